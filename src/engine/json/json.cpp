@@ -1,12 +1,12 @@
 #include "engine/json/json.h"
 
+#include "engine/core/math.h"
+#include "engine/core/text.h"
 #include "engine/json/json_table.h"
 #include "engine/json/json_text.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <unordered_set>
 
@@ -32,29 +32,6 @@ void CheckDepth(int depth) {
 
 bool IsContainer(JsonKind kind) {
     return kind == JsonKind::Array || kind == JsonKind::Object;
-}
-
-/// The number that the whole of `text` spells, blanks and a plus sign aside.
-template <class Number>
-std::optional<Number> Spelt(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    text.remove_prefix(std::min(text.find_first_not_of(Blanks), text.size()));
-    text = text.substr(0, text.find_last_not_of(Blanks) + 1);
-    if (text.starts_with('+') && !text.starts_with("+-"))
-        text.remove_prefix(1);
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
-int64_t Truncate(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (std::abs(value) >= 0x1p63)
-        return value > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
 }
 
 } // namespace
@@ -340,10 +317,10 @@ int64_t JsonNode::AsInt64() const {
     if (const auto* integer = GetIf<int64_t>())
         return *integer;
     if (const auto* text = GetIf<std::string>()) {
-        if (const auto integer = Spelt<int64_t>(*text))
+        if (const auto integer = Text::TryParseInt64(*text))
             return *integer;
     }
-    return Truncate(AsDouble());
+    return Math::ToInt64(AsDouble());
 }
 
 float JsonNode::AsFloat() const {
@@ -356,17 +333,15 @@ double JsonNode::AsDouble() const {
     if (const auto* integer = GetIf<int64_t>())
         return static_cast<double>(*integer);
     if (const auto* text = GetIf<std::string>())
-        return Spelt<double>(*text).value_or(0);
+        return Text::TryParseDouble(*text).value_or(0);
     if (const auto* flag = GetIf<bool>())
         return *flag ? 1 : 0;
     return IsPlaceholder() ? Settle(JsonKind::Number).AsDouble() : 0;
 }
 
 bool JsonNode::AsBool() const {
-    if (const auto* text = GetIf<std::string>()) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        return !text->empty() && !std::ranges::equal(*text, std::string_view("false"), {}, lower);
-    }
+    if (const auto* text = GetIf<std::string>())
+        return !text->empty() && !Text::EqualsIgnoreCase(*text, "false");
     return IsPlaceholder() ? Settle(JsonKind::Bool).AsBool() : AsDouble() != 0;
 }
 

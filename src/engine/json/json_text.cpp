@@ -1,6 +1,6 @@
 #include "engine/json/json_text.h"
 
-#include "engine/core/utf8.h"
+#include "engine/core/text.h"
 
 #include <fmt/format.h>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr double SmallestPlain = 1e-6;
 constexpr double LargestPlain = 9e15;
 
-void AppendAscii(std::string& out, char character) {
+void AppendEscaped(std::string& out, char character) {
     switch (character) {
     case '"': out += "\\\""; break;
     case '\\': out += "\\\\"; break;
@@ -25,7 +25,7 @@ void AppendAscii(std::string& out, char character) {
     case '\r': out += "\\r"; break;
     case '\t': out += "\\t"; break;
     default:
-        if (character < ' ')
+        if (static_cast<unsigned char>(character) < ' ')
             out += fmt::format("\\u{:04x}", static_cast<int>(character));
         else
             out += character;
@@ -46,19 +46,13 @@ void AppendReal(std::string& out, double value) {
 }
 
 void AppendString(std::string& out, std::string_view text) {
-    out += '"';
-    while (!text.empty()) {
-        size_t length = 1;
-        if (static_cast<unsigned char>(text.front()) < 0x80) {
-            AppendAscii(out, text.front());
-        } else if (const size_t sequence = Utf8::SequenceLength(text)) {
-            length = sequence;
-            out += text.substr(0, length);
-        } else {
-            out += "\uFFFD";
-        }
-        text.remove_prefix(length);
+    if (!Text::IsValidUtf8(text)) {
+        AppendString(out, Text::FromUtf32(Text::ToUtf32(text)));
+        return;
     }
+    out += '"';
+    for (const char character : text)
+        AppendEscaped(out, character);
     out += '"';
 }
 

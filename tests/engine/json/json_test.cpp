@@ -1,0 +1,176 @@
+#include "engine/json/json.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace Zendra {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(Json, TextComesBackUnchanged) {
+    for (const std::string& text :
+         {R"({"z":1,"a":[true,false,null,{},[]],"":"Привет \"\\\n\u0000\u001f"})"s, Nested(JsonNode::MaxDepth),
+          "[9223372036854775807,-9223372036854775808,9007199254740993]"s,
+          "[0.1,-0.0000012345678901234567,1e+21,5e-324,1.7976931348623157e+308]"s})
+        EXPECT_EQ(JsonNode::Parse(text).ToString(), text);
+    EXPECT_TRUE(JsonNode::Parse("").IsAbsent());
+    EXPECT_EQ(JsonNode::Parse(R"({"a":1,"b":2,"a":3})").ToString(), R"({"a":3,"b":2})");
+    EXPECT_FALSE(JsonNode::Parse("9223372036854775808").IsInteger());
+}
+
+TEST(Json, WritesWhatCanBeReadBack) {
+    EXPECT_EQ(JsonNode::NewArray({1e5, 0.1F, NAN, INFINITY, "a\xFFz", JsonNode()}).ToString(),
+              "[100000,0.10000000149011612,null,null,\"a\uFFFDz\",null]");
+    EXPECT_EQ(JsonNode::Parse(R"({"a":[1,{}],"b":2})").ToString(2),
+              "{\n  \"a\": [\n    1,\n    {}\n  ],\n  \"b\": 2\n}");
+}
+
+TEST(Json, MalformedTextNamesThePlace) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\n  \"я\": ?}", "line 2, column 8: "},
+        {"[1,", "line 1, column 4: "},
+        {"1 2", "line 1, column 3: "},
+        {" ", "line 1, column 2: "},
+        {"1\0x"s, "line 1, column 2: "},
+        {"\"\xFF\"", "line 1, column 2: "},
+        {"1e999", "line 1, column 5: the number is too large"},
+        {"[\"\\\"[\",[],\n" + Nested(100'000), "line 2, column 512: nested deeper"},
+    };
+    for (const auto& [text, start] : cases)
+        EXPECT_THAT([&] { JsonNode::Parse(text); }, testing::ThrowsMessage<FormatError>(testing::StartsWith(start)));
+}
+
+TEST(Json, ReadsAcrossKinds) {
+    const std::tuple<const char*, int32_t, int64_t, double, bool, const char*> cases[] = {
+        {"-2.75", -2, -2, -2.75, true, "-2.75"},
+        {"1e+30", INT32_MAX, INT64_MAX, 1e30, true, "1e+30"},
+        {"0", 0, 0, 0, false, "0"},
+        {"true", 1, 1, 1, true, "true"},
+        {R"("9007199254740993")", INT32_MAX, 9007199254740993, 0x1p53, true, "9007199254740993"},
+        {R"("1.5")", 1, 1, 1.5, true, "1.5"},
+        {R"("False")", 0, 0, 0, false, "False"},
+        {"null", 0, 0, 0, false, ""},
+        {"[1]", 0, 0, 0, false, ""},
+    };
+    for (const auto& expected : cases) {
+        const JsonNode node = JsonNode::Parse(std::get<0>(expected));
+        EXPECT_EQ(
+            std::tuple(node.ToString(), node.AsInt(), node.AsInt64(), node.AsDouble(), node.AsBool(), node.AsText()),
+            expected);
+    }
+}
+
+TEST(Json, APlaceholderStoresTheDefaultThatItIsReadAs) {
+    const JsonNode root = JsonNode::NewObject();
+    EXPECT_TRUE(root["a"]["b"][0] == nullptr);
+    EXPECT_EQ(root["a"].AsText(), "");
+    EXPECT_EQ(root.Count(), 0);
+
+    EXPECT_EQ(root["number"].AsFloat(), 0);
+    EXPECT_FALSE(root["flag"].AsBool());
+    root["meta"]["data"].AsArray().Add(1);
+    const JsonNode held = root["held"];
+    held.Set("a", 1);
+    held.Set("b", root["missing"]);
+    EXPECT_TRUE(held.IsSame(root["held"]));
+    EXPECT_EQ(root["meta"]["data"][5].AsInt() + root["meta"]["data"]["key"].AsInt(), 0);
+    EXPECT_EQ(root.ToString(), R"({"number":0,"flag":false,"meta":{"data":[1]},"held":{"a":1,"b":null}})");
+}
+
+TEST(Json, AStalePlaceholderOverwritesNothing) {
+    const JsonNode root = JsonNode::NewObject();
+    const JsonNode number = root["number"];
+    const JsonNode list = root["list"];
+    root.Set("number", 5);
+    root["list"].Add(1);
+    EXPECT_EQ(number.AsInt(), 5);
+    list.Add(2);
+    EXPECT_EQ(root.ToString(), R"({"number":5,"list":[1,2]})");
+}
+
+TEST(Json, MisuseIsHarmlessOrAnError) {
+    const JsonNode scalar = 1;
+    EXPECT_TRUE(scalar["key"].IsAbsent() && scalar[0].IsAbsent() && scalar.AsArray().IsAbsent());
+    EXPECT_FALSE(scalar.Set("key", 1) || scalar.Add(1) || scalar.Remove(0));
+    EXPECT_THROW(scalar["key"].AsInt(), NullReferenceError);
+    EXPECT_THROW(JsonNode().ToString(), NullReferenceError);
+
+    const JsonNode array = JsonNode::NewArray({1, 2});
+    EXPECT_THROW(array.Set(2, 0), RangeError);
+    EXPECT_THROW(array.Insert(-1, 0), RangeError);
+    EXPECT_FALSE(array.Remove(2));
+    EXPECT_TRUE(array.Insert(1, 3) && array.Remove(0) && array.Set(1, 4));
+    EXPECT_EQ(array.ToString(), "[3,4]");
+}
+
+TEST(Json, ScalarsCompareByValueAndContainersByIdentity) {
+    EXPECT_TRUE(JsonNode(2) == JsonNode(2.0));
+    EXPECT_FALSE(JsonNode(9007199254740993) == JsonNode(0x1p53));
+    EXPECT_FALSE(JsonNode(1) == JsonNode(true));
+    EXPECT_TRUE(JsonNode("a").Data()->Equals(*JsonNode("a").Data()));
+
+    const JsonNode tree = JsonNode::Parse(R"({"a":[1,{"b":null}],"c":"d"})");
+    const JsonNode copy = tree.Clone();
+    EXPECT_FALSE(copy == tree);
+    EXPECT_TRUE(copy.DeepEquals(JsonNode::Parse(R"({"c":"d","a":[1.0,{"b":null}]})")));
+    copy["a"][1].Clear();
+    copy["a"][1].Set("other", nullptr);
+    EXPECT_FALSE(copy.DeepEquals(tree));
+}
+
+TEST(Json, ObjectsKeepTheirOrderThroughGrowthAndRemoval) {
+    const JsonNode object = JsonNode::NewObject();
+    std::vector<std::string> order;
+    std::minstd_rand random(1);
+    for (int step = 0; step < 6000; ++step) {
+        const std::string key = std::to_string(random() % 100);
+        const bool growing = step / 1000 % 2 == 0;
+        if ((random() % 10 != 0) != growing) {
+            ASSERT_EQ(object.Remove(key), std::erase(order, key) == 1);
+        } else {
+            object.Set(key, key);
+            if (std::ranges::count(order, key) == 0)
+                order.push_back(key);
+        }
+        ASSERT_EQ(object.Count(), std::ssize(order));
+    }
+    ASSERT_FALSE(order.empty());
+    std::vector<std::string> visited;
+    for (const auto& [key, value] : object.Members()) {
+        object.Clear();
+        visited.push_back(value.AsText());
+    }
+    EXPECT_EQ(visited, order);
+}
+
+TEST(Json, ACycleIsRefusedButSharingIsNot) {
+    const JsonNode root = JsonNode::Parse(R"({"a":{"b":[]}})");
+    EXPECT_THROW(root.Set("self", root), InvalidOperationError);
+    EXPECT_THROW(root["a"]["b"].Add(JsonNode::NewArray({root})), InvalidOperationError);
+    root.Set("shared", root["a"]["b"]);
+    root["shared"].Add(1);
+    EXPECT_EQ(root.ToString(), R"({"a":{"b":[1]},"shared":[1]})");
+}
+
+TEST(Json, ATreeGrownTooDeepNeverExhaustsTheStack) {
+    const JsonNode root = JsonNode::NewObject();
+    JsonNode leaf = root;
+    for (int level = 0; level < 50'000; ++level) {
+        leaf["list"].Add(JsonNode::NewObject());
+        leaf = leaf["list"][0];
+    }
+    EXPECT_THROW(root.ToString(), StackOverflowError);
+    EXPECT_THROW(root.Clone(), StackOverflowError);
+    EXPECT_THROW(root.DeepEquals(root["list"][0]), StackOverflowError);
+    EXPECT_THROW(leaf.Set("root", root), InvalidOperationError);
+    EXPECT_THROW(while (true) leaf = leaf["missing"], StackOverflowError);
+}
+
+} // namespace
+} // namespace Zendra
