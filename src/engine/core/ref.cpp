@@ -1,6 +1,6 @@
 #include "engine/core/ref.h"
 
-#include "engine/core/native_types.h"
+#include "engine/core/type.h"
 
 #include <fmt/format.h>
 
@@ -14,8 +14,12 @@ Object::~Object() {
         delete _weakLink;
 }
 
+const Type& Object::GetType() const {
+    return Type::Of(typeid(*this));
+}
+
 std::string Object::ToString() const {
-    return NativeName(typeid(*this));
+    return GetType().Name();
 }
 
 void AnyRef::Delete(Object* object) noexcept {
@@ -27,7 +31,7 @@ void AnyRef::Delete(Object* object) noexcept {
 }
 
 void AnyRef::ThrowInvalidCast(const std::type_info& to) const {
-    throw InvalidCastError(fmt::format("Cannot cast {} to {}.", NativeName(typeid(*_object)), NativeName(to)));
+    throw InvalidCastError(fmt::format("Cannot cast {} to {}.", _object->GetType().Name(), Type::Of(to).Name()));
 }
 
 AnyWeak::AnyWeak(Object* object) {

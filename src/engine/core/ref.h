@@ -24,7 +24,7 @@ public:
     Object& operator=(const Object&) noexcept { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object();
 
-    const Type& GetType() const;
+    virtual const Type& GetType() const;
     virtual std::string ToString() const;
     /// Identity, unless the class compares by value.
     virtual bool Equals(const Object& other) const { return this == &other; }
