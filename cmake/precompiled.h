@@ -19,3 +19,5 @@
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "engine/zendra.h"

@@ -35,6 +35,8 @@ protected:
     /// Keeps the operation alive until its coroutine ends.
     void Enlist();
     void Resume();
+    /// The wait that it is in will not resume it.
+    void ForgetWait() { ++_waitNumber; }
     /// Destroys the coroutine and cancels; one that is executing goes on to its next wait first.
     void Interrupt();
 

@@ -14,6 +14,12 @@ public:
         Resume();
     }
 
+    void Silence() {
+        ForgetWait();
+        if (nested)
+            nested->Silence();
+    }
+
     void Stop() {
         // This one goes first, so that the end of the nested routine does not resume it.
         const Ref<State> inner = std::move(nested);
@@ -65,6 +71,11 @@ void Routine::Start(const Ref<Object>& context) const {
             Log::Exception(error, context);
     });
     state->Begin();
+}
+
+void Routine::Silence() const {
+    if (_state)
+        _state->Silence();
 }
 
 void Routine::Stop() const {

@@ -48,6 +48,8 @@ public:
     /// Destroys its locals and resumes those who wait for it. A routine that stops itself runs on to its next wait.
     /// Does nothing for an absent or finished routine.
     void Stop() const;
+    /// The first half of `Stop`: it will not be resumed again.
+    void Silence() const;
 
 private:
     Ref<State> _state;

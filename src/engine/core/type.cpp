@@ -181,7 +181,9 @@ Value Member::Get(const Value& target) const {
 void Member::Set(const Value& target, const Value& value) const {
     if (!CanWrite())
         throw InvalidOperationError(fmt::format("{}.{} cannot be written.", owner->Name(), name));
-    const Value self = Resolve(target);
+    const Value resolved = Resolve(target);
+    // A vector is held in place, so the write must reach the caller's own value.
+    const Value& self = target.GetType() == owner ? target : resolved;
     const Value written = range ? std::clamp(value.As<int>(), range->first, range->second) : value;
     if (access)
         access->store(static_cast<std::byte*>(self.Address()) + offset, written);

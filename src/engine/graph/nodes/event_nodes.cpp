@@ -1,0 +1,75 @@
+#include "engine/core/text.h"
+#include "engine/graph/script_graph.h"
+
+namespace Zendra {
+namespace {
+
+constexpr int maxArguments = 10;
+
+template <MachineEvent event>
+class MachineEventNode final : public MachineEventUnit {
+public:
+    MachineEventNode() : MachineEventUnit(event) {}
+};
+
+/// Starts when a custom event of its name, in any letter case, reaches its target.
+class CustomEvent final : public GameObjectEventUnit {
+public:
+    int argumentCount = 0;
+
+private:
+    std::string HookName() const override { return std::string(CustomEventArgs::HookName); }
+
+    void Definition() override {
+        GameObjectEventUnit::Definition();
+        _name = ValueInput<std::string>("name", "");
+        for (int index = 0; index < argumentCount; ++index)
+            _arguments.push_back(FlowOutput<Value>(NumberedKey("argument_", index)));
+    }
+
+    bool ShouldTrigger(Flow& flow, const Value& event) override {
+        return Text::EqualsIgnoreCase(Text::Trim(flow.Get(_name)), Text::Trim(event.As<CustomEventArgs>().name));
+    }
+
+    void AssignArguments(Flow& flow, const Value& event) override {
+        const std::vector<Value> given = event.As<CustomEventArgs>().arguments;
+        for (int index = 0; index < argumentCount; ++index)
+            flow.Set(At(_arguments, index), At(given, index));
+    }
+
+    ValueIn<std::string> _name;
+    std::vector<ValueOut> _arguments;
+};
+
+class TriggerCustomEvent final : public Unit {
+public:
+    int argumentCount = 0;
+
+private:
+    void Definition() override {
+        auto name = ValueInput<std::string>("name", "");
+        auto target = SelfInput<Ref<GameObject>>("target");
+        auto arguments = ValueInputs<Value>("argument_", argumentCount);
+        Action("enter", "exit", [=](Flow& flow) { SendCustomEvent(flow.Get(target), flow.Get(name), flow.Get(arguments)); });
+    }
+};
+
+const Registration registered[] = {
+    Node<MachineEventNode<MachineEvent::Start>>("Zendra.Start").Category("Events"),
+    Node<MachineEventNode<MachineEvent::Update>>("Zendra.Update").Category("Events"),
+    Node<MachineEventNode<MachineEvent::FixedUpdate>>("Zendra.FixedUpdate").Category("Events"),
+    Node<MachineEventNode<MachineEvent::OnEnable>>("Zendra.OnEnable").Category("Events"),
+    Node<MachineEventNode<MachineEvent::OnDisable>>("Zendra.OnDisable").Category("Events"),
+    Node<MachineEventNode<MachineEvent::OnDestroy>>("Zendra.OnDestroy").Category("Events"),
+    Node<CustomEvent>("Zendra.CustomEvent")
+        .Category("Events")
+        .Field("argumentCount", &CustomEvent::argumentCount)
+        .Range(0, maxArguments),
+    Node<TriggerCustomEvent>("Zendra.TriggerCustomEvent")
+        .Category("Events")
+        .Field("argumentCount", &TriggerCustomEvent::argumentCount)
+        .Range(0, maxArguments),
+};
+
+} // namespace
+} // namespace Zendra
