@@ -12,8 +12,8 @@ namespace Zendra::Testing {
 /// Runs the real engine, headless, on content that the test writes. It is booted with an empty scene when a test
 /// begins. An error or an exception in the log fails the test unless `TakeFailures` collected it.
 ///
-/// Test graphs have two more nodes: "Test.Log" (enter, value; exit) logs its value's text, and "Test.Fail" (enter; exit)
-/// raises an InvalidOperationError.
+/// Test graphs have two more nodes: "Test.Log" (enter, value; exit) logs its value's text, and "Test.Fail" (enter;
+/// exit) raises an InvalidOperationError.
 class EngineTest : public testing::Test {
 protected:
     static constexpr float FrameSeconds = 1.0f / 60;

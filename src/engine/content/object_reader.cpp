@@ -91,7 +91,8 @@ private:
         // An entry for a component that the object came with sets the fields of that one.
         std::vector<Ref<Component>> inherited = object.Components();
         ForEachComponent(json, [&](const Type& type, const JsonNode& fields) {
-            const auto found = std::ranges::find_if(inherited, [&](const auto& own) { return own && own->GetType() == type; });
+            const auto found =
+                std::ranges::find_if(inherited, [&](const auto& own) { return own && own->GetType() == type; });
             _unread.push_back(
                 {found != inherited.end() ? std::move(*found) : object.AddComponent(type), fields, _reader._place});
         });

@@ -45,7 +45,11 @@ const Registration registered[] = {
         .Field("w", &Quaternion::w)
         .Property("eulerAngles", &Quaternion::EulerAngles)
         .Method("Euler", &MakeRotation),
-    Class<Color>("Zendra.Color").Field("r", &Color::r).Field("g", &Color::g).Field("b", &Color::b).Field("a", &Color::a),
+    Class<Color>("Zendra.Color")
+        .Field("r", &Color::r)
+        .Field("g", &Color::g)
+        .Field("b", &Color::b)
+        .Field("a", &Color::a),
     Class<Rect>("Zendra.Rect")
         .Field("x", &Rect::x)
         .Field("y", &Rect::y)

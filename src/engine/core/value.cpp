@@ -100,6 +100,7 @@ Conversion::Conversion(std::optional<Value> (*function)(const Value&, const Type
 }
 
 Value::Value() noexcept = default;
+Value::Value(const char* text) : _storage(std::string(text)) {}
 Value::Value(const Value& other) = default;
 Value::Value(Value&& other) noexcept : _storage(std::exchange(other._storage, {})) {}
 Value::~Value() = default;

@@ -37,7 +37,7 @@ public:
 
     Value() noexcept;
     Value(std::nullptr_t) noexcept : Value() {}
-    Value(const char* text) : Value(std::string(text)) {}
+    Value(const char* text);
     template <class T>
         requires(!std::is_same_v<T, Value> && !std::is_array_v<T> && ValueTraits<T>::implicit)
     Value(const T& value) : Value(ValueTraits<T>::Wrap(value)) {}

@@ -38,6 +38,8 @@ private:
 
 template <>
 struct ValueTraits<Value> {
+    static constexpr bool implicit = false;
+
     static const Type& GetType();
     static Value Wrap(const Value& value) { return value; }
     static bool Holds(const Value&) { return true; }

@@ -52,7 +52,8 @@ Value Flow::GetValue(const ValueInputPort& input) {
     else if (input.constant)
         value = *input.constant;
     else
-        throw InvalidOperationError(fmt::format("The input \"{}\" of {} has no value.", input.key, input.unit->ToString()));
+        throw InvalidOperationError(
+            fmt::format("The input \"{}\" of {} has no value.", input.key, input.unit->ToString()));
 
     if (input.noneMeansSelf && value.IsNone())
         return GetGameObject();

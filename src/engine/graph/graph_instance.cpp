@@ -6,7 +6,9 @@
 namespace Zendra {
 
 GraphInstance::GraphInstance(Ref<Machine> machine, Ref<ScriptGraphAsset> graph, std::vector<Value> values)
-    : _machine(std::move(machine)), _gameObject(_machine->GetGameObject()), _graph(std::move(graph)),
+    : _machine(std::move(machine)),
+      _gameObject(_machine->GetGameObject()),
+      _graph(std::move(graph)),
       _values(std::move(values)) {
     At(_values, ScriptGraphAsset::VariablesSlot) = DeepCopy(At(_values, ScriptGraphAsset::VariablesSlot));
     for (const Ref<Unit>& unit : _graph->Units())

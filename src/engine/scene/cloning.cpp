@@ -149,13 +149,12 @@ Ref<EngineObject> InstantiateObject(const Ref<EngineObject>& source, const Place
     Cloner cloner;
     if (source.Is<Asset>()) {
         const auto copy = cloner.CopyObject(source).As<EngineObject>();
-        copy->SetName(source->Name() + "(Clone)");
+        copy->SetName(source->Name());
         return copy;
     }
 
     const auto object = Value(source).As<Ref<GameObject>>();
     const Ref<GameObject> copy = cloner.CopyHierarchy(object);
-    copy->SetName(object->Name() + "(Clone)");
     try {
         Place(copy, *object->GetTransform(), placement);
     } catch (...) {

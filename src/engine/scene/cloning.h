@@ -15,7 +15,7 @@ struct Placement {
 };
 
 /// Copies a scene object with all below it, the object of a component, or an asset. Stored members are copied, and
-/// references into the source lead into the copy. The copy is placed before it wakes.
+/// references into the source lead into the copy. The copy has the same name, and is placed before it wakes.
 Ref<EngineObject> InstantiateObject(const Ref<EngineObject>& source, const Placement& placement);
 
 template <class T>
@@ -28,7 +28,7 @@ Ref<T> Instantiate(const Ref<T>& source, Vector3 position, Quaternion rotation, 
     return InstantiateObject(source, {std::move(parent), false, {{position, rotation}}}).template As<T>();
 }
 
-/// A copy that is a dormant root of the same name.
+/// A copy that is a dormant root.
 Ref<GameObject> CloneDormant(const Ref<GameObject>& source);
 
 /// Copies lists, records, JSON and plain objects with stored members, to any depth; engine objects stay shared.

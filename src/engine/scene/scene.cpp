@@ -116,7 +116,8 @@ Ref<Scene> SceneManager::Open(std::string name, std::span<const Ref<GameObject>>
 
 void SceneManager::MakePersistent(const Ref<GameObject>& object) {
     if (object->GetTransform()->Parent())
-        Log::Warning(fmt::format("\"{}\" cannot survive scene loads: it is not a root object.", object->Name()), object);
+        Log::Warning(fmt::format("\"{}\" cannot survive scene loads: it is not a root object.", object->Name()),
+                     object);
     else if (const Ref<GameObject> root = object; !root->IsDormant())
         PersistentScene()->Adopt({&root, 1});
 }

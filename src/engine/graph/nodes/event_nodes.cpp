@@ -50,7 +50,8 @@ private:
         auto name = ValueInput<std::string>("name", "");
         auto target = SelfInput<Ref<GameObject>>("target");
         auto arguments = ValueInputs<Value>("argument_", argumentCount);
-        Action("enter", "exit", [=](Flow& flow) { SendCustomEvent(flow.Get(target), flow.Get(name), flow.Get(arguments)); });
+        Action("enter", "exit",
+               [=](Flow& flow) { SendCustomEvent(flow.Get(target), flow.Get(name), flow.Get(arguments)); });
     }
 };
 

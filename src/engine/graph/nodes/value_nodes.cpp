@@ -100,7 +100,10 @@ const Registration registered[] = {
     Node<VariableUnit>("Zendra.VariableUnit").Field("scope", &VariableUnit::scope),
     Node<GetVariable>("Zendra.GetVariable").Category("Values"),
     Node<SetVariable>("Zendra.SetVariable").Category("Values"),
-    Node<FormatNode>("Zendra.Format").Category("Values").Field("argumentCount", &FormatNode::argumentCount).Range(0, 100),
+    Node<FormatNode>("Zendra.Format")
+        .Category("Values")
+        .Field("argumentCount", &FormatNode::argumentCount)
+        .Range(0, 100),
     Node<Comparison<AreEqual>>("Zendra.Equal").Category("Values"),
     Node<Comparison<IsLess>>("Zendra.Less").Category("Values"),
 };
