@@ -54,7 +54,8 @@ void Engine::Boot(EngineOptions options) {
     Application::Begin(options);
     if (options.seed)
         Random::Seed(*options.seed);
-    Settings::Open(options.dataFolder);
+    if (!options.dataFolder.empty())
+        Settings::Open(options.dataFolder);
     if (!options.contentFolder.empty())
         Content::Open(options.contentFolder);
 

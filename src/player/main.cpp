@@ -1,1 +1,67 @@
-int main() {}
+#include "engine/engine.h"
+#include "foundation/prelude.h"
+#include "player/options.h"
+#include "player/type_listing.h"
+
+#include <csignal>
+#include <thread>
+
+namespace Karvo::Player {
+namespace {
+
+constexpr float headlessFrameSeconds = 1.0f / 60;
+
+std::atomic<bool> interrupted = false;
+
+void HandleSignals() {
+    for (const int signal : {SIGINT, SIGTERM})
+        std::signal(signal, [](int) { interrupted = true; });
+    // A peer that closes its socket is a failed write, not the end of the game.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool GoesOn(const Options& options, int framesRun) {
+    return !interrupted && !Application::ExitCode() && (!options.frames || framesRun < *options.frames);
+}
+
+void RunHeadless(Engine& engine, const Options& options) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; GoesOn(options, frame); ++frame) {
+        if (options.realtime)
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * double{headlessFrameSeconds}));
+        engine.Step(headlessFrameSeconds);
+    }
+}
+
+int Play(const Options& options) {
+    Engine engine(options.engine);
+    RunHeadless(engine, options);
+    return Application::ExitCode().value_or(0);
+}
+
+int PrintTypes() {
+    const Engine engine({});
+    fmt::print("{}\n", ListTypes().ToString(1));
+    return 0;
+}
+
+int Run(const Options& options) {
+    HandleSignals();
+    try {
+        const int exitCode = options.listTypes ? PrintTypes() : Play(options);
+        return exitCode == 0 && options.strict && Log::FailureCount() > 0 ? ExitFailuresLogged : exitCode;
+    } catch (...) {
+        Log::Error(ErrorMessage());
+        return ExitBadStart;
+    }
+}
+
+} // namespace
+} // namespace Karvo::Player
+
+int main(int argc, char** argv) {
+    const auto parsed = Karvo::Player::ParseOptions(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&parsed))
+        return *exitCode;
+    return Karvo::Player::Run(std::get<Karvo::Player::Options>(parsed));
+}

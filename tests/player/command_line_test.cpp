@@ -1,0 +1,69 @@
+#include "engine/json/json.h"
+#include "player/player_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Karvo::Testing {
+namespace {
+
+using testing::HasSubstr;
+using Zendra::JsonNode;
+
+class CommandLineTest : public testing::Test {
+protected:
+    CommandLineTest() {
+        folder.Write("catalog.json", R"({"startScene": "Boot", "entries":
+            {"Boot": "boot.json", "Flow": "flow.json", "Idle": "idle.json", "Faulty": "faulty.json", "Bad": "bad.json"}})");
+        folder.Write("boot.json",
+                     R"({"scene": [{"components": [{"type": "Zendra.ScriptMachine", "graph": {"asset": "Flow"}}]}]})");
+        folder.Write("flow.json", R"({"graph": {"nodes": {
+            "start": {"type": "Zendra.Start", "settings": {"coroutine": true}, "next": {"trigger": "wait.enter"}},
+            "wait": {"type": "Zendra.WaitForSeconds", "inputs": {"seconds": 1}, "next": {"exit": "quit.enter"}},
+            "quit": {"type": "Zendra.Quit", "inputs": {"code": 7}}}}})");
+        folder.Write("idle.json", R"({"scene": []})");
+        folder.Write("faulty.json", R"({"scene": [{"components": [{"type": "Zendra.ScriptMachine", "graph": {"nodes": {
+            "start": {"type": "Zendra.Start", "next": {"trigger": "if.enter"}}, "if": {"type": "Zendra.If"}}}}]}]})");
+        folder.Write("bad.json", R"({"scene": [{"position": 1}]})");
+    }
+
+    Zendra::Testing::TempFolder folder;
+};
+
+TEST_F(CommandLineTest, ExitCodes) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"--content .", 7, ""},
+        {"--content . --frames 30 --strict", 0, ""},
+        {"--content . --scene Faulty --frames 2", 0, "[exception] "},
+        {"--content . --scene Faulty --frames 2 --strict", 1, "[exception] "},
+        {"--content . --scene Bad", 2, "bad.json: scene[0].position"},
+        {"--content . --scene Nope", 2, "catalog.json"},
+        {"--content nowhere", 2, "nowhere/catalog.json"},
+        {"--frames many", 2, "--frames"},
+    };
+    for (const auto& [arguments, exitCode, logged] : cases) {
+        const PlayerRun run = RunPlayer(folder, std::string("--headless ") + arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << arguments << '\n' << run.log;
+        EXPECT_THAT(run.log, HasSubstr(logged)) << arguments;
+    }
+}
+
+TEST_F(CommandLineTest, ASignalIsANormalQuit) {
+    // The exception in the log shows that the game is running.
+    folder.Write("stop.sh", R"("$@" & until [ -s log ]; do sleep 0.05; done; kill -TERM $!; wait $!)");
+    EXPECT_EQ(RunPlayer(folder, "--headless --realtime --content . --scene Faulty", "sh stop.sh").exitCode, 0);
+}
+
+TEST_F(CommandLineTest, ListsEveryTypeWithDefaultsAndPorts) {
+    const PlayerRun run = RunPlayer(folder, "--strict types");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const auto types = JsonNode::Parse(run.output).Elements();
+    const auto sequence = std::ranges::find(types, "Zendra.Sequence", [](auto& type) { return type["name"].AsText(); });
+    ASSERT_NE(sequence, types.end());
+    EXPECT_EQ((*sequence)["base"].AsText(), "Zendra.Unit");
+    EXPECT_EQ((*sequence)["fields"].ToString(), R"([{"name":"outputCount","type":"int32","default":2}])");
+    EXPECT_EQ((*sequence)["ports"][2].ToString(), R"({"key":"1","kind":"controlOutput","type":null})");
+}
+
+} // namespace
+} // namespace Karvo::Testing
