@@ -1,0 +1,282 @@
+#include "race/recording/frame_data_controller.h"
+
+#include "engine/core/encoding.h"
+
+namespace Quarnel::Recording {
+
+const Registration FrameDataController::registered =
+    Class<FrameDataController>("Quarnel.Recording.FrameDataController")
+        .State("_recordData", &FrameDataController::_recordData)
+        .State("_scheme", &FrameDataController::_scheme)
+        .State("_isPause", &FrameDataController::_isPause)
+        .State("_isRun", &FrameDataController::_isRun)
+        .Property("RecordData", &FrameDataController::GetRecordData)
+        .Property("ElapsedTime", &FrameDataController::ElapsedTime)
+        .Method("SetScheme", &FrameDataController::SetScheme)
+        .Method("SetElapsedTime", &FrameDataController::SetElapsedTime);
+
+const Registration RecordingFrameDataController::registered =
+    Class<RecordingFrameDataController>("Quarnel.Recording.RecordingFrameDataController")
+        .State("_fps", &RecordingFrameDataController::_fps)
+        .Method("SetFPS", &RecordingFrameDataController::SetFPS)
+        .Method("Run", &RecordingFrameDataController::Run)
+        .Method("SetPause", &RecordingFrameDataController::SetPause)
+        .Method("ResetElapsedTimeTo", &RecordingFrameDataController::ResetElapsedTimeTo)
+        .Method("Save", &RecordingFrameDataController::Save)
+        .Method("ClearFrames", &RecordingFrameDataController::ClearFrames);
+
+const Registration ReadingFrameDataController::registered =
+    Class<ReadingFrameDataController>("Quarnel.Recording.ReadingFrameDataController")
+        .State("_currentFrame", &ReadingFrameDataController::_currentFrame)
+        .Method("SetDelay", &ReadingFrameDataController::SetDelay)
+        .Method("SetRecordData", &ReadingFrameDataController::SetRecordData)
+        .Method("Load", &ReadingFrameDataController::Load)
+        .Method("Run", &ReadingFrameDataController::Run)
+        .Method("SetToStart", &ReadingFrameDataController::SetToStart)
+        .Method("SetPause", &ReadingFrameDataController::SetPause)
+        .Method("ResetElapsedTimeTo", &ReadingFrameDataController::ResetElapsedTimeTo);
+
+void FrameDataController::SetClock(float value) {
+    _elapsedTime = value;
+    _startTime = Time::FixedNow() - value;
+}
+
+void FrameDataController::ReadClock() {
+    _elapsedTime = static_cast<float>(Time::FixedNow() - _startTime);
+}
+
+void RecordingFrameDataController::SetFPS(int fps) {
+    _fps = fps;
+    _recordData->FPS = fps;
+    if (fps != 0)
+        _secondsInFrame = 1.0f / static_cast<float>(fps);
+}
+
+void RecordingFrameDataController::Run() {
+    if (std::exchange(_isRun, true))
+        return;
+    _startTime = Time::FixedNow();
+    if (!std::exchange(_isFirstRun, true))
+        TakeFrame(0, 0);
+}
+
+void RecordingFrameDataController::FixedUpdate() {
+    if (!_isRun || _isPause)
+        return;
+    ReadClock();
+    // Half a step ahead: an instant between two steps is sampled on the nearer one.
+    const float step = Time::FixedDeltaTime();
+    if (_fps != 0 && std::abs(_elapsedTime - _lastDetectBeginFrameTime + step / 2) <= _secondsInFrame)
+        return;
+    if (_fps == 0)
+        _secondsInFrame = step;
+    _lastDetectBeginFrameTime = _elapsedTime;
+    _frame = Math::WrappingAdd(_frame, 1);
+    try {
+        TakeFrame(_frame, _elapsedTime);
+    } catch (...) {
+        Log::Error(DescribeError(), this);
+        SetEnabled(false);
+    }
+}
+
+void RecordingFrameDataController::TakeFrame(int ordinal, float time) {
+    const Ref<RecordScheme> scheme = _scheme;
+    ByteWriter writer(scheme->Size());
+    for (const Ref<GameObjectRecordData>& item : scheme->Items()) {
+        item->Get();
+        item->Serialize(writer);
+    }
+    _recordData->AddFrame({ordinal, time, writer.Bytes()});
+}
+
+void RecordingFrameDataController::SetPause(bool pause) {
+    if (std::exchange(_isPause, pause) == pause)
+        return;
+    SetClock(_elapsedTime);
+    _lastDetectBeginFrameTime = _elapsedTime;
+    if (!pause)
+        DropFrames([this](float time) { return time > _elapsedTime; });
+}
+
+void RecordingFrameDataController::ResetElapsedTimeTo(float value) {
+    SetClock(value);
+    _lastDetectBeginFrameTime = value;
+    _frame = Math::ToInt32(value / _secondsInFrame);
+    DropFrames([value](float time) { return time >= value; });
+    if (value <= Math::Epsilon)
+        _isRun = _isFirstRun = false;
+}
+
+void RecordingFrameDataController::DropFrames(const std::function<bool(float)>& isLate) {
+    std::vector<FrameData>& frames = _recordData->FrameDatas;
+    const auto late = std::ranges::remove_if(frames | std::views::drop(1), isLate, &FrameData::elapsedTime);
+    frames.erase(late.begin(), late.end());
+}
+
+std::vector<uint8_t> RecordingFrameDataController::Encode() const {
+    try {
+        ByteWriter writer(_recordData->Size());
+        _recordData->Serialize(writer);
+        return writer.Bytes();
+    } catch (...) {
+        Log::Error(DescribeError());
+        throw;
+    }
+}
+
+std::string RecordingFrameDataController::Save(bool withClearFrames) {
+    std::string text = ToBase64(Encode());
+    if (withClearFrames)
+        ClearFrames();
+    return text;
+}
+
+std::vector<uint8_t> RecordingFrameDataController::SaveToBytes() {
+    std::vector<uint8_t> bytes = Encode();
+    ClearFrames();
+    return bytes;
+}
+
+void ReadingFrameDataController::SetRecordData(Ref<RecordData> record) {
+    _recordData = std::move(record);
+    _currentFrame = noFrame;
+    _isTest = true;
+}
+
+void ReadingFrameDataController::Load(std::string_view bytesStringBase64, int version, bool isTest) {
+    if (version == RecordData::Version) {
+        Decode([&] { return FromBase64(bytesStringBase64); }, isTest);
+        return;
+    }
+    _isLoaded = true;
+    _isLoadedRight = false;
+    Log::Error("Не совпадают версии(RecordVersion) на клиенте с записью полученной с сервера.", this);
+}
+
+void ReadingFrameDataController::LoadFromBytes(std::span<const uint8_t> bytes, bool isTest) {
+    Decode([&] { return std::vector(bytes.begin(), bytes.end()); }, isTest);
+}
+
+void ReadingFrameDataController::Decode(const std::function<std::vector<uint8_t>()>& bytes, bool isTest) {
+    _isLoaded = true;
+    _isLoadedRight = false;
+    const auto record = New<RecordData>();
+    try {
+        const std::vector<uint8_t> block = bytes();
+        ByteReader reader(block);
+        record->Deserialize(reader);
+    } catch (...) {
+        Log::Error("ReadingFrameDataController.Load Error: Не верная запись!", this);
+        throw;
+    }
+    SetRecordData(record);
+    _isTest = isTest;
+    _isLoadedRight = true;
+}
+
+bool ReadingFrameDataController::Run() {
+    if (WasRefused())
+        return false;
+    if (!_isRun) {
+        // Set here too: without a record yet, `SetToStart` does nothing.
+        SetClock(0);
+        SetToStart();
+        _isRun = true;
+    }
+    return true;
+}
+
+void ReadingFrameDataController::SetToStart() {
+    if (!_recordData || WasRefused())
+        return;
+    _isRun = false;
+    ResetElapsedTimeTo(0);
+}
+
+void ReadingFrameDataController::SetPause(bool pause) {
+    _isPause = pause;
+    SetClock(_elapsedTime);
+}
+
+void ReadingFrameDataController::ResetElapsedTimeTo(float value) {
+    if (!_recordData || WasRefused())
+        return;
+    SetClock(value);
+    _currentFrame = noFrame;
+    _isPause = _isTest = true;
+    Replay(value, true);
+    _isPause = _isTest = false;
+}
+
+void ReadingFrameDataController::Copy_ToData_To_FromData_Force() {
+    for (const Ref<RecordScheme> scheme = _scheme; const Ref<GameObjectRecordData>& item : scheme->Items())
+        item->Copy_ToData_To_FromData(true);
+}
+
+void ReadingFrameDataController::FixedUpdate() {
+    if (!_isRun || !_recordData)
+        return;
+    Replay(_elapsedTime, false);
+    if (!_isPause)
+        ReadClock();
+}
+
+void ReadingFrameDataController::Replay(float elapsedTime, bool isTeleport) {
+    const std::vector<FrameData>& frames = _recordData->FrameDatas;
+    const float step = Time::FixedDeltaTime();
+    float time = (elapsedTime > 0 && _isTest ? elapsedTime : elapsedTime + step) - _delay;
+    if (time < 0 || frames.size() < 2)
+        return;
+    if (_isTest && !isTeleport)
+        time -= std::max(step, frames.back().elapsedTime - frames[frames.size() - 2].elapsedTime);
+
+    const int pair = FindPair(time);
+    if (pair == noFrame)
+        return;
+    // Copies: a field may kill or respawn its racer, and that can change a live record.
+    const FrameData from = frames[pair];
+    const FrameData to = frames[pair + 1];
+    const float duration = to.elapsedTime - from.elapsedTime;
+    const float progress = isTeleport || !(duration > 0 && std::isfinite(duration)) ? 0 : (time - from.elapsedTime) / duration;
+    try {
+        Apply(from, to, std::exchange(_currentFrame, pair), progress, isTeleport);
+    } catch (...) {
+        Log::Error(DescribeError(), this);
+    }
+}
+
+int ReadingFrameDataController::FindPair(float time) const {
+    const std::vector<FrameData>& frames = _recordData->FrameDatas;
+    if (time > frames.back().elapsedTime)
+        return noFrame;
+    // Time mostly moves on, so the search need not begin before the present pair.
+    const int last = static_cast<int>(frames.size()) - 1;
+    const bool movedOn = _currentFrame > 0 && _currentFrame < last && frames[_currentFrame].elapsedTime < time;
+    for (int first = movedOn ? _currentFrame : 0; first < last; ++first) {
+        if (frames[first].elapsedTime <= time && time <= frames[first + 1].elapsedTime)
+            return first;
+    }
+    return noFrame;
+}
+
+void ReadingFrameDataController::Apply(const FrameData& from, const FrameData& to, int previousFrame, float progress,
+                                       bool isTeleport) {
+    if (isTeleport && from.DataBytes().empty())
+        return;
+    const bool isNext = previousFrame != noFrame && _currentFrame == previousFrame + 1;
+    const bool readsBoth = !isNext && (_currentFrame != previousFrame || (_isPause && _isTest));
+    ByteReader fromReader(from.DataBytes());
+    ByteReader toReader(to.DataBytes());
+    for (const Ref<RecordScheme> scheme = _scheme; const Ref<GameObjectRecordData>& item : scheme->Items()) {
+        if (isNext)
+            item->Copy_ToData_To_FromData(false);
+        else if (readsBoth)
+            item->DeserializeFrom(fromReader);
+        if (isNext || readsBoth)
+            item->DeserializeTo(toReader);
+        item->SetInterpolated(progress);
+    }
+}
+
+} // namespace Quarnel::Recording

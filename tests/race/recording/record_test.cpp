@@ -1,0 +1,188 @@
+#include "engine/core/encoding.h"
+#include "race/recording/all_fields_record_data.h"
+#include "race/recording/frame_data_controller.h"
+#include "support/engine_test.h"
+
+namespace Quarnel::Recording {
+namespace {
+
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Pointwise;
+
+class RecordTest : public Zendra::Testing::EngineTest {
+protected:
+    /// An object that records the given settings.
+    Ref<Transform> Recorded(std::string_view settings) {
+        return Spawn(fmt::format(R"({{"components": [{}]}})", Field(settings)))->GetTransform();
+    }
+    static std::string Field(std::string_view settings) {
+        return fmt::format(R"({{"type": "Quarnel.Recording.GameObjectAllFieldsRecordDataComponent", {}}})", settings);
+    }
+    template <class Controller>
+    static Ref<Controller> Control(const Ref<Transform>& root) {
+        const auto controller = GameObject::Create()->AddComponent<Controller>();
+        controller->SetScheme(RecordScheme::OfHierarchy(root));
+        return controller;
+    }
+    /// A record whose frames hold one number each.
+    static std::vector<uint8_t> Block(std::vector<std::pair<float, float>> timesAndValues) {
+        ByteWriter writer(1000);
+        writer.WriteInt32(5);
+        writer.WriteInt32(static_cast<int>(timesAndValues.size()));
+        for (const auto& [time, value] : timesAndValues) {
+            writer.WriteInt32(0);
+            writer.WriteFloat(time);
+            writer.WriteInt32(4);
+            writer.WriteFloat(value);
+        }
+        return writer.Bytes();
+    }
+    static std::vector<float> Times(const Ref<RecordingFrameDataController>& recorder) {
+        std::vector<float> times;
+        for (const FrameData& frame : recorder->GetRecordData()->FrameDatas)
+            times.push_back(frame.elapsedTime);
+        return times;
+    }
+    void StepPhysics(int steps) {
+        for (const double end = Time::FixedNow() + (steps - 0.5) * 0.02; Time::FixedNow() < end;)
+            Step();
+    }
+};
+
+TEST_F(RecordTest, BytesFollowTheFormatAndTheCollatedOrder) {
+    const auto root = Spawn(fmt::format(R"({{"name": "Wheel", "position": [1, 2, 3], "components": [{}], "children": [
+        {{"name": "arm", "position": [0, -2, 0], "components": [{}]}}, {{"name": "Bar", "components": [{}]}},
+        {{"name": "Aside", "active": false, "components": [{}]}}]}})",
+                                        Field(R"("_positionX": true, "_positionZ": true)"), Field(R"("_positionY": true)"),
+                                        Field(R"("_rotation": "FullRotation")"), Field(R"("_positionX": true)")));
+    const auto recorder = Control<RecordingFrameDataController>(root->GetTransform());
+    recorder->Run();
+    const std::vector<uint8_t> expected = {
+        5, 0, 0,    0,    1, 0, 0,    0,                                // rate, frames
+        0, 0, 0,    0,    0, 0, 0,    0,    28, 0, 0, 0,                // ordinal, time, length
+        0, 0, 0,    0xC0,                                               // arm: y = -2
+        0, 0, 0,    0,    0, 0, 0,    0,    0,  0, 0, 0, 0, 0, 0x80, 0x3F, // Bar: the identity
+        0, 0, 0x80, 0x3F, 0, 0, 0x40, 0x40,                             // Wheel: x = 1, z = 3
+    };
+    EXPECT_EQ(recorder->Save(false), ToBase64(expected));
+    EXPECT_EQ(recorder->SaveToBytes(), expected);
+    EXPECT_EQ(recorder->Save(false), "BQAAAAAAAAA=");
+}
+
+TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
+    const auto recorder = Control<RecordingFrameDataController>(Recorded(R"("_positionX": true)"));
+    recorder->Run();
+    StepPhysics(20);
+    recorder->SetPause(true);
+    StepPhysics(100);
+    recorder->SetPause(false);
+    StepPhysics(10);
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.2f, 0.4f, 0.6f}));
+
+    recorder->ResetElapsedTimeTo(0.3f);
+    recorder->Run();
+    StepPhysics(10);
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.2f, 0.5f}));
+
+    recorder->ResetElapsedTimeTo(0);
+    recorder->SetFPS(0);
+    recorder->Run();
+    StepPhysics(2);
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f}));
+}
+
+TEST_F(RecordTest, ReplayBlendsJumpsAndHoldsTheLastPose) {
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    ghost->SetLocalPosition({0, 7, 0});
+    reader->LoadFromBytes(Block({{0, 10}, {0, 10}, {1, 20}, {2.01f, 0}}), false);
+    ASSERT_TRUE(reader->Run());
+    EXPECT_EQ(ghost->LocalPosition(), Vector3(10, 7, 0));
+    StepPhysics(25);
+    EXPECT_NEAR(ghost->LocalPosition().x, 15, 1e-3);
+    reader->ResetElapsedTimeTo(1.5f);
+    EXPECT_EQ(ghost->LocalPosition().x, 20);
+    StepPhysics(100);
+    EXPECT_NEAR(ghost->LocalPosition().x, 0.2, 1e-2);
+}
+
+TEST_F(RecordTest, ADelayedOrSkippingReplayStartsFromItsOwnPair) {
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    reader->Load(ToBase64(Block({{0, 100}, {1, 100}, {2, 50}, {3, 50}})), 10, false);
+    reader->SetDelay(1);
+    reader->Run();
+    StepPhysics(40);
+    EXPECT_EQ(ghost->LocalPosition().x, 0);
+    StepPhysics(15);
+    EXPECT_EQ(ghost->LocalPosition().x, 100);
+    reader->SetElapsedTime(3.1f);
+    StepPhysics(1);
+    EXPECT_EQ(ghost->LocalPosition().x, 50);
+}
+
+TEST_F(RecordTest, SingleAnglesTakeTheShortTurn) {
+    for (const auto& [settings, axis] :
+         {std::pair(R"("_rotation": "AngleX")", Vector3::Right), {R"("_rotation": "AngleZ")", Vector3::Forward}}) {
+        const auto ghost = Recorded(settings);
+        const auto reader = Control<ReadingFrameDataController>(ghost);
+        reader->LoadFromBytes(Block({{0, 350}, {1, 30}}), false);
+        reader->Run();
+        StepPhysics(25);
+        EXPECT_LT(Quaternion::Angle(ghost->LocalRotation(), Quaternion::AngleAxis(10, axis)), 0.5f) << settings;
+
+        ghost->SetLocalRotation(Quaternion::AngleAxis(150, axis));
+        reader->Copy_ToData_To_FromData_Force();
+        StepPhysics(1);
+        EXPECT_LT(Quaternion::Angle(ghost->LocalRotation(), Quaternion::AngleAxis(150, axis)), 0.5f) << settings;
+    }
+}
+
+TEST_F(RecordTest, BrokenRecordsAreRefused) {
+    const auto reader = Control<ReadingFrameDataController>(Recorded(R"("_positionX": true)"));
+    const std::vector<uint8_t> sound = Block({{0, 1}, {1, 2}});
+    std::vector<std::string> broken = {"not Base64!"};
+    for (size_t length = 0; length < sound.size(); ++length)
+        broken.push_back(ToBase64(std::span(sound).first(length)));
+    for (const size_t highByte : {7, 19}) {
+        for (const uint8_t value : {0x7F, 0x80}) {
+            std::vector<uint8_t> bytes = sound;
+            bytes[highByte] = value;
+            broken.push_back(ToBase64(bytes));
+        }
+    }
+    for (const std::string& text : broken) {
+        EXPECT_THROW(reader->Load(text, 10, false), FormatError) << text;
+        EXPECT_THAT(TakeFailures(), ElementsAre("ReadingFrameDataController.Load Error: Не верная запись!"));
+        reader->SetToStart();
+        EXPECT_FALSE(reader->Run());
+    }
+    reader->Load(ToBase64(sound), 9, false);
+    EXPECT_THAT(TakeFailures(), ElementsAre(testing::HasSubstr("Не совпадают версии")));
+    EXPECT_FALSE(reader->Run());
+}
+
+TEST_F(RecordTest, HostileValuesNeverSpoilThePose) {
+    const float nan = std::nanf("");
+    const float huge = std::numeric_limits<float>::max();
+    const std::vector<uint8_t> blocks[] = {
+        Block({{0, nan}, {0.2f, Math::Infinity}, {0.4f, huge}, {0.6f, -huge}, {1, 1}}),
+        Block({{nan, 1}, {0.2f, 2}, {nan, 3}}),
+        Block({{-Math::Infinity, 1}, {Math::Infinity, 2}}),
+        Block({{0.5f, 1}, {0, 2}, {0.9f, 3}, {0.1f, 4}, {2, 5}}),
+    };
+    for (const char* settings : {R"("_positionX": true)", R"("_rotation": "AngleZ")", R"("_rotation": "FullRotation")"}) {
+        for (const auto& block : blocks) {
+            const auto ghost = Recorded(settings);
+            const auto reader = Control<ReadingFrameDataController>(ghost);
+            reader->LoadFromBytes(block, false);
+            EXPECT_TRUE(reader->Run());
+            StepPhysics(50);
+            EXPECT_TRUE(ghost->Position().IsFinite() && ghost->Rotation().IsFinite());
+        }
+    }
+}
+
+} // namespace
+} // namespace Quarnel::Recording
