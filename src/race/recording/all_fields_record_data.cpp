@@ -8,7 +8,8 @@ using RotationType = AllFieldsRecordData::RotationType;
 constexpr int floatSize = 4;
 
 const Registration registeredField[] = {
-    Class<AllFieldsRecordData>("Quarnel.Recording.AllFieldsRecordData").Method("ToXAngle", &AllFieldsRecordData::ToXAngle),
+    Class<AllFieldsRecordData>("Quarnel.Recording.AllFieldsRecordData")
+        .Method("ToXAngle", &AllFieldsRecordData::ToXAngle),
     Enum<RotationType>("Quarnel.Recording.AllFieldsRecordData.RotationType",
                        {{"None", RotationType::None},
                         {"FullRotation", RotationType::FullRotation},

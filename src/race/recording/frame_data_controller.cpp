@@ -238,7 +238,8 @@ void ReadingFrameDataController::Replay(float elapsedTime, bool isTeleport) {
     const FrameData from = frames[pair];
     const FrameData to = frames[pair + 1];
     const float duration = to.elapsedTime - from.elapsedTime;
-    const float progress = isTeleport || !(duration > 0 && std::isfinite(duration)) ? 0 : (time - from.elapsedTime) / duration;
+    const float progress =
+        isTeleport || !(duration > 0 && std::isfinite(duration)) ? 0 : (time - from.elapsedTime) / duration;
     try {
         Apply(from, to, std::exchange(_currentFrame, pair), progress, isTeleport);
     } catch (...) {

@@ -51,19 +51,20 @@ protected:
 };
 
 TEST_F(RecordTest, BytesFollowTheFormatAndTheCollatedOrder) {
-    const auto root = Spawn(fmt::format(R"({{"name": "Wheel", "position": [1, 2, 3], "components": [{}], "children": [
+    const auto root =
+        Spawn(fmt::format(R"({{"name": "Wheel", "position": [1, 2, 3], "components": [{}], "children": [
         {{"name": "arm", "position": [0, -2, 0], "components": [{}]}}, {{"name": "Bar", "components": [{}]}},
         {{"name": "Aside", "active": false, "components": [{}]}}]}})",
-                                        Field(R"("_positionX": true, "_positionZ": true)"), Field(R"("_positionY": true)"),
-                                        Field(R"("_rotation": "FullRotation")"), Field(R"("_positionX": true)")));
+                          Field(R"("_positionX": true, "_positionZ": true)"), Field(R"("_positionY": true)"),
+                          Field(R"("_rotation": "FullRotation")"), Field(R"("_positionX": true)")));
     const auto recorder = Control<RecordingFrameDataController>(root->GetTransform());
     recorder->Run();
     const std::vector<uint8_t> expected = {
-        5, 0, 0,    0,    1, 0, 0,    0,                                // rate, frames
-        0, 0, 0,    0,    0, 0, 0,    0,    28, 0, 0, 0,                // ordinal, time, length
-        0, 0, 0,    0xC0,                                               // arm: y = -2
+        5, 0, 0,    0,    1, 0, 0,    0,                                   // rate, frames
+        0, 0, 0,    0,    0, 0, 0,    0,    28, 0, 0, 0,                   // ordinal, time, length
+        0, 0, 0,    0xC0,                                                  // arm: y = -2
         0, 0, 0,    0,    0, 0, 0,    0,    0,  0, 0, 0, 0, 0, 0x80, 0x3F, // Bar: the identity
-        0, 0, 0x80, 0x3F, 0, 0, 0x40, 0x40,                             // Wheel: x = 1, z = 3
+        0, 0, 0x80, 0x3F, 0, 0, 0x40, 0x40,                                // Wheel: x = 1, z = 3
     };
     EXPECT_EQ(recorder->Save(false), ToBase64(expected));
     EXPECT_EQ(recorder->SaveToBytes(), expected);
@@ -172,7 +173,8 @@ TEST_F(RecordTest, HostileValuesNeverSpoilThePose) {
         Block({{-Math::Infinity, 1}, {Math::Infinity, 2}}),
         Block({{0.5f, 1}, {0, 2}, {0.9f, 3}, {0.1f, 4}, {2, 5}}),
     };
-    for (const char* settings : {R"("_positionX": true)", R"("_rotation": "AngleZ")", R"("_rotation": "FullRotation")"}) {
+    for (const char* settings :
+         {R"("_positionX": true)", R"("_rotation": "AngleZ")", R"("_rotation": "FullRotation")"}) {
         for (const auto& block : blocks) {
             const auto ghost = Recorded(settings);
             const auto reader = Control<ReadingFrameDataController>(ghost);
