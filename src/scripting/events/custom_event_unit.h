@@ -1,0 +1,38 @@
+#pragma once
+
+#include "scripting/events/event_node.h"
+
+namespace Ostwick::VisualScripting {
+
+/// An event node that listens on one hook for as long as its graph instance does, and starts "trigger" for each event.
+class CustomEventUnit : public EventNode {
+public:
+    struct Data : EventNode::Data {
+        EventHook hook;
+        EventHandler handler;
+    };
+
+    Ref<ElementData> CreateData() const override { return New<Data>(); }
+    void StartListening(const GraphReference& reference) override;
+    void StopListening(const GraphReference& reference) override;
+
+protected:
+    /// For a node that overrides `GetHook`.
+    CustomEventUnit() = default;
+    /// For a node with one hook, made on first use, that all instances of its graph listen on.
+    explicit CustomEventUnit(std::string hookPrefix) : _hookPrefix(std::move(hookPrefix)) {}
+
+    /// Makes "trigger"; a derived node calls it after making its own ports.
+    void Definition() override { trigger = ControlOutput("trigger"); }
+    /// Asked each time an instance starts listening.
+    virtual EventHook GetHook(const GraphReference& reference);
+
+    /// Fires, under `Guard`, the hook that this instance listens on or last did.
+    void FireHook(const GraphReference& reference, const Value& arguments = {});
+
+private:
+    std::string _hookPrefix;
+    EventHook _hook;
+};
+
+} // namespace Ostwick::VisualScripting
