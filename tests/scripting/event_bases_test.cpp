@@ -1,0 +1,142 @@
+#include "scripting/events/custom_event_unit.h"
+#include "scripting/events/game_object_custom_event_unit.h"
+#include "scripting/events/multiple_custom_event_unit.h"
+#include "support/engine_test.h"
+
+namespace Ostwick::VisualScripting {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The outside source that the nodes below follow.
+PerBoot<Callback<>> source;
+
+class FollowNode final : public MultipleCustomEventUnit {
+    void Definition() override {
+        auto onEvent = ControlOutput("onEvent");
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const auto point = ListenByEventType(flow, "Follow_", onEvent);
+            const Callback<> deliver{this, [=, this, reference = flow.Reference()] {
+                                         WhenActive(reference, [=] { EventBus::Trigger(point->hook); });
+                                     }};
+            *source += deliver;
+            point->OnUnregistered([=] { *source -= deliver; });
+        });
+    }
+};
+
+class KeyedFollowNode final : public MultipleCustomEventUnit2 {
+    void Definition() override {
+        auto onEvent = ControlOutput("onEvent");
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const auto [hook, unregister] = GetEventHook("Follow", onEvent, flow.Reference());
+            const Callback<> deliver = [hook] { EventBus::Trigger(hook); };
+            GetRegisterTargetAndActualizeUnregisterAction(flow, unregister + [=] { *source -= deliver; });
+            *source += deliver;
+        });
+        MultipleCustomEventUnit2::Definition();
+    }
+};
+
+class PlainKeyNode final : public GameObjectCustomEventUnit {
+    void Definition() override {
+        _onEvent = ControlOutput("onEvent");
+        Action("enter", "exit", [this](Flow& flow) { GetEventHook("Key", _onEvent, flow.Reference()); });
+    }
+    std::pair<std::string, ControlOut> GetDefaultControlOutput() const override { return {"Key", _onEvent}; }
+
+    ControlOut _onEvent = nullptr;
+};
+
+class HooklessNode final : public CustomEventUnit {};
+
+const Registration registered[] = {Node<FollowNode>("Test.Follow"), Node<KeyedFollowNode>("Test.KeyedFollow"),
+                                   Node<PlainKeyNode>("Test.PlainKey"), Node<HooklessNode>("Test.Hookless")};
+
+class EventBasesTest : public Zendra::Testing::EngineTest {
+protected:
+    /// A graph that enters the node at each custom event "enter" and logs its deliveries.
+    Ref<GameObject> Follow(std::string_view type, std::string_view settings, std::string_view afterLog = "") {
+        return RunGraph(fmt::format(R"({{
+            "go": {{"type": "Zendra.CustomEvent", "inputs": {{"name": "enter"}}, "next": {{"trigger": "node.enter"}}}},
+            "node": {{"type": "{}", "settings": {{{}}}, "next": {{"onEvent": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": "event"}}, "next": {{{}}}}}}})",
+                                    type, settings, afterLog))
+            ->GetGameObject();
+    }
+    size_t Deliveries() {
+        (*source)();
+        return TakeInfos().size();
+    }
+};
+
+TEST_F(EventBasesTest, EntriesReplaceEachOtherByEventType) {
+    const std::tuple<const char*, const char*, size_t> cases[] = {
+        {"Test.Follow", R"("eventType": 0)", 1},
+        {"Test.Follow", R"("eventType": "OneEventOnGameObject")", 1},
+        {"Test.Follow", R"("eventType": 2)", 3},
+        {"Test.KeyedFollow", R"("eventType": 0)", 1},
+        {"Test.KeyedFollow", R"("eventType": 1, "withAddedUniqueIdToEventName": true)", 1},
+        {"Test.KeyedFollow", R"("eventType": 2, "withAddedUniqueIdToEventName": true)", 3},
+        {"Test.KeyedFollow", R"("eventType": 2)", 3},
+    };
+    for (const auto& [type, settings, expected] : cases) {
+        const auto object = Follow(type, settings);
+        for (int entry = 0; entry < 3; ++entry)
+            SendCustomEvent(object, "enter");
+        object->GetComponent<Machine>()->SetEnabled(false);
+        EXPECT_EQ(Deliveries(), expected) << type << settings;
+        DestroyImmediate(object);
+        EXPECT_EQ(Deliveries(), 0) << type << settings;
+    }
+}
+
+TEST_F(EventBasesTest, OnceCallDropsOnlyTheEntriesBeforeTheDelivery) {
+    const auto object = Follow("Test.KeyedFollow", R"("onceCall": true)");
+    for (int round = 0; round < 2; ++round) {
+        SendCustomEvent(object, "enter");
+        EXPECT_EQ(Deliveries(), 1);
+        EXPECT_EQ(Deliveries(), 0);
+    }
+    SendCustomEvent(Follow("Test.KeyedFollow", R"("onceCall": true)", R"("exit": "node.enter")"), "enter");
+    EXPECT_EQ(Deliveries(), 1);
+    EXPECT_EQ(Deliveries(), 1);
+}
+
+TEST_F(EventBasesTest, DeliveriesWaitForTheObjectToBeActive) {
+    const auto object = Follow("Test.Follow", "");
+    SendCustomEvent(object, "enter");
+    object->SetActive(false);
+    EXPECT_EQ(Deliveries() + Deliveries(), 0);
+    for (const bool active : {true, false, true})
+        object->SetActive(active);
+    EXPECT_EQ(TakeInfos().size(), 2);
+    Step();
+    EXPECT_FALSE(object->GetComponent<WaitOnEnableComponent>());
+
+    object->SetActive(false);
+    Deliveries();
+    DestroyImmediate(object);
+    EXPECT_FALSE(*source);
+}
+
+TEST_F(EventBasesTest, PlainKeyPointsGoWhenListeningStops) {
+    const auto object = Follow("Test.PlainKey", "");
+    const auto other = Follow("Test.PlainKey", "");
+    SendCustomEvent(object, "enter");
+    EventBus::Trigger({"Key", object});
+    EXPECT_EQ(TakeInfos().size(), 2);
+    object->SetActive(false);
+    EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 0);
+    object->SetActive(true);
+    EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 1);
+}
+
+TEST_F(EventBasesTest, ANodeWithoutAHookFailsWhenListeningStarts) {
+    RunGraph(R"({"node": {"type": "Test.Hookless"}})");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Missing event hook for 'Hookless \"node\"'.")));
+}
+
+} // namespace
+} // namespace Ostwick::VisualScripting

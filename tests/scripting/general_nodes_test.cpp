@@ -1,0 +1,183 @@
+#include "scripting/instance_script_machine.h"
+#include "support/engine_test.h"
+
+namespace Ostwick::VisualScripting {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class GeneralNodesTest : public Zendra::Testing::EngineTest {
+protected:
+    /// Runs nodes from `first` at once. "~" in a type stands for this library's namespace.
+    void Run(std::string_view first, std::string_view nodes, Ref<GameObject> host = nullptr) {
+        RunGraph(fmt::format(R"({{"on": {{"type": "Zendra.OnEnable", "next": {{"trigger": "{}"}}}}, {}}})", first,
+                             Text::Replace(nodes, "~", "Ostwick.VisualScripting.")),
+                 std::move(host));
+    }
+    static std::string LogOf(std::string_view id, std::string_view value, std::string_view next = "") {
+        return fmt::format(R"("{}": {{"type": "Test.Log", "inputs": {{"value": {}}}, "next": {{{}}}}})", id, value,
+                           next);
+    }
+    /// The text of one output of a node, which is entered first if it has an "enter".
+    std::string Output(std::string_view type, std::string_view body, std::string_view port, bool enter,
+                       Ref<GameObject> host = nullptr) {
+        Run(enter ? "node.enter" : "log.enter",
+            fmt::format(R"("node": {{"type": "~{}", {} {}}}, {})", type, body,
+                        enter ? R"(, "next": {"exit": "log.enter"})" : "",
+                        LogOf("log", fmt::format(R"({{"from": "node.{}"}})", port))),
+            std::move(host));
+        return Text::Join(TakeInfos(), "|");
+    }
+};
+
+TEST_F(GeneralNodesTest, AMethodRepliesBeforeTheCallerGoesOn) {
+    const auto host = GameObject::Create();
+    const auto method = Text::Replace(R"({"m": {"type": "~CustomMethod",
+        "settings": {"argumentCount": 2, "resultArgumentCount": 1},
+        "inputs": {"name": " second ", "resultArgument_0": {"from": "m.argument_1"},
+                   "callbackEventHook": {"from": "m.callbackEventHook_"}}, "next": {"trigger": "m.callback"}}})",
+                                      "~", "Ostwick.VisualScripting.");
+    RunGraph(method, host);
+    RunGraph(method, host);
+    const auto call = [&](int argumentCount) {
+        Run("call.enter",
+            fmt::format(R"("call": {{"type": "~TriggerCustomMethod",
+            "settings": {{"argumentCount": {}, "resultArgumentCount": 1}}, "inputs": {{"name": "Second", "argument_0": 1 {}}},
+            "next": {{"exit": "exit.enter", "onComplete": "done.enter"}}}}, {}, {})",
+                        argumentCount, argumentCount > 1 ? R"(, "argument_1": "b")" : "", LogOf("exit", R"("exit")"),
+                        LogOf("done", R"({"from": "call.resultArgument_0"})")),
+            host);
+    };
+    call(2);
+    EXPECT_THAT(TakeInfos(), ElementsAre("b", "exit"));
+    call(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("exit"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
+}
+
+TEST_F(GeneralNodesTest, SwitchTakesTheFirstEqualCase) {
+    for (const auto& [value, expected] : {std::pair("a", "0"), {"A", "default"}, {"", "2"}}) {
+        Run("switch.enter", fmt::format(R"("switch": {{"type": "~SwitchNode", "settings": {{"inputCount": 3}},
+            "inputs": {{"value": "{}", "arg_0": "a", "arg_1": "a"}},
+            "next": {{"case_0": "0.enter", "case_2": "2.enter", "default": "d.enter"}}}}, {}, {}, {})",
+                                        value, LogOf("0", "0"), LogOf("2", "2"), LogOf("d", R"("default")")));
+        EXPECT_THAT(TakeInfos(), ElementsAre(expected));
+    }
+}
+
+TEST_F(GeneralNodesTest, WaitTasksCountsAcrossInstancesAndFiresInAll) {
+    AddContent("Join", R"({"graph": {"nodes": {"on": {"type": "Zendra.OnEnable", "next": {"trigger": "join.0"}},
+        "join": {"type": "Ostwick.VisualScripting.WaitTasksNode", "next": {"trigger": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": "joined"}}}}})");
+    const auto spawn = [&] {
+        Spawn(R"({"components": [{"type": "Zendra.ScriptMachine", "graph": {"asset": "Join"}}]})");
+    };
+    spawn();
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    spawn();
+    EXPECT_THAT(TakeInfos(), ElementsAre("joined", "joined"));
+}
+
+TEST_F(GeneralNodesTest, WhereKeepsWhatTheGraphAccepts) {
+    Run("where.enter", R"("where": {"type": "~LinqWhereNode",
+            "inputs": {"list": [5, 1, 7, 2], "elementWhereResult": {"from": "less.result"}},
+            "next": {"onElement": "where.next", "onEndList": "each.enter"}},
+        "less": {"type": "Zendra.Less", "inputs": {"a": {"from": "where.element"}, "b": 3}},
+        "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "where.newList"}}, "next": {"body": "log.enter"}},
+        )" + LogOf("log", R"({"from": "each.item"})"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("1", "2"));
+
+    Run("where.enter",
+        R"("where": {"type": "~LinqWhereNode", "next": {"onEndList": "log.enter"}}, )" + LogOf("log", "0"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("0"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("NullReferenceError")));
+}
+
+TEST_F(GeneralNodesTest, SelectorsKeepTheEnteredBranch) {
+    Run("one.enter_1", R"(
+        "one": {"type": "DynamicSelectOnFlow", "inputs": {"value_1": "b"}, "next": {"exit": "many.enter_1"}},
+        "many": {"type": "MultipleValuesDynamicSelectOnFlow", "settings": {"valuesCount": 1},
+            "inputs": {"value_1_0": 0, "value_1_1": {"from": "one.selection"}}, "next": {"exit": "log.enter"}},
+        )" + LogOf("log", R"({"from": "many.selection_1"})"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("b"));
+}
+
+TEST_F(GeneralNodesTest, ValueNodes) {
+    const std::tuple<const char*, const char*, const char*, bool, const char*> cases[] = {
+        {"ConvertToBooleanNode", R"("inputs": {"value": 0})", "value_", true, "True"},
+        {"ConvertToBooleanNode", R"("inputs": {})", "value_", true, "False"},
+        {"ListIndexOf", R"("inputs": {"list": ["a", "b"], "listItem": "b"})", "index", false, "1"},
+        {"DateTextToDouble", R"("inputs": {"dateText": "1970-01-02T00:00:00Z"})", "result", false, "86400"},
+        {"TimeSpanToString", R"("inputs": {"seconds": 75.5, "format": "mm\\:ss"})", "result", false, "01:15"},
+        {"TimeSpanToString", R"("inputs": {"seconds": 75})", "result", false, ""},
+        {"ApplicationTargetFrameRate", R"("inputs": {})", "value_", true, "-1"},
+        {"ApplicationTargetFrameRate", R"("inputs": {"value": 45})", "value_", true, "45"},
+        {"VariablesContainer", R"("settings": {"argumentCount": 2, "resultArgumentCount": 2},
+            "inputs": {"argument0": 1, "argument1": "x"})",
+         "argument_1", true, "x"},
+        {"VariablesContainer", R"("settings": {"fromContainer": true, "resultArgumentCount": 1},
+            "inputs": {"container": [1]})",
+         "argument_0", true, ""},
+    };
+    for (const auto& [type, body, port, enter, expected] : cases)
+        EXPECT_EQ(Output(type, body, port, enter), expected) << type << ' ' << body;
+
+    Run("log.enter", R"("rate": {"type": "~ApplicationTargetFrameRate"},
+        "log": {"type": "~DebugLogFormatNode", "inputs": {"arg_0": "a", "arg_1": {"from": "rate.value_"}}})");
+    EXPECT_THAT(TakeInfos(), ElementsAre("a : null"));
+}
+
+TEST_F(GeneralNodesTest, ARangePastTheEndLeavesAPartlyFilledArray) {
+    Run("range.enter", R"("range": {"type": "~ArrayGetRange", "inputs": {"array": [5, 6, 7], "index": 1, "count": 3},
+            "next": {"exit": "each.enter"}},
+        "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "range.arrayResult"}}, "next": {"body": "log.enter"}},
+        )" + LogOf("log", R"({"from": "each.item"})"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("6", "7", ""));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
+}
+
+TEST_F(GeneralNodesTest, SceneNodes) {
+    const auto host = Spawn(R"({"name": "Host", "children": [
+        {"name": "A", "active": false, "children": [{"name": "X", "components": [{"type": "Zendra.Variables"}]}]}, {"name": "X"}]})");
+    Run("find.enter", R"("self": {"type": "Zendra.This"},
+        "find": {"type": "~TransformFindInHierarchy", "inputs": {"name": "X"}, "next": {"exit": "layer.enter"}},
+        "layer": {"type": "~GameObjectSetLayerNode", "next": {"exit": "copy.enter"},
+            "inputs": {"gameObject": {"from": "find.child"}, "layer": 5}},
+        "copy": {"type": "~GameObjectInstantiate", "inputs": {"target": {"from": "find.child"}}, "next": {"exit": "get.enter"}},
+        "get": {"type": "~GetComponentInChildren", "next": {"exit": "set.enter"},
+            "inputs": {"target": {"from": "self.self"}, "type": "Zendra.Variables", "includeInactive": true}},
+        "set": {"type": "~ReflectionSetValueToFieldNode", "next": {"exit": "read.enter"},
+            "inputs": {"object": {"from": "get.component"}, "fieldName": "enabled", "value": false}},
+        "read": {"type": "~ReflectionGetValueFromFieldNode", "next": {"exit": "log.enter"},
+            "inputs": {"object": {"from": "set.object_"}, "fieldName": "enabled"}},
+        "clear": {"type": "~DestroyChildren", "inputs": {"container": {"from": "self.self"}}},
+        )" + LogOf("log", R"({"from": "read.value_"})", R"("exit": "clear.enter")"),
+        host);
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("False"));
+    EXPECT_EQ(host->GetTransform()->ChildCount(), 0);
+    EXPECT_EQ(SceneManager::FindComponent<Variables>()->GetGameObject()->Layer(), 5);
+
+    EXPECT_EQ(Output("GetComponent", R"("inputs": {"type": "Nope"})", "component", true), "");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Nope")));
+}
+
+TEST_F(GeneralNodesTest, GraphsAreSetOnInstanceMachines) {
+    AddContent("Hello", R"({"graph": {"nodes": {"start": {"type": "Zendra.Start", "next": {"trigger": "log.enter"}},
+        "log": {"type": "Ostwick.VisualScripting.DebugLog", "inputs": {"value": "hello"}}}}})");
+    const auto host = GameObject::Create("Host");
+    const char* hello = R"("inputs": {"graph": {"asset": "Hello"}})";
+    Run("set.enter", fmt::format(R"("set": {{"type": "~SetScriptGraph", {}}})", hello), host);
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("InstanceScriptMachine > Awake : gameObject = Host (Zendra.GameObject)",
+                                         HasSubstr("> OnEnable"), HasSubstr("> Start"), "hello"));
+    EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "True");
+    host->GetComponent<InstanceScriptMachine>()->ConvertToEmbed();
+    EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "False");
+    EXPECT_THAT(Output("GetScriptGraph", R"("inputs": {})", "graph", false, host), HasSubstr("Hello"));
+}
+
+} // namespace
+} // namespace Ostwick::VisualScripting
