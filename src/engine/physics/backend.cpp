@@ -398,7 +398,7 @@ void PhysicsBackend::Solve(Problem& problem) {
 
     for (const State::Record& record : state.records)
         record.manifold->setBodies(record.first, record.second);
-    for (size_t index = 0; Body& body : problem.bodies) {
+    for (size_t index = 0; Body & body : problem.bodies) {
         const btRigidBody& solved = state.bodies[index++];
         body.velocity = FromBullet(solved.getLinearVelocity());
         body.angularVelocity = FromBullet(solved.getAngularVelocity());

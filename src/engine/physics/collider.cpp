@@ -15,9 +15,8 @@ float Extent(float metres) {
 }
 
 ColliderShape MakeShape(ColliderShape::Kind kind, Vector3 center, Vector3 extents, Quaternion rotation = {}) {
-    return {kind,
-            {Bounded(center, MaxPhysicsMetres), rotation},
-            {Extent(extents.x), Extent(extents.y), Extent(extents.z)}};
+    return {
+        kind, {Bounded(center, MaxPhysicsMetres), rotation}, {Extent(extents.x), Extent(extents.y), Extent(extents.z)}};
 }
 
 using Axis = CapsuleCollider::Axis;

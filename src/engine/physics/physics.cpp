@@ -56,8 +56,9 @@ const Registration registrations[] = {
         .Property("gravity", &Physics::Gravity, &Physics::SetGravity)
         .Method("LayersCollide", &Physics::LayersCollide)
         .Method("SetLayersCollide", &Physics::SetLayersCollide)
-        .Method("Raycast", +[](Vector3 origin, Vector3 direction, float maxDistance,
-                               int layers) { return Physics::Raycast({origin, direction}, maxDistance, layers); })
+        .Method(
+            "Raycast", +[](Vector3 origin, Vector3 direction, float maxDistance,
+                           int layers) { return Physics::Raycast({origin, direction}, maxDistance, layers); })
         .Method("OverlapSphere", &Physics::OverlapSphere),
 };
 

@@ -15,7 +15,8 @@ constexpr float restingRadiansPerSecond = 0.05f;
 constexpr float secondsUntilSleep = 0.5f;
 
 float Friction(const Collider& collider) {
-    return collider.material ? BoundedAmount(collider.material->friction, maxFriction) : PhysicsMaterial::DefaultFriction;
+    return collider.material ? BoundedAmount(collider.material->friction, maxFriction)
+                             : PhysicsMaterial::DefaultFriction;
 }
 
 float Bounciness(const Collider& collider) {
