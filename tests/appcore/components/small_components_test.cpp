@@ -1,0 +1,54 @@
+#include "appcore/components/array_utils.h"
+#include "appcore/variables/variables_storage_center.h"
+#include "engine/settings/settings.h"
+#include "support/engine_test.h"
+
+#include <set>
+
+namespace Ostwick::ApplicationCore {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using SmallComponentsTest = Testing::EngineTest;
+
+TEST_F(SmallComponentsTest, TutorialPathsSkipSystemElementsButMayBorrowTheirKeys) {
+    const auto root =
+        Spawn(R"({"components": [{"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "a"}], "children": [
+        {"name": "S", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "s", "_system": true}], "children": [
+            {"name": "B", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "b", "_needFindParent": true}]},
+            {"name": "C", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "c", "_needFindParent": true,
+                                          "_copyKeyFromSystemParentTutorialElement": true}]},
+            {"name": "D", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement"}]}]}]})");
+    EXPECT_EQ(VariablesStorageCenter::GetGameObject("a"), root);
+    EXPECT_EQ(VariablesStorageCenter::GetGameObject("a.b")->Name(), "B");
+    EXPECT_EQ(VariablesStorageCenter::GetGameObject("a.s")->Name(), "C");
+    EXPECT_FALSE(VariablesStorageCenter::IsDefined(""));
+}
+
+TEST_F(SmallComponentsTest, ATutorialElementThatIsItsOwnParentIsAnError) {
+    Spawn(R"({"name": "A", "components": [
+        {"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "a", "_parentTutorialElement": {"object": "A"}}]})");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("circle")));
+}
+
+TEST_F(SmallComponentsTest, StartUpComponentsActWhenTheyWake) {
+    Settings::SetInt("Music", 1);
+    const auto object = Spawn(R"({"components": [{"type": "Ostwick.ApplicationCore.DontDestroyOnLoadComponent"},
+                                                 {"type": "Ostwick.ApplicationCore.KeepboxDeleteAll"}]})");
+    EXPECT_EQ(object->GetScene(), SceneManager::PersistentScene());
+    EXPECT_FALSE(Settings::HasKey("Music"));
+}
+
+TEST_F(SmallComponentsTest, RandomItemReachesEveryElement) {
+    Random::Seed(1);
+    std::set<int> drawn;
+    for (int draw = 0; draw < 100; ++draw)
+        drawn.insert(ArrayUtils::RandomItem(std::vector{1, 2, 3}));
+    EXPECT_THAT(drawn, ElementsAre(1, 2, 3));
+    EXPECT_FALSE(ArrayUtils::RandomItem(std::vector<Ref<GameObject>>()));
+}
+
+} // namespace
+} // namespace Ostwick::ApplicationCore
