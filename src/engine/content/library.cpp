@@ -1,5 +1,6 @@
 #include "engine/content/library.h"
 
+#include "engine/content/locations.h"
 #include "engine/core/files.h"
 #include "engine/core/hooks.h"
 #include "engine/core/text.h"
@@ -15,13 +16,14 @@ namespace {
 constexpr size_t maxNestedLoads = 32;
 
 struct Entry {
-    std::filesystem::path file;
+    ContentLocation location;
     Weak<EngineObject> loaded;
 };
 
 struct Library {
     std::map<std::string, Entry, std::less<>> entries;
     std::string startScene;
+    bool hasRemoteContent = false;
     /// The keys being loaded, outermost first.
     std::vector<std::string> loading;
 };
@@ -50,13 +52,13 @@ auto InFile(const std::filesystem::path& file, const Load& load) {
     }
 }
 
-JsonNode ReadJson(const std::filesystem::path& file) {
-    return InFile(file, [&] { return JsonNode::Parse(Files::Read(file)); });
+JsonNode ReadJson(const ContentLocation& location) {
+    return InFile(location.file, [&] { return JsonNode::Parse(location.Read()); });
 }
 
 /// The only key of a content file, and what it holds.
-JsonMember ReadDocument(const std::filesystem::path& file, const ContentReader& reader) {
-    const JsonNode document = ReadJson(file);
+JsonMember ReadDocument(const ContentLocation& location, const ContentReader& reader) {
+    const JsonNode document = ReadJson(location);
     if (!document.IsObject() || document.Count() != 1)
         reader.Fail(R"(Expected an object with one of "scene", "template", "graph" and "asset".)");
     return document.Members().front();
@@ -69,9 +71,9 @@ Entry& EntryOf(std::string_view key) {
     return found->second;
 }
 
-Ref<EngineObject> LoadDocument(const std::filesystem::path& file) {
-    ContentReader reader(file.string());
-    const JsonMember document = ReadDocument(file, reader);
+Ref<EngineObject> LoadDocument(const ContentLocation& location) {
+    ContentReader reader(location.file.string());
+    const JsonMember document = ReadDocument(location, reader);
     Ref<EngineObject> loaded;
     reader.At(document.key, [&] {
         const auto kind = DocumentKinds().find(document.key);
@@ -87,15 +89,15 @@ Ref<EngineObject> LoadDocument(const std::filesystem::path& file) {
     return loaded;
 }
 
-Ref<EngineObject> LoadFile(const std::filesystem::path& file) {
-    const std::string extension = Text::ToLower(file.extension().string());
+Ref<EngineObject> LoadFile(const ContentLocation& location) {
+    const std::string extension = Text::ToLower(location.file.extension().string());
     if (extension == ".json")
-        return LoadDocument(file);
-    return InFile(file, [&] {
+        return LoadDocument(location);
+    return InFile(location.file, [&] {
         const auto format = FileFormats().find(extension);
         if (format == FileFormats().end())
             throw NotSupportedError("Unknown kind of file.");
-        return format->second(Files::Read(file));
+        return format->second(location.Read());
     });
 }
 
@@ -142,7 +144,7 @@ DocumentKind::DocumentKind(std::string_view key, const Type& type) {
 
 void Content::Open(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "catalog.json";
-    const JsonNode catalog = ReadJson(file);
+    const JsonNode catalog = ReadJson({.file = file});
     ContentReader reader(file.string());
     reader.RequireKeys(catalog, {"startScene", "entries", "layers"});
     library->startScene = reader.Read(catalog, "startScene", std::string());
@@ -167,14 +169,29 @@ bool Content::HasKey(std::string_view key) {
 }
 
 void Content::AddFile(std::string key, std::filesystem::path file) {
-    library->entries.insert_or_assign(std::move(key), Entry{std::move(file)});
+    library->entries.erase(key);
+    AddLocation({std::move(key), std::move(file)});
+}
+
+void Content::AddLocation(ContentLocation location) {
+    library->hasRemoteContent |= location.remote.has_value();
+    if (Entry& entry = library->entries[location.primaryKey]; entry.location != location)
+        entry = {std::move(location)};
+}
+
+std::optional<ContentLocation> Content::Locate(std::string_view key) {
+    return HasKey(key) ? std::optional(EntryOf(key).location) : std::nullopt;
+}
+
+bool Content::HasRemoteContent() {
+    return library->hasRemoteContent;
 }
 
 Ref<EngineObject> Content::LoadNow(std::string_view key) {
     if (Ref<EngineObject> loaded = EntryOf(key).loaded.Lock())
         return loaded;
     const NestedLoad nested(key);
-    const Ref<EngineObject> loaded = LoadFile(EntryOf(key).file);
+    const Ref<EngineObject> loaded = LoadFile(EntryOf(key).location);
     if (loaded->Name().empty())
         loaded->SetName(std::string(key));
     EntryOf(key).loaded = loaded;
@@ -182,9 +199,9 @@ Ref<EngineObject> Content::LoadNow(std::string_view key) {
 }
 
 Ref<Scene> Content::LoadSceneNow(std::string_view key, LoadSceneMode mode) {
-    const std::filesystem::path file = EntryOf(key).file;
-    ContentReader reader(file.string());
-    const JsonMember document = ReadDocument(file, reader);
+    const ContentLocation location = EntryOf(key).location;
+    ContentReader reader(location.file.string());
+    const JsonMember document = ReadDocument(location, reader);
     std::vector<Ref<GameObject>> roots;
     reader.At(document.key, [&] {
         if (document.key != "scene")
