@@ -1,0 +1,46 @@
+#include "engine/services/device.h"
+
+#include "engine/core/reflection.h"
+
+#include <unicode/locid.h>
+
+#include <cstdlib>
+
+namespace Zendra::Device {
+namespace {
+
+/// Such as "ru", out of "ru_RU.UTF-8".
+std::string LanguageCode() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* locale = std::getenv(variable); locale && *locale) {
+            const std::string_view name = locale;
+            return name == "POSIX" || name == "C" || name.starts_with("C.")
+                       ? "en"
+                       : std::string(name.substr(0, name.find_first_of("_.@")));
+        }
+    }
+    return "en";
+}
+
+const auto registered = StaticClass("Zendra.Device")
+                            .Property("platformName", &PlatformName)
+                            .Property("applicationVersion", &ApplicationVersion)
+                            .Property("systemLanguage", &SystemLanguage);
+
+} // namespace
+
+std::string PlatformName() {
+    return "Linux";
+}
+
+std::string ApplicationVersion() {
+    return KARVO_VERSION;
+}
+
+std::string SystemLanguage() {
+    icu::UnicodeString name;
+    std::string text;
+    return icu::Locale(LanguageCode().c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name).toUTF8String(text);
+}
+
+} // namespace Zendra::Device
