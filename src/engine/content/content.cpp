@@ -62,9 +62,10 @@ Ref<ContentOperation> Content::StartLoad(std::string key, const Type& type) {
     return Start({key}, [key, &type] { return LoadAs(key, type); });
 }
 
-ContentHandle<Ref<GameObject>> Content::InstantiateAsync(std::string key, Ref<Transform> parent) {
-    return ContentHandle<Ref<GameObject>>(
-        Start({key}, [=] { return Instantiate(LoadAs(key, TypeOf<GameObject>()).AsObject<GameObject>(), parent); }));
+ContentHandle<Ref<GameObject>> Content::InstantiateAsync(std::string key, Ref<Transform> parent, bool keepWorldPose) {
+    return ContentHandle<Ref<GameObject>>(Start({key}, [=] {
+        return Instantiate(LoadAs(key, TypeOf<GameObject>()).AsObject<GameObject>(), parent, keepWorldPose);
+    }));
 }
 
 ContentHandle<Ref<Scene>> Content::LoadScene(std::string key, LoadSceneMode mode) {

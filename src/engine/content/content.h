@@ -24,7 +24,12 @@ ContentHandle<Ref<T>> Load(std::string key) {
     return ContentHandle<Ref<T>>(StartLoad(std::move(key), TypeOf<Ref<T>>()));
 }
 /// Loads a template and copies it.
-ContentHandle<Ref<GameObject>> InstantiateAsync(std::string key, Ref<Transform> parent = nullptr);
+ContentHandle<Ref<GameObject>> InstantiateAsync(std::string key, Ref<Transform> parent = nullptr,
+                                                bool keepWorldPose = false);
+/// Destroys such a copy at the frame's end.
+inline void ReleaseInstance(const Ref<GameObject>& instance) {
+    Destroy(instance);
+}
 
 ContentHandle<Ref<Scene>> LoadScene(std::string key, LoadSceneMode mode);
 AnyContentHandle UnloadScene(Ref<Scene> scene);

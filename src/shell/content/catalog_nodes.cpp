@@ -1,0 +1,130 @@
+#include "scripting/events/custom_event_unit.h"
+#include "shell/content/check_updates.h"
+
+namespace Ostwick::CheckUpdates {
+namespace {
+
+using VisualScripting::CustomEventUnit;
+
+/// Base of the nodes that work through "catalogsList" and start "trigger" when all went well.
+class CatalogNode : public CustomEventUnit {
+protected:
+    using CustomEventUnit::CustomEventUnit;
+
+    virtual Task<> Work(const GraphReference& reference, std::vector<std::string> catalogs, Callback<> onCompleted) = 0;
+
+    void Definition() override {
+        auto catalogsList = ValueInput<Ref<List>>("catalogsList", nullptr);
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<List> list = flow.Get(catalogsList);
+            if (!list)
+                throw NullReferenceError("There is no list of catalogs.");
+            // Its failures are logged where they happen.
+            Work(flow.Reference(), Value(list).As<std::vector<std::string>>(),
+                 {this, [this, reference = flow.Reference()] { FireHook(reference); }});
+        });
+    }
+};
+
+class LoadContentCatalogs final : public CatalogNode {
+public:
+    LoadContentCatalogs() : CatalogNode("LoadContentCatalogsCompleted_") {}
+
+private:
+    void Definition() override {
+        CatalogNode::Definition();
+        CustomEventUnit::Definition();
+    }
+
+    Task<> Work(const GraphReference&, std::vector<std::string> catalogs, Callback<> onCompleted) override {
+        return CheckUpdatesUtilities::LoadContentCatalogs(std::move(catalogs), std::move(onCompleted));
+    }
+};
+
+class UpdateCatalogsNode final : public CatalogNode {
+public:
+    UpdateCatalogsNode() : CatalogNode("UpdateCatalogsCompleted_") {}
+
+private:
+    struct ProgressData final : Data {
+        EventHook startDownloadingHook;
+        EventHook progressChangedHook;
+        EventHandler progressHandler;
+    };
+
+    void Definition() override {
+        CatalogNode::Definition();
+        ValueOutput("progress", _progress);
+        _progressOutput = ControlOutput("progressOutput");
+        CustomEventUnit::Definition();
+    }
+
+    Ref<ElementData> CreateData() const override { return New<ProgressData>(); }
+
+    void StartListening(const GraphReference& reference) override {
+        if (IsListening(reference))
+            return;
+        CatalogNode::StartListening(reference);
+        ProgressData& data = *reference->GetData<ProgressData>(*this);
+        data.startDownloadingHook = NewHook("UpdateCatalogsStartDownloading_", reference->GetMachine());
+        data.progressChangedHook = NewHook("UpdateCatalogsProgressChanged_", reference->GetMachine());
+        data.progressHandler = {this, [this, reference](const Value&) { New<Flow>(reference)->Run(_progressOutput); }};
+        for (const EventHook& hook : {data.startDownloadingHook, data.progressChangedHook})
+            EventBus::Register(hook, data.progressHandler);
+    }
+
+    void StopListening(const GraphReference& reference) override {
+        CatalogNode::StopListening(reference);
+        ProgressData& data = *reference->GetData<ProgressData>(*this);
+        for (const EventHook& hook : {data.startDownloadingHook, data.progressChangedHook})
+            EventBus::Unregister(hook, data.progressHandler);
+        data.progressHandler = nullptr;
+    }
+
+    Task<> Work(const GraphReference& reference, std::vector<std::string> catalogs, Callback<> onCompleted) override {
+        const auto data = reference->GetData<ProgressData>(*this);
+        const auto onProgress = [this, data](float progress) {
+            _progress = progress;
+            EventBus::Trigger(data->progressChangedHook);
+        };
+        return CheckUpdatesUtilities::UpdateCatalogs(
+            std::move(catalogs), [data] { EventBus::Trigger(data->startDownloadingHook); }, {this, onProgress},
+            std::move(onCompleted));
+    }
+
+    ControlOut _progressOutput = nullptr;
+    float _progress = 0;
+};
+
+/// Tells whether the task that it was last given has succeeded.
+class TaskCheckIsDone final : public Unit {
+    void Definition() override {
+        auto task = ValueInput<std::optional<Task<>>>("taskInput", std::nullopt);
+        ValueOutput("isDoneOutput", _isDone);
+        Action("inputTrigger", "outputTrigger",
+               [=, this](Flow& flow) { Watch(flow.Get(task).value_or(Task<>())).LogFaults(); });
+    }
+
+    Task<> Watch(Task<> task) {
+        _isDone = false;
+        co_await task;
+        _isDone = true;
+    }
+
+    void Uninstantiate(const GraphReference&) override { Log::Info("yes, Uninstantiate"); }
+
+    bool _isDone = false;
+};
+
+constexpr std::string_view category = "_Ostwick/CheckUpdates";
+
+const Registration registered[] = {
+    Node<UpdateCatalogsNode>("Ostwick.CheckUpdates.UpdateCatalogsNode").Title("UpdateCatalogs").Category(category),
+    Node<LoadContentCatalogs>("Ostwick.CheckUpdates.LoadContentCatalogs")
+        .Title("LoadContentCatalogs")
+        .Category(category),
+    Node<TaskCheckIsDone>("Ostwick.CheckUpdates.TaskCheckIsDone").Title("Task check IsDone").Category(category),
+};
+
+} // namespace
+} // namespace Ostwick::CheckUpdates

@@ -1,0 +1,156 @@
+#include "shell/content/addressables_main_thread.h"
+#include "shell/content/asset_reference_ext.h"
+#include "shell/content/asset_singletons.h"
+#include "shell/content/check_updates.h"
+#include "support/engine_test.h"
+#include "support/remote_catalog.h"
+
+namespace Ostwick {
+namespace {
+
+using namespace CheckUpdates;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class ContentLoadingTest : public Zendra::Testing::EngineTest {
+protected:
+    Zendra::Testing::LoopbackServer server;
+};
+
+class Medals final : public EnumBase<Medals, EnumItem> {
+public:
+    const std::vector<Ref<EnumItem>>* Items() const override { return &items; }
+    std::vector<Ref<EnumItem>> items;
+};
+
+const auto registered = Class<Medals>("Test.Medals").Field("items", &Medals::items);
+
+TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
+    AddContent("Note", "text", ".txt");
+    const auto reference = New<AssetReference>("Note");
+    const auto first = AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference);
+    const AnyContentHandle load = reference->OperationHandle();
+    const auto joined = Quarnel::AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference);
+    int listsDone = 0;
+    AssetReferenceExt::LoadPerfectAssetReferenceList<TextAsset>({reference, New<AssetReference>("Missing")},
+                                                                [&] { ++listsDone; });
+    EXPECT_EQ(listsDone, 0);
+    EXPECT_EQ(Finish(joined), first.GetResult());
+    EXPECT_EQ(listsDone, 1);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Missing")));
+
+    EXPECT_TRUE(AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference).IsCompleted());
+    EXPECT_EQ(reference->OperationHandle(), load);
+    EXPECT_THROW(AssetReferenceExt::PerfectLoadAssetAsync<GameObject>(reference).GetResult(), InvalidCastError);
+    EXPECT_EQ(AssetReferenceExt::GetAddressFromAssetReference(New<AssetReference>("Missing")), "");
+}
+
+TEST_F(ContentLoadingTest, EnumerationsComeFromTheAssetNamedAfterTheirType) {
+    EXPECT_FALSE(Medals::Instance());
+    AddContent("Medals", R"({"asset": {"type": "Test.Medals", "items": [{"_key": "A", "_index": 4},
+        {"_key": "B", "_index": 2}, {"_index": 1}, {"_key": "C", "_index": 2}]}})");
+    const auto medals = Medals::Instance();
+    EXPECT_EQ(medals->GetOnce(3)->Key(), "B");
+    EXPECT_FALSE(medals->GetOnce(0));
+    EXPECT_THAT(medals->GetListSortByIndex(),
+                ElementsAre(medals->GetOnce("B"), medals->GetOnce("C"), medals->GetOnce("A")));
+}
+
+TEST_F(ContentLoadingTest, TheRunnerTakesActionsFromAnyThread) {
+    int ran = 0;
+    std::jthread([&] { Addressables::AddressablesMainThread::OnUpdateOneTime += [&] { ++ran; }; }).join();
+    Step(2);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(ContentLoadingTest, AnUpdateReportsProgressAndFailsWithoutCompleting) {
+    const std::string big(3 << 20, 'x');
+    const std::vector<std::string> catalogs = {
+        Zendra::Testing::ServeCatalog(server, {{"A", "a.txt", big}, {"B", "b.txt", "b"}}, "/1.json"),
+        Zendra::Testing::ServeCatalog(server, {{"C", "c.txt", "c"}}, "/2.json")};
+    std::string calls;
+    std::vector<float> progress;
+    const auto update = [&] {
+        calls.clear();
+        return CheckUpdatesUtilities::UpdateCatalogs(
+            catalogs, [&] { calls += "start "; }, [&](float value) { progress.push_back(value); },
+            [&] { calls += "done"; });
+    };
+
+    server.ServeOnce("/b.txt", {.status = 404});
+    EXPECT_THROW(Finish(update()), ContentError);
+    EXPECT_EQ(calls, "start ");
+    EXPECT_EQ(TakeFailures().size(), 1);
+    EXPECT_TRUE(std::ranges::is_sorted(progress) && progress.front() == 0 && progress.back() > 0.9f);
+    EXPECT_FALSE(Content::HasKey("C"));
+
+    Finish(update());
+    EXPECT_EQ(calls, "start done");
+    Finish(update());
+    EXPECT_EQ(calls, "done");
+
+    EXPECT_THROW(Finish(CheckUpdatesUtilities::LoadContentCatalogs({server.Url("/none.json")}, [] { FAIL(); })),
+                 ContentError);
+    EXPECT_EQ(TakeFailures().size(), 1);
+}
+
+TEST_F(ContentLoadingTest, ProgressReachesOnlyTheInstanceThatEntered) {
+    AddContent("Update", fmt::format(R"({{"graph": {{"nodes": {{
+        "go": {{"type": "Zendra.CustomEvent", "inputs": {{"name": "go"}}, "next": {{"trigger": "update.enter"}}}},
+        "update": {{"type": "Ostwick.CheckUpdates.UpdateCatalogsNode", "inputs": {{"catalogsList": ["{}"]}},
+            "next": {{"progressOutput": "log.enter", "trigger": "done.enter"}}}},
+        "name": {{"type": "Zendra.GetMember", "settings": {{"member": "Zendra.GameObject.name"}}}},
+        "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "name.value"}}}}}},
+        "done": {{"type": "Zendra.Quit"}}}}}}}})",
+                                     Zendra::Testing::ServeCatalog(server, {{"A", "a.txt", "a"}})));
+    std::vector<Ref<GameObject>> hosts;
+    for (const char* name : {"First", "Second", "Third"})
+        hosts.push_back(Spawn(fmt::format(
+            R"({{"name": "{}", "components": [{{"type": "Zendra.ScriptMachine", "graph": {{"asset": "Update"}}}}]}})",
+            name)));
+    hosts[1]->SetActive(false);
+    SendCustomEvent(hosts[0], "go");
+    ASSERT_TRUE(StepUntil([] { return Application::ExitCode().has_value(); }));
+    EXPECT_THAT(TakeInfos(), testing::AllOf(testing::Not(IsEmpty()), testing::Each("First")));
+}
+
+TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
+    AddContent("Box", R"({"template": {"name": "Box"}})");
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},
+        "load": {"type": "Ostwick.Addressables.AssetReferenceNode", "settings": {"autoLoad": true, "assetType": "GameObject"},
+            "inputs": {"assetKey": "Box", "transmittedVariable": 7}, "next": {"onComplete": "copy.enter"}},
+        "copy": {"type": "Ostwick.Addressables.AssetReferenceInstantiateNode",
+            "inputs": {"assetReference": {"from": "load.assetReference"}}, "next": {"onComplete": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "load.transmittedVariable_"}}},
+        "drop": {"type": "Zendra.CustomEvent", "inputs": {"name": "drop"}, "next": {"trigger": "release.enter"}},
+        "release": {"type": "Ostwick.Addressables.AssetReferenceReleaseInstanceNode",
+            "inputs": {"gameObject": {"from": "copy.instance"}}}})");
+    Step(4);
+    EXPECT_THAT(TakeInfos(), ElementsAre("7"));
+    const auto box = SceneManager::FindObject("Box");
+    ASSERT_TRUE(box);
+    SendCustomEvent(SceneManager::FindObject("Graph"), "drop");
+    Step();
+    EXPECT_FALSE(box);
+}
+
+TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
+    Finish(Content::LoadCatalog(Zendra::Testing::ServeCatalog(server, {{"Level", "l.json", R"({"scene": [{}]})"}})));
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},
+        "load": {"type": "Ostwick.Addressables.SceneAssetReferenceWithBundleDownloadProgress",
+            "settings": {"autoLoad": true, "loadSceneMode": "Additive"}, "inputs": {"assetKey": "Level"},
+            "next": {"onStartDownload": "size.enter", "onComplete": "fail.enter", "onThrow": "unload.enter"}},
+        "size": {"type": "Test.Log", "inputs": {"value": {"from": "load.downloadTotalBytes"}}},
+        "fail": {"type": "Test.Fail"},
+        "unload": {"type": "Ostwick.Addressables.UnloadSceneAsyncNode", "inputs": {"sceneInstance": {"from": "load.asset"}},
+            "next": {"trigger": "quit.enter"}},
+        "quit": {"type": "Zendra.Quit"}})");
+    ASSERT_TRUE(StepUntil([] { return Application::ExitCode().has_value(); }));
+    EXPECT_THAT(TakeInfos(), ElementsAre("15"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The test node failed.")));
+    EXPECT_FALSE(SceneManager::FindScene("Level"));
+}
+
+} // namespace
+} // namespace Ostwick
