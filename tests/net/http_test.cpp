@@ -1,0 +1,173 @@
+#include "engine/web/web_request.h"
+#include "net/http/http_main_thread.h"
+#include "net/http/http_request.h"
+#include "net/http/http_server.h"
+#include "net/net_test.h"
+
+namespace Karvo::Testing {
+namespace {
+
+using namespace Ostwick::Http;
+using Ostwick::OneShotSlot;
+using Context = Ref<HttpListenerContext>;
+
+class HttpThreadTest : public NetTest {
+protected:
+    std::string Post(const std::string& url, std::string body) {
+        std::vector<std::string> replies;
+        HttpRequest::Post(url, std::move(body), [&](const std::string& reply) { replies.push_back(reply); }, 0, "POST");
+        EXPECT_THAT(replies, IsEmpty());
+        EXPECT_TRUE(StepUntil([&] { return !replies.empty(); }));
+        Step(3);
+        EXPECT_THAT(replies, SizeIs(1));
+        return replies.at(0);
+    }
+
+    std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", port, path); }
+
+    /// The reply's body, "|" and its status.
+    std::string Curl(std::string_view path, std::string_view arguments = {}) {
+        return Output(
+            StartCommand(fmt::format("curl -s --noproxy '*' -w '|%{{http_code}}' {} '{}'", arguments, Url(path))));
+    }
+
+    std::string BodyFrom(std::string_view bytes) {
+        files.Write("body", bytes);
+        return fmt::format("--data-binary '@{}'", (files.Path() / "body").string());
+    }
+
+    LoopbackServer remote;
+    TempFolder files;
+    const uint16_t port = UnusedPort();
+};
+
+TEST_F(HttpThreadTest, PostGivesWhateverCameAndTheTaskFormLogsFailures) {
+    remote.Serve("/error", {"sorry", 500});
+    remote.Serve("/empty", {});
+    EXPECT_EQ(Post(remote.Url("/error"), ""), "sorry");
+    EXPECT_EQ(remote.Requests().back().body, "{}");
+    EXPECT_EQ(remote.Requests().back().headers.at("content-type"), "application/json");
+    EXPECT_EQ(Post(Url("/refused"), "1"), "");
+
+    EXPECT_EQ(Finish(HttpRequest::PostAsync(remote.Url("/empty"), "", 0)), "{}");
+    EXPECT_EQ(remote.Requests().back().body, "");
+    EXPECT_EQ(Finish(HttpRequest::PostAsync(remote.Url("/error"), R"({"token": "secret", "a": 1})", 0)), "sorry");
+    EXPECT_THAT(TakeFailures(),
+                ElementsAre(R"(error = HTTP status 500, url = )" + remote.Url("/error") + R"(, body = {"a":1})"));
+}
+
+TEST_F(HttpThreadTest, TheForcedLogHoldsNoTokenAndNeverFailsTheRequest) {
+    HttpRequest::SetForceLogInReleaseBuild(true);
+    for (const std::string text :
+         {R"({"token": "secret", "facebookAccessToken": "secret"})", R"({"token": "secret)", "<html>"}) {
+        remote.Serve("/", {text});
+        EXPECT_EQ(Post(remote.Url("/"), text), text);
+        EXPECT_THAT(TakeInfos(), testing::AllOf(SizeIs(2), Each(Not(HasSubstr("secret")))));
+    }
+}
+
+TEST_F(HttpThreadTest, TheRunnerKeepsOrderAndAFailureStopsNoOtherAction) {
+    std::string order;
+    const Callback<> withdrawn = [&] { order += "x"; };
+    OneShotSlot& slot = HttpMainThread::OnUpdateOneTime();
+    std::jthread([&] {
+        slot += [&] { slot += [&] { order += "c"; }; };
+        slot += [&] { order += "a"; };
+        slot += withdrawn;
+        slot += [] { throw FormatError("bad"); };
+        slot += [&] { order += "b"; };
+    }).join();
+    slot -= withdrawn;
+    Step();
+    EXPECT_EQ(order, "ab");
+    Step();
+    EXPECT_EQ(order, "abc");
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+TEST_F(HttpThreadTest, ServerAnswersAForeignClientByExactPath) {
+    const auto server = New<HttpServer>(port);
+    server->OnData("/a", [](const Context& context) {
+        EXPECT_TRUE(MainThread::IsCurrent());
+        HttpListenerContextExt::SendResponse(context, "<" + HttpListenerRequestExt::GetBody(context->Request()) + ">");
+    });
+    server->Start();
+    EXPECT_THROW(New<HttpServer>(port)->Start(), IoError);
+
+    EXPECT_EQ(Curl("/a?x=1"), "<>|200");
+    EXPECT_EQ(Curl("/A"), "|200");
+    EXPECT_EQ(Curl("/a", "-d 1 " + Url("/a")), "<1>|200<1>|200");
+    EXPECT_EQ(Curl("/a", "-H 'Content-Type: text/plain; charset=windows-1251' " + BodyFrom("\xFF")), "<я>|200");
+    const std::string large(3 << 20, 'x');
+    EXPECT_TRUE(Curl("/a", "-H 'Transfer-Encoding: chunked' " + BodyFrom(large)) == "<" + large + ">|200");
+
+    EXPECT_EQ(Curl("/a", BodyFrom(std::string(MaxMessageBytes + 1, 'x'))), "|413");
+    EXPECT_EQ(Curl("/a", "-X 'NOT A METHOD'"), "|400");
+    EXPECT_THAT(TakeFailures(), testing::AllOf(SizeIs(2), Each(StartsWith("An HTTP request was refused"))));
+}
+
+TEST_F(HttpThreadTest, DisposingInsideADispatchSendsItsAnswerAndDropsTheUnanswered) {
+    const auto server = New<HttpServer>(port);
+    Context held;
+    server->OnData("/hold", [&](const Context& context) { held = context; });
+    server->OnData("/stop", [&](const Context& context) {
+        HttpListenerContextExt::SendResponse(context, "bye");
+        server->Dispose();
+    });
+    server->Start();
+    const auto waiting = WebRequest::Get(Url("/hold"));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(held); }));
+
+    EXPECT_EQ(Curl("/stop"), "bye|200");
+    ASSERT_TRUE(StepUntil([&] { return waiting->IsCompleted(); }));
+    EXPECT_FALSE(waiting->Succeeded());
+    HttpListenerContextExt::Close(held);
+    EXPECT_EQ(Curl("/stop"), "|000");
+}
+
+TEST_F(HttpThreadTest, RequestNodeRunsOneOutputForEachEntry) {
+    const auto machine = RunGraph(R"({
+        "go": {"type": "Zendra.CustomEvent", "inputs": {"name": "go"}, "next": {"trigger": "post.enter"}},
+        "post": {"type": "Ostwick.Http.HttpRequestNode", "inputs": {"url": ")" +
+                                  remote.Url("/") + R"("},
+                 "next": {"onComplete": "done.enter", "throw": "threw.enter"}},)" +
+                                  Mark("done", "post.receivedData") + "," + Mark("threw", "post.receivedData") + "}");
+    const std::tuple<LoopbackServer::Reply, std::string, size_t> cases[] = {
+        {{R"({"error": 1})", 500}, R"(done {"error":1})", 0},
+        {{}, R"(threw {"error":1})", 0},
+        {{"<html>"}, R"(threw {"error":1})", 1},
+    };
+    for (const auto& [reply, mark, failures] : cases) {
+        remote.Serve("/", reply);
+        SendCustomEvent(machine->GetGameObject(), "go");
+        EXPECT_THAT(Marks(1), ElementsAre(mark));
+        EXPECT_THAT(TakeFailures(), SizeIs(failures));
+    }
+    EXPECT_EQ(remote.Requests().back().body, "{}");
+}
+
+TEST_F(HttpThreadTest, AGraphServesJsonUntilItEnds) {
+    const auto machine = RunGraph(R"({
+        "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},
+        "new": {"type": "Ostwick.Socket.CreateHttpServerNode", "inputs": {"port": )" +
+                                  std::to_string(port) + R"(},
+                "next": {"exit": "listen.enter"}},
+        "listen": {"type": "Ostwick.Socket.HttpServerStartNode", "inputs": {"httpServer": {"from": "new.httpServer"}},
+                   "next": {"exit": "data.enter"}},
+        "data": {"type": "Ostwick.Http.HttpServerOnDataNode",
+                 "inputs": {"path": "/a", "httpServer": {"from": "new.httpServer"}}, "next": {"trigger": "send.enter"}},
+        "send": {"type": "Ostwick.Http.HttpServerSendResponseNode",
+                 "inputs": {"httpListenerContext": {"from": "data.httpListenerContext"}, "data": {"from": "data.data"}}}})");
+    Step();
+    EXPECT_EQ(Curl("/a", "-d '{'"), "|400");
+    EXPECT_EQ(Curl("/a", BodyFrom(std::string(100'000, '['))), "|400");
+    EXPECT_THAT(TakeFailures(), SizeIs(2));
+    EXPECT_EQ(Curl("/a", R"(-d '{ "a": "я" }')"), R"({"a":"я"}|200)");
+    EXPECT_EQ(Curl("/a"), "{}|200");
+
+    DestroyImmediate(machine->GetGameObject());
+    EXPECT_EQ(Curl("/a"), "|000");
+}
+
+} // namespace
+} // namespace Karvo::Testing

@@ -1,0 +1,137 @@
+#include "engine/settings/settings.h"
+#include "net/data/ghost.h"
+#include "net/data/profile3.h"
+#include "net/data/vehicle_stats.h"
+#include "net/net_test.h"
+#include "net/server/items.h"
+#include "net/server/profile2.h"
+
+namespace Karvo::Testing {
+namespace {
+
+using namespace Quarnel::Server;
+using namespace Data;
+using Ostwick::Json::JsonNodeExtension::DecodeFromJson;
+
+class LinkedItem final : public ItemData {
+public:
+    Ref<ItemData> partner;
+};
+
+const auto registered = ItemClass<LinkedItem>("Test.LinkedItem")
+                            .StandsFor("Linked")
+                            .Field("partner", &LinkedItem::partner)
+                            .Attribute(New<ItemDataReferenceAttribute>("with"));
+
+using ProfileTest = NetTest;
+
+void Merge(std::string_view records) {
+    Profile2::ItemDataChanges(JsonNode::Parse(records));
+}
+
+TEST_F(ProfileTest, ItemsTakeTheirClassAndFieldsFromTheirRecords) {
+    EXPECT_FALSE(Profile2::Get("cup"));
+    Merge(R"([{"key": "cup", "type": "TournamentGlobal", "countries": ["ru", "tr"], "createdAt": 1.5, "_id": "7"},
+              {"key": "gift", "type": "Reward", "items": [{"target": "gold", "value": 3}]},
+              {"key": "plain", "value": 4}, {"key": "odd", "type": "Unknown"},
+              {"key": "a", "type": "Linked", "with": "b"}, {"key": "b", "type": "Linked", "with": "a"}])");
+
+    EXPECT_FALSE(Profile2::Get<VehicleItemData>("cup"));
+    const auto cup = Profile2::Get<TournamentItemData>("cup");
+    EXPECT_EQ(std::tuple(cup->key, cup->createdAt, cup->_id, cup->count), std::tuple("cup", 1.5, "7", 0));
+    EXPECT_EQ(Profile2::Get<RewardItemData>("gift")->items.at(0)->value, 3);
+    EXPECT_EQ(Profile2::Get<ItemDataValueChanger>("plain")->value, 4);
+    EXPECT_EQ(Profile2::Get("odd")->GetType().Name(), "Quarnel.Server.ItemData");
+    EXPECT_EQ(Profile2::Get<LinkedItem>("a")->partner.As<LinkedItem>()->partner, Profile2::Get("a"));
+
+    Merge(R"([{"key": "cup", "type": "Tournament", "countries": "none", "count": 2}])");
+    EXPECT_THAT(cup->countries, ElementsAre("ru", "tr"));
+    EXPECT_EQ(std::tuple(cup->count, cup->_id), std::tuple(2, ""));
+    EXPECT_FALSE(Profile2::Get("missing"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("ItemData по ключу = missing")));
+}
+
+TEST_F(ProfileTest, AMergeRefreshesEveryItemBeforeItTellsAnyone) {
+    Merge(R"([{"key": "a", "type": "Vehicle"}])");
+    const auto bike = Profile2::Get<VehicleItemData>("a");
+    std::vector<std::string> heard;
+    Profile2::SubscribeOnChangeItemData("Vehicle", [&](const Ref<ItemData>& item) {
+        heard.push_back(fmt::format("{} {}", item ? item->key : "none", bike->power));
+    });
+    bike->Changed += [&](const Ref<ItemData>&) { heard.emplace_back("changed"); };
+
+    Merge(R"([{"key": "b", "type": "Vehicle"}, {"key": "a", "type": "Vehicle", "power": 9}])");
+    EXPECT_THAT(heard, ElementsAre("none 9", "a 9", "changed"));
+}
+
+TEST_F(ProfileTest, EachRewardListReplacesTheLast) {
+    Merge("[]");
+    std::vector<std::string> heard;
+    Profile2::SubscribeOnAddedItemData("Reward", [&](const Ref<ItemData>& item) { heard.push_back("+" + item->key); });
+    Profile2::SubscribeOnChangeItemData("Reward", [&](const Ref<ItemData>& item) { heard.push_back("~" + item->key); });
+    for (const auto* list : {R"([{"key": "a", "type": "Reward"}, {"key": "b", "type": "Reward"}])",
+                             R"([{"key": "b", "type": "Reward"}, {"key": "c", "type": "Reward"}])"})
+        Profile2::RewardsItemDataChanges(JsonNode::Parse(list), false);
+
+    EXPECT_THAT(heard, ElementsAre("+a", "+b", "~b", "+c"));
+    EXPECT_THAT(Profile2::GetByTypeAllItems<RewardItemData>("Reward"), SizeIs(2));
+    EXPECT_FALSE(Profile2::Get("a"));
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+TEST_F(ProfileTest, CommandsAreCheckedAgainstTheProfile) {
+    Merge(R"([{"key": "shop", "type": "Task",
+               "enter": {"conditions": [{"target": "me", "key": "gold", "min": 1, "max": 3}]},
+               "buy": {"incs": [{"target": "me", "key": "gold", "value": -2}, {"target": "nobody", "value": 5}]},
+               "odd": {"conditions": [{"target": "me", "key": "gems"}]}}])");
+    const auto shop = Profile2::Get("shop");
+    for (const auto [gold, enter, buy] :
+         {std::tuple{0, false, false}, {1, true, false}, {2, true, true}, {3, false, true}}) {
+        Merge(fmt::format(R"([{{"key": "me", "type": "User", "gold": {}}}])", gold));
+        EXPECT_EQ(shop->CommandCheckPossibilityUsing("enter"), enter) << gold;
+        EXPECT_EQ(shop->CommandCheckPossibilityUsing("buy"), buy) << gold;
+    }
+    EXPECT_FALSE(shop->CommandCheckPossibilityUsing("odd"));
+    EXPECT_FALSE(shop->CommandCheckPossibilityUsing("missing"));
+}
+
+TEST_F(ProfileTest, TheStoredProfileReportsChangedKeysAndIsSavedEvenIfAListenerFails) {
+    std::string heard;
+    const Profile3::Listener listener = [&](const std::string& key, const JsonNode&) { heard += key + "! "; };
+    Profile3::Changed() += [&](const std::string& key, const JsonNode&) { heard += key + " "; };
+    Profile3::AddChangedListener("flag", listener);
+    Profile3::AddChangedListener("flag", listener);
+
+    Profile3::Update(JsonNode::Parse(R"({"gold": 1, "flag": true, "none": null})"), true);
+    Profile3::Update(JsonNode::Parse(R"({"gold": 1.0, "flag": true, "none": null, "new": null})"), false);
+    EXPECT_EQ(heard, "flag flag! new ");
+
+    Profile3::AddChangedListener("gold", [](const std::string&, const JsonNode&) { throw RangeError("bad"); });
+    EXPECT_THROW(Profile3::Update(JsonNode::Parse(R"({"gold": 2})"), false), RangeError);
+    Reboot();
+    EXPECT_TRUE(Profile3::Get("gold").IsPlaceholder());
+    Profile3::Load();
+    Settings::SetString("Profile", "[]");
+    Profile3::Load();
+    EXPECT_EQ(Profile3::Get("gold").AsInt(), 2);
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+TEST_F(ProfileTest, RecordsDecodeAndAGhostSurvivesEncoding) {
+    const auto ghost = DecodeFromJson<Ghost>(
+        R"({"user": {"selectedVehicle": "fast"}, "vehicle": "slow", "character": "rider", "recordVersion": 10,
+            "createdAt": 1700000000123, "record": "AA=="})");
+    const auto copy = DecodeFromJson<Ghost>(Ostwick::Json::JsonNodeExtension::ToJson(*ghost));
+    EXPECT_EQ(std::tuple(copy->user, copy->vehicle, copy->character, copy->record),
+              std::tuple("", "fast", "rider", "AA=="));
+    EXPECT_EQ(std::tuple(copy->name, copy->recordVersion, copy->createdAt),
+              std::tuple(std::nullopt, 10, 1700000000123.0));
+    EXPECT_THROW(ghost->Decode(JsonNode::Null()), ArgumentError);
+
+    const auto stats = DecodeFromJson<VehicleStats>(R"({"Agility": 0.1, "Tilt": 3, "Next": "b"})");
+    stats->Decode(JsonNode::Parse(R"({"Velocity": 1.5})"));
+    EXPECT_EQ(stats->ToString(), "Velocity:1.5; Power:0; Tilt:0; Agility:0.1; Next:;");
+}
+
+} // namespace
+} // namespace Karvo::Testing

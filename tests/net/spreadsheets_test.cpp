@@ -1,0 +1,46 @@
+#include "net/net_test.h"
+#include "net/spreadsheets/spreadsheets.h"
+#include "net/spreadsheets/spreadsheets_table_data.h"
+
+namespace Karvo::Testing {
+namespace {
+
+using namespace Quarnel::Google;
+using Spreadsheets::Table;
+using SpreadsheetsThreadTest = NetTest;
+
+TEST_F(SpreadsheetsThreadTest, DownloadsATableAndCutsRowsOnceAndKeyedValuesEveryTime) {
+    LoopbackServer server;
+    server.Serve("/sheet", {"key,/a/ b/,/\r\ngreeting/hello, Hi ,x\r\n/,y,z\r\nshort"});
+    AddContent("Sheet", R"({"asset": {"type": "Quarnel.Google.SpreadsheetsTableData",
+        "_tableDataRects": [{"Name": "all", "Rect": {"x": 0, "y": 0, "width": 2, "height": 9}}]}})");
+    const auto asset = Content::LoadNow("Sheet").Cast<SpreadsheetsTableData>();
+    EXPECT_THROW(asset->GetTableDataRect("other"), KeyNotFoundError);
+    EXPECT_FALSE(Finish(Spreadsheets::Load(server.Url("/missing"))));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("; www.error = HTTP status 404")));
+
+    const auto table = Finish(Spreadsheets::Load(server.Url("/sheet")));
+    std::vector<std::string> heard;
+    const auto rows = table->CreateArea({1, 1, 2, 9}, Table::Area::Type::Row);
+    rows->OnRow = [&](const std::vector<std::string>& cells) { heard.push_back(Text::Join(cells, "|")); };
+    table->RegisterForParseLikeRows(rows);
+    const auto values = table->CreateArea(asset->GetTableDataRect("all"), Table::Area::Type::KeysAndValue);
+    values->OnCell = [&](const Table::Cell& cell) {
+        heard.push_back(fmt::format("{},{} {} {} {}", cell.position.x, cell.position.y, Text::Join(cell.keysRow, "|"),
+                                    Text::Join(cell.keysColumn, "|"), cell.value));
+    };
+    table->RegisterForParseLikeKeysAndValue(values);
+    table->OnParseFinished = [&] { heard.emplace_back("end"); };
+
+    table->Parse();
+    table->Parse();
+    const std::string cell = "1,1 greeting|hello a|b Hi";
+    EXPECT_THAT(heard, ElementsAre("Hi|x", "y|z", cell, "end", cell, "end"));
+
+    rows->Rect.width = 3;
+    EXPECT_THROW(table->Parse(), RangeError);
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+} // namespace
+} // namespace Karvo::Testing
