@@ -2,6 +2,7 @@
 #include "appcore/required_key.h"
 #include "scripting/events/custom_event_unit.h"
 #include "scripting/events/multiple_custom_event_unit.h"
+#include "scripting/linked_input.h"
 
 namespace Ostwick::ApplicationCore {
 namespace {
@@ -43,15 +44,10 @@ class NotificationCenterSendEventNode final : public Unit {
         auto sender = ValueInput<Value>("sender", nullptr);
         auto eventData = ValueInput<Value>("eventData", nullptr);
         GuardedAction("enter", "exit", [=](Flow& flow) {
-            const Value from = IfLinked(flow, sender);
-            const Value data = IfLinked(flow, eventData);
+            const Value from = VisualScripting::GetIfLinked(flow, sender);
+            const Value data = VisualScripting::GetIfLinked(flow, eventData);
             NotificationCenter::SendEvent(RequiredKey(flow, key), from, data);
         });
-    }
-
-    /// Stored graphs may hold stale literals on these ports.
-    static Value IfLinked(Flow& flow, ValueIn<Value> input) {
-        return input.GetPort().source ? flow.Get(input) : Value();
     }
 };
 

@@ -41,6 +41,20 @@ TEST_F(SmallComponentsTest, StartUpComponentsActWhenTheyWake) {
     EXPECT_FALSE(Settings::HasKey("Music"));
 }
 
+TEST_F(SmallComponentsTest, AnObjectStandsOnTheGroundOfItsLayersOrKeepsItsHeight) {
+    Spawn(R"({"position": [0, 1.5, 0], "components": [{"type": "Zendra.BoxCollider", "size": [4, 1, 4]}]})");
+    Spawn(
+        R"({"position": [0, 9, 0], "layer": "TransparentFX", "components": [{"type": "Zendra.BoxCollider", "size": [4, 1, 4]}]})");
+    const auto transform = Spawn(R"({"position": [1, -7, 1], "components": [
+        {"type": "Ostwick.ApplicationCore.SetPositionYByRaycast", "_layerMask": "Default", "_offsetY": 0.5}]})")
+                               ->GetTransform();
+    Step();
+    EXPECT_LT(Vector3::Distance(transform->Position(), {1, 2.5f, 1}), 0.001f);
+    transform->SetPosition({10, 6, 0});
+    Step();
+    EXPECT_EQ(transform->Position(), Vector3(10, 6, 0));
+}
+
 TEST_F(SmallComponentsTest, RandomItemReachesEveryElement) {
     Random::Seed(1);
     std::set<int> drawn;
