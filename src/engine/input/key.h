@@ -1,0 +1,20 @@
+#pragma once
+
+
+namespace Zendra {
+
+/// A key of the keyboard. Content and input scripts spell it as it is spelt here. Letters, digits and function keys
+/// each have consecutive numbers.
+// clang-format off
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    Space, Enter, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+};
+// clang-format on
+
+} // namespace Zendra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/ui/control.h"
+
+namespace Zendra {
+
+class Button : public Control {
+public:
+    Callback<> onClick;
+
+    void OnPointerClick(const PointerEvent& event) override;
+};
+
+} // namespace Zendra

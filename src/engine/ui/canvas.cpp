@@ -1,0 +1,162 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/hooks.h"
+#include "engine/input/screen.h"
+#include "engine/ui/canvas_group.h"
+
+namespace Zendra {
+namespace {
+
+/// The pointer's ray starts this far in front of an overlay, so that it also meets elements which stand out from it.
+constexpr float overlayDepth = 10'000;
+constexpr float minScaleFactor = 0.01f;
+
+PerBoot<std::vector<Ref<Canvas>>> enabledCanvases;
+
+void FitAll() {
+    for (const Ref<Canvas>& canvas : *enabledCanvases)
+        canvas->Fit();
+}
+
+// Early, for the pointer and the frame calls after a change of the screen; and again when the cameras have moved.
+const FrameHook fitToScreen(FramePhase::Input, &FitAll, -1);
+const FrameHook fitToCameras(FramePhase::Draw, &FitAll, -1000);
+
+const Registration registered[] = {
+    Enum<CanvasMode>("Zendra.CanvasMode",
+                     {{"Overlay", CanvasMode::Overlay}, {"Camera", CanvasMode::Camera}, {"World", CanvasMode::World}}),
+    Enum<CanvasScaling>("Zendra.CanvasScaling", {{"ConstantPixels", CanvasScaling::ConstantPixels},
+                                                 {"ScaleWithScreen", CanvasScaling::ScaleWithScreen}}),
+    Class<Canvas>("Zendra.Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Property("pixelRect", &Canvas::PixelRect)
+        .Property("scaleFactor", &Canvas::ScaleFactor),
+    Class<CanvasScaler>("Zendra.CanvasScaler")
+        .Field("mode", &CanvasScaler::mode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchHeight", &CanvasScaler::matchHeight),
+};
+
+class SheetCollector {
+public:
+    std::vector<CanvasSheet> sheets;
+
+    void AddRoot(const Canvas& root) { Visit(*root.GetGameObject(), {}); }
+
+private:
+    struct Inherited {
+        std::optional<size_t> sheet;
+        float alpha = 1;
+        bool takesPointer = true;
+    };
+
+    void Visit(const GameObject& object, Inherited inherited) {
+        if (const auto canvas = object.GetComponent<Canvas>()) {
+            if (!canvas->IsActiveAndEnabled())
+                return;
+            if (!inherited.sheet || canvas->overrideSorting) {
+                inherited.sheet = sheets.size();
+                sheets.push_back({canvas});
+            }
+        }
+        if (const auto group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+            inherited.alpha *= Math::Clamp01(group->alpha);
+            inherited.takesPointer &= group->takesPointer;
+        }
+        for (const Ref<Component>& component : object.Components()) {
+            if (const auto visual = component.As<Visual>(); visual && visual->IsActiveAndEnabled()) {
+                const bool takesPointer = inherited.takesPointer && visual->takesPointer;
+                sheets[*inherited.sheet].elements.push_back({visual, inherited.alpha, takesPointer});
+            }
+        }
+        for (const Ref<Transform>& child : object.GetTransform()->Children()) {
+            if (child->GetGameObject()->ActiveSelf())
+                Visit(*child->GetGameObject(), inherited);
+        }
+    }
+};
+
+/// Ascends from back to front.
+auto Rank(const CanvasSheet& sheet) {
+    return sheet.canvas->sortingOrder;
+}
+
+} // namespace
+
+Ref<Canvas> Canvas::Root() const {
+    return GetComponentsInParent<Canvas>(true).back();
+}
+
+CanvasMode Canvas::EffectiveMode() const {
+    const Ref<Canvas> root = Root();
+    return root->renderMode == CanvasMode::Camera && !root->worldCamera ? CanvasMode::Overlay : root->renderMode;
+}
+
+Rect Canvas::PixelRect() const {
+    return {Vector2::Zero, Screen::Size()};
+}
+
+float Canvas::ScaleFactor() const {
+    const auto scaler = Root()->GetComponent<CanvasScaler>();
+    const bool scales = scaler && scaler->Enabled() && EffectiveMode() != CanvasMode::World;
+    return scales ? scaler->FactorFor(PixelRect().Size()) : 1;
+}
+
+std::optional<Ray> Canvas::PointerRay(Vector2 screenPosition) const {
+    if (EffectiveMode() == CanvasMode::Overlay)
+        return Ray(Vector3(screenPosition, -overlayDepth), Vector3::Forward);
+    return std::nullopt;
+}
+
+void Canvas::Fit() {
+    const auto rect = GetTransform().As<RectTransform>();
+    if (!rect || Root() != this || renderMode == CanvasMode::World)
+        return;
+    const Rect pixels = PixelRect();
+    const float factor = ScaleFactor();
+    rect->SetPivot({0.5f, 0.5f});
+    rect->Resize(pixels.Size() / factor);
+    rect->SetPositionAndRotation(Vector3(pixels.Center()), Quaternion::Identity);
+    rect->SetLocalScale(Vector3::One * factor);
+}
+
+void Canvas::OnEnable() {
+    enabledCanvases->emplace_back(this);
+    Fit();
+}
+
+void Canvas::OnDisable() {
+    std::erase(*enabledCanvases, Ref(this));
+}
+
+float CanvasScaler::FactorFor(Vector2 pixelSize) const {
+    float factor = scaleFactor;
+    if (mode == CanvasScaling::ScaleWithScreen) {
+        const float match = Math::Clamp01(matchHeight);
+        factor = std::pow(pixelSize.x / referenceResolution.x, 1 - match) *
+                 std::pow(pixelSize.y / referenceResolution.y, match);
+    }
+    return std::isfinite(factor) ? std::max(factor, minScaleFactor) : 1;
+}
+
+std::vector<CanvasSheet> CollectCanvasSheets() {
+    SheetCollector collector;
+    for (const Ref<Canvas>& canvas : *enabledCanvases) {
+        if (canvas->Root() == canvas)
+            collector.AddRoot(*canvas);
+    }
+    std::ranges::stable_sort(collector.sheets, {}, &Rank);
+    return std::move(collector.sheets);
+}
+
+std::optional<Vector2> ScreenToLocal(const RectTransform& rect, Vector2 screenPosition) {
+    const auto canvas = rect.GetComponentInParent<Canvas>(true);
+    const auto ray = canvas ? canvas->PointerRay(screenPosition) : std::nullopt;
+    return ray ? RayToLocal(rect, *ray) : std::nullopt;
+}
+
+} // namespace Zendra

@@ -1,0 +1,96 @@
+#include "engine/core/files.h"
+#include "engine/input/input_script.h"
+#include "engine/input/open_url.h"
+#include "engine/input/screen.h"
+#include "engine/ui/button.h"
+#include "support/ui_test.h"
+
+namespace Zendra::Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+class InputTest : public UiTest {
+protected:
+    InputScript Script(std::string_view text) {
+        folder.Write("input.json", text);
+        return InputScript::Load(folder.Path() / "input.json");
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(InputTest, ScriptHoldsKeysByUnscaledTimeWhateverTheOrderOfItsEntries) {
+    Time::SetTimeScale(0);
+    Script(R"([{"at": 1.0, "key": "UpArrow", "down": false}, {"at": 0.5, "key": "UpArrow", "down": true}])").Play();
+    Step(29);
+    EXPECT_FALSE(Input::IsHeld(Key::UpArrow));
+    Step();
+    EXPECT_TRUE(Input::WasPressed(Key::UpArrow));
+    Step(29);
+    EXPECT_TRUE(Input::IsHeld(Key::UpArrow));
+    EXPECT_FALSE(Input::WasPressed(Key::UpArrow));
+    Step();
+    EXPECT_FALSE(Input::IsHeld(Key::UpArrow));
+}
+
+TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
+    SpawnCanvas(R"([
+        {"name": "Back", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [4000, 4000]},
+            {"type": "Zendra.Image"}, {"type": "Zendra.Button"}]},
+        {"name": "Front", "components": [{"type": "Zendra.RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+            "anchoredPosition": [400, -200]}, {"type": "Zendra.Image"}, {"type": "Zendra.Button"}]}])");
+    for (const char* name : {"Back", "Front"})
+        Find<Button>(name)->onClick += [name] { Log::Info(name); };
+    // Positions in a script are of the default screen, however large the window is.
+    Screen::SetResolution({2560, 1440});
+    Script(R"([{"at": 0, "click": [200, 100]}, {"at": 0, "click": [200, 620]}, {"at": 0.1, "click": [200, 100]}])").Play();
+    Step(10);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Front", "Back", "Front"));
+}
+
+TEST_F(InputTest, BadScriptsNameThePlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[", "input.json: line 1"},
+        {"{}", "an array"},
+        {R"([{"key": "A"}])", "[0]: An entry needs \"at\""},
+        {R"([{"at": 0, "key": "A"}, {"at": 1, "key": "Up"}])", "[1].key"},
+        {R"([{"at": 0, "click": [1]}])", "[0].click"},
+        {R"([{"at": 0, "click": [1, 2], "key": "A"}])", "exactly one"},
+        {R"([{"at": 0, "clack": [1, 2]}])", "clack"},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_THAT([&] { Script(text); }, ThrowsMessage<ContentError>(HasSubstr(message))) << text;
+}
+
+TEST_F(InputTest, LosingTheFocusLetsGoOfEverythingWithoutAClick) {
+    SpawnCanvas(R"([{"name": "B", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"},
+        {"type": "Zendra.Button"}]}])");
+    Find<Button>("B")->onClick += [] { ADD_FAILURE(); };
+    Input::Feed(Input::KeyEvent{Key::Space, true});
+    Press({640, 360});
+    Input::FeedReleaseOfAll();
+    Step();
+    EXPECT_FALSE(Input::IsHeld(Key::Space));
+    EXPECT_FALSE(Input::IsPointerHeld());
+    Release({640, 360});
+}
+
+TEST_F(InputTest, UrlReachesTheOpenerAsOneUntouchedArgument) {
+    folder.Write("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
+    std::filesystem::permissions(folder.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (folder.Path().string() + ':' + path).c_str(), 1);
+    OpenUrl("https://example.org/a b;$(id)&'c'");
+    setenv("PATH", path.c_str(), 1);
+
+    ASSERT_TRUE(StepUntil([&] { return exists(folder.Path() / "xdg-open.out"); }));
+    EXPECT_EQ(Files::Read(folder.Path() / "xdg-open.out"), "1|https://example.org/a b;$(id)&'c'");
+    for (const char* text : {"", "--manual", "-a:b", "/bin/sh", ":"})
+        EXPECT_THROW(OpenUrl(text), ArgumentError) << text;
+}
+
+} // namespace
+} // namespace Zendra::Testing

@@ -1,0 +1,59 @@
+#include "support/ui_test.h"
+
+#include <fmt/format.h>
+
+namespace Zendra::Testing {
+
+using Input::PointerAction;
+
+Ref<GameObject> UiTest::SpawnCanvas(std::string_view children) {
+    return Spawn(fmt::format(R"({{"name": "Canvas", "children": {},
+        "components": [{{"type": "Zendra.RectTransform"}}, {{"type": "Zendra.Canvas"}}]}})",
+                             children));
+}
+
+Vector2 UiTest::CenterOf(const Ref<Component>& element) {
+    const Ref<RectTransform> rect = RectTransform::Of(*element);
+    return Vector2(rect->TransformPoint(Vector3(rect->GetRect().Center())));
+}
+
+void UiTest::Press(Vector2 position, int pointer) {
+    Input::Feed(PointerAction{PointerAction::Kind::Down, position, pointer});
+    Step();
+}
+
+void UiTest::MoveTo(Vector2 position, int pointer) {
+    Input::Feed(PointerAction{PointerAction::Kind::Move, position, pointer});
+    Step();
+}
+
+void UiTest::Release(Vector2 position, int pointer) {
+    Input::Feed(PointerAction{PointerAction::Kind::Up, position, pointer});
+    Step();
+}
+
+void UiTest::Click(Vector2 position) {
+    Press(position);
+    Release(position);
+}
+
+void UiTest::Drag(Vector2 from, Vector2 to, int moves) {
+    Press(from);
+    for (int move = 1; move <= moves; ++move)
+        MoveTo(Vector2::Lerp(from, to, static_cast<float>(move) / static_cast<float>(moves)));
+    Release(to);
+}
+
+void UiTest::Tap(Key key) {
+    for (const bool down : {true, false}) {
+        Input::Feed(Input::KeyEvent{key, down});
+        Step();
+    }
+}
+
+void UiTest::TypeText(std::string text) {
+    Input::Feed(Input::TextEvent{std::move(text)});
+    Step();
+}
+
+} // namespace Zendra::Testing
