@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/input/input_script.h"
 #include "foundation/prelude.h"
 #include "player/options.h"
 #include "player/type_listing.h"
@@ -34,7 +35,9 @@ void RunHeadless(Engine& engine, const Options& options) {
 }
 
 int Play(const Options& options) {
+    const InputScript input = options.inputFile.empty() ? InputScript() : InputScript::Load(options.inputFile);
     Engine engine(options.engine);
+    input.Play();
     RunHeadless(engine, options);
     return Application::ExitCode().value_or(0);
 }

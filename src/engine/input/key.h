@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace Zendra {
 
 /// A key of the keyboard. Content and input scripts spell it as it is spelt here. Letters, digits and function keys

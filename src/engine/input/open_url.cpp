@@ -21,7 +21,9 @@ bool IsLetter(char c) {
 /// With a scheme in front, the opener cannot take it for an option.
 bool IsUrl(std::string_view text) {
     const size_t colon = text.find(':');
-    const auto inScheme = [](char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; };
+    const auto inScheme = [](char c) {
+        return IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    };
     return colon != std::string_view::npos && IsLetter(text.front()) &&
            std::ranges::all_of(text.substr(0, colon), inScheme) &&
            std::ranges::none_of(text, [](unsigned char c) { return c < ' '; });

@@ -103,7 +103,8 @@ void Label(Rect rect, std::string_view text, const TextStyle& style, Color color
 }
 
 void Window(Rect rect, std::string_view title, Vector2& scrollPosition, const std::function<void(Column&)>& rows) {
-    const Rect view = Rect::FromMinMax(rect.Min() + Vector2(marginPixels, rowPixels), rect.Max() - Vector2::One * marginPixels);
+    const Rect view =
+        Rect::FromMinMax(rect.Min() + Vector2(marginPixels, rowPixels), rect.Max() - Vector2::One * marginPixels);
     pass->windows.push_back(rect);
     pass->strokes.push_back({rect, windowColor});
     pass->strokes.push_back({view, viewColor});
@@ -118,7 +119,8 @@ void Window(Rect rect, std::string_view title, Vector2& scrollPosition, const st
 }
 
 bool Covers(Vector2 screenPosition) {
-    return std::ranges::any_of(pass->windows, [&](Rect window) { return window.Contains(Screen::FlipY(screenPosition)); });
+    return std::ranges::any_of(pass->windows,
+                               [&](Rect window) { return window.Contains(Screen::FlipY(screenPosition)); });
 }
 
 void Paint(Painter& painter) {

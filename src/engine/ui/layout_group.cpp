@@ -71,10 +71,12 @@ void LayoutGroup::Arrange() {
 
 void LayoutGroup::Place(RectTransform& child, float start, float length) const {
     const int across = 1 - _axis;
-    const auto join = [this](float along, float other) { return _axis == 0 ? Vector2(along, other) : Vector2(other, along); };
+    const auto join = [this](float along, float other) {
+        return _axis == 0 ? Vector2(along, other) : Vector2(other, along);
+    };
     const float breadth = stretchChildren ? -2 * padding[across] : child.GetRect().Size()[across];
-    const float edge = stretchChildren ? padding[across]
-                                       : padding[across] - (2 * padding[across] + breadth) * alignment[across];
+    const float edge =
+        stretchChildren ? padding[across] : padding[across] - (2 * padding[across] + breadth) * alignment[across];
 
     // Anchored across the line, the children follow a change of this rectangle at once.
     child.SetAnchorMin(join(0, stretchChildren ? 0 : alignment[across]));

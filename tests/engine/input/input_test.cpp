@@ -46,14 +46,15 @@ TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
         Find<Button>(name)->onClick += [name] { Log::Info(name); };
     // Positions in a script are of the default screen, however large the window is.
     Screen::SetResolution({2560, 1440});
-    Script(R"([{"at": 0, "click": [200, 100]}, {"at": 0, "click": [200, 620]}, {"at": 0.1, "click": [200, 100]}])").Play();
+    Script(R"([{"at": 0, "click": [200, 100]}, {"at": 0, "click": [200, 620]}, {"at": 0.1, "click": [200, 100]}])")
+        .Play();
     Step(10);
     EXPECT_THAT(TakeInfos(), ElementsAre("Front", "Back", "Front"));
 }
 
 TEST_F(InputTest, BadScriptsNameThePlace) {
     const std::pair<const char*, const char*> cases[] = {
-        {"[", "input.json: line 1"},
+        {"[", "input.json: top level: line 1"},
         {"{}", "an array"},
         {R"([{"key": "A"}])", "[0]: An entry needs \"at\""},
         {R"([{"at": 0, "key": "A"}, {"at": 1, "key": "Up"}])", "[1].key"},

@@ -38,7 +38,8 @@ protected:
     /// A square of 100 pixels, `x` to the right of its parent's middle.
     template <class T>
     Ref<T> Add(std::string name, float x = 0, const Ref<Component>& parent = nullptr) {
-        const auto rect = RectTransform::Create(std::move(name), parent ? parent->GetTransform() : canvas->GetTransform());
+        const auto rect =
+            RectTransform::Create(std::move(name), parent ? parent->GetTransform() : canvas->GetTransform());
         rect->SetAnchoredPosition({x, 0});
         rect->GetGameObject()->AddComponent<Image>();
         return rect->GetGameObject()->GetOrAddComponent<T>();
