@@ -1,0 +1,148 @@
+#include "ui/lists/list_view.h"
+#include "ui/nodes/node_test.h"
+
+namespace Ostwick::UI {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class ListNodesTest : public NodeTest {
+protected:
+    /// A list whose items log what they are given, and then report that they are ready.
+    void SpawnList(bool asynchronous = false) {
+        AddContent("ItemGraph", R"({"graph": {"nodes": {
+            "set": {"type": "Ostwick.UI.ListItemViewOnSetDataNode", "next": {"trigger": "log.enter"}},
+            "own": {"type": "Ostwick.UI.ListItemViewGetData"},
+            "text": {"type": "Zendra.Format", "settings": {"argumentCount": 5}, "inputs": {"format": "{0} {1}{2} {3} {4}",
+                     "argument_0": {"from": "set.itemIndex"}, "argument_1": {"from": "set.itemData"},
+                     "argument_2": {"from": "own.data"}, "argument_3": {"from": "set.sharedData"},
+                     "argument_4": {"from": "set.selected"}}},
+            "log": {"type": "Test.Log", "inputs": {"value": {"from": "text.result"}}, "next": {"exit": "done.enter"}},
+            "done": {"type": "Ostwick.UI.ListItemViewInitDataComplete"}}}})");
+        AddContent("Item", R"({"template": {"name": "Item", "components": [{"type": "Ostwick.UI.ListItemView"},
+            {"type": "Zendra.ScriptMachine", "graph": {"asset": "ItemGraph"}}]}})");
+        list =
+            Spawn(Format(R"({{"name": "List", "components": [{{"type": "Ostwick.UI.ListView", "_asyncSetDataItems": {0},
+            "_itemsContainer": {{"object": "List"}}, "_listItemPrefab": {{"asset": "Item"}}}}]}})",
+                         asynchronous ? "true" : "false"))
+                ->GetComponent<ListView>();
+    }
+
+    void Bind(int length, int selected = -1) {
+        list->Bind(List::Of(std::vector<Value>(length, "x")), Value(), selected);
+    }
+
+    /// The node's type and its list, with more inputs if given.
+    static std::string OnList(std::string_view type, std::string_view inputs = {}) {
+        return Format(R"("type": "Ostwick.UI.{0}", "inputs": {{"listView": {{"from": "enter.argument_0"}}{1}}})", type,
+                      inputs);
+    }
+
+    Ref<ListView> list;
+};
+
+TEST_F(ListNodesTest, AGraphBindsAListWhoseItemGraphsCompleteTheBind) {
+    SpawnList(true);
+    RunAndEnter(
+        Graph(OnList("ListViewOnBindData") + R"(, "settings": {"onceCall": true}, "next": {"trigger": "log.enter"})"),
+        list);
+    const auto binder = RunAndEnter(
+        Graph(OnList("ListViewBindListDataNode", R"(, "data": ["a", "b"], "sharedData": "s", "selectedItemIndex": 1)")),
+        list);
+    Step(4);
+    EXPECT_THAT(TakeInfos(), ElementsAre("0 aa s False", "1 bb s True", "fired"));
+    Enter(binder, list);
+    Step(4);
+    EXPECT_THAT(TakeInfos(), SizeIs(2));
+}
+
+TEST_F(ListNodesTest, SteppingWrapsAndSurvivesEmptyAndShrunkenLists) {
+    struct Case {
+        int selected;
+        int length;
+        const char* entrance;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, 3, "node.changeIndexToRight", 0},
+        {0, 3, "node.changeIndexToRight", 1},
+        {0, 3, "node.changeIndexToLeft", 2},
+        {-1, 3, "node.changeIndexToRight", 0},
+        {-1, 3, "node.changeIndexToLeft", 1},
+        {-1, 1, "node.changeIndexToLeft", 0},
+        {5, 3, "node.changeIndexToRight", 0},
+        {5, 3, "node.changeIndexToLeft", 2},
+        {-1, 0, "node.changeIndexToLeft", -1},
+        {0, 0, "node.changeIndexToRight", 0},
+        {2, 3, "node.setIndex", 0},
+    };
+    for (const Case& test : cases) {
+        SpawnList();
+        Bind(6, test.selected);
+        Bind(test.length);
+        RunAndEnter(Graph(OnList("ListViewSelectItem"), {}, test.entrance), list);
+        EXPECT_EQ(list->GetSelectedItemIndex(), test.expected)
+            << test.entrance << " from " << test.selected << " of " << test.length;
+    }
+}
+
+TEST_F(ListNodesTest, TwoEntriesAndTwoSelections) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {OnList("ListViewOnChangeSelectedItem") + R"(, "next": {"onComplete": "log.enter"})", {"1", "2"}},
+        {OnList("ListViewOnChangeSelectedItem") +
+             R"(, "next": {"onComplete": "log.enter"}, "settings": {"eventType": 2})",
+         {"1", "1", "2", "2"}},
+        {OnList("ListViewOnChangeSelectedItem") +
+             R"(, "next": {"onComplete": "log.enter"}, "settings": {"onceCall": true})",
+         {"1"}},
+        {OnList("ListViewOnChangeSelectedItemNode") + R"(, "next": {"trigger": "log.enter"})", {"1", "1", "2", "2"}},
+    };
+    for (const auto& [node, heard] : cases) {
+        SpawnList();
+        Bind(3);
+        Enter(RunAndEnter(Graph(node, "itemIndex"), list), list);
+        list->SelectItem(1);
+        list->SelectItem(2);
+        EXPECT_EQ(TakeInfos(), heard) << node;
+    }
+}
+
+TEST_F(ListNodesTest, SelectionsMadeWhileTheObjectIsInactiveKeepTheirItems) {
+    SpawnList();
+    Bind(3);
+    const auto host =
+        RunAndEnter(
+            Graph(OnList("ListViewOnChangeSelectedItem") + R"(, "next": {"onComplete": "log.enter"})", "itemIndex"),
+            list)
+            ->GetGameObject();
+    host->SetActive(false);
+    list->SelectItem(2);
+    list->SelectItem(0);
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    host->SetActive(true);
+    EXPECT_THAT(TakeInfos(), ElementsAre("2", "0"));
+}
+
+TEST_F(ListNodesTest, ReadsOfAMissingListOrItemGiveTheFallbacks) {
+    SpawnList();
+    Bind(3, 2);
+    const std::tuple<std::string, const char*, const char*, const char*> cases[] = {
+        {OnList("ListViewGetData"), "length", "3", "0"},
+        {OnList("ListViewGetData"), "selectedItemIndex", "2", "-1"},
+        {OnList("ListViewGetSelectedItem"), "itemData", "x", ""},
+        {OnList("ListViewGetItem", R"(, "itemIndex": 1)"), "itemData", "x", ""},
+    };
+    for (const auto& [node, output, value, fallback] : cases) {
+        Enter(RunAndEnter(ReadGraph(node, output), list));
+        EXPECT_THAT(TakeInfos(), ElementsAre(value, fallback)) << output;
+        EXPECT_THAT(TakeFailures(), SizeIs(1));
+    }
+    RunAndEnter(ReadGraph(OnList("ListViewGetItem", R"(, "itemIndex": 3)"), "itemView"), list);
+    EXPECT_THAT(TakeInfos(), ElementsAre(""));
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+} // namespace
+} // namespace Ostwick::UI
