@@ -1,0 +1,191 @@
+#include "dataitems/nodes/item_node_library.h"
+
+namespace Ostwick::DataItemSystem {
+namespace {
+
+class ItemDataNode final : public Unit {
+public:
+    bool withCreateIfNotFound = false;
+
+private:
+    void Definition() override {
+        auto itemData = ValueInput<Ref<ItemData>>("itemData");
+        auto keyPath = ValueInput<std::string>("keyPath", "");
+        auto type = ValueInput<std::string>("type", "");
+        ValueOutput("itemData_", _itemData);
+        Expose("ownerItemData_", &ItemData::OwnerItemData);
+        Expose("parentItemData", &ItemData::ParentItemData);
+        Expose("jsonNode", &ItemData::jsonNode);
+        Expose("key", &ItemData::Key);
+        Expose("keyPath", &ItemData::KeyPath);
+        Expose("type_", &ItemData::ItemType);
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            _itemData = flow.Get(itemData)->GetItemDataByKeyPath(flow.Get(keyPath), withCreateIfNotFound, flow.Get(type));
+        });
+    }
+
+    /// None while no item was found.
+    template <class Read>
+    void Expose(std::string key, Read read) {
+        using Result = std::decay_t<std::invoke_result_t<Read, ItemData&>>;
+        ValueOutput(std::move(key), [this, read](Flow&) {
+            return _itemData ? std::optional<Result>(std::invoke(read, *_itemData)) : std::nullopt;
+        });
+    }
+
+    Ref<ItemData> _itemData;
+};
+
+class NewItemDataNode final : public Unit {
+    void Definition() override {
+        ValueOutput("itemData", _itemData);
+        Action("enter", "exit", [this](Flow&) { _itemData = New<ItemData>(); });
+    }
+
+    Ref<ItemData> _itemData;
+};
+
+/// Base of the nodes that list children of "itemData".
+class ItemArrayNode : public Unit {
+protected:
+    void Definition() override {
+        auto itemData = ValueInput<Ref<ItemData>>("itemData");
+        ValueOutput("itemDataArray", _itemDataArray);
+        GuardedAction("enter", "exit", [=, this, query = DefineQuery()](Flow& flow) {
+            _itemDataArray = ItemArray(query(*flow.Get(itemData), flow));
+        });
+    }
+
+    using Query = std::function<ItemList(ItemData&, Flow&)>;
+    /// Makes the node's other inputs.
+    virtual Query DefineQuery() = 0;
+
+private:
+    Ref<List> _itemDataArray;
+};
+
+class GetAllItemDataArray final : public ItemArrayNode {
+    Query DefineQuery() override {
+        return [](ItemData& item, Flow&) { return item.GetAlItemDataArray(); };
+    }
+};
+
+class GetAllItemDataArrayWithIntegerSortingInJsonField final : public ItemArrayNode {
+public:
+    bool descendingOrAscending = false;
+
+private:
+    Query DefineQuery() override {
+        return [this, fieldKeyPath = ValueInput<std::string>("fieldKeyPath", "")](ItemData& item, Flow& flow) {
+            return item.GetAllItemDataArrayWithIntegerFilterInJsonField(flow.Get(fieldKeyPath), descendingOrAscending);
+        };
+    }
+};
+
+class GetItemDataArrayByField final : public ItemArrayNode {
+    Query DefineQuery() override {
+        auto fieldKey = ValueInput<std::string>("fieldKey", "");
+        auto fieldValue = ValueInput<std::string>("fieldValue", "");
+        return [=](ItemData& item, Flow& flow) { return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue)); };
+    }
+};
+
+class GetItemDataArrayByTypeNode final : public ItemArrayNode {
+    Query DefineQuery() override {
+        auto type = ValueInput<std::string>("type", "");
+        return [=](ItemData& item, Flow& flow) { return item.GetItemDataArrayByType(flow.Get(type)); };
+    }
+};
+
+/// Unlike the others, it ends the flow after a failure.
+class GetItemDataArrayByListKeysNode final : public Unit {
+    void Definition() override {
+        auto itemData = ValueInput<Ref<ItemData>>("itemData", nullptr);
+        auto listKeys = ValueInput<Value>("listKeys", {});
+        auto exit = ControlOutput("exit");
+        ValueOutput("itemDataArray", _itemDataArray);
+        ControlInput("enter", [=, this](Flow& flow) {
+            const bool found = Guard(flow, [&] {
+                _itemDataArray = ItemArray(flow.Get(itemData)->GetItemDataArrayByListKeys(KeysOf(flow.Get(listKeys))));
+            });
+            return found ? exit : nullptr;
+        });
+    }
+
+    static std::vector<std::string> KeysOf(const Value& listKeys) {
+        const bool isJsonArray = listKeys.Is<JsonNode>() && listKeys.As<JsonNode>().IsArray();
+        if (!isJsonArray && !listKeys.Is<Ref<List>>())
+            throw ArgumentError("\"listKeys\" is no list.");
+        const auto list = listKeys.As<Ref<List>>();
+        const Value first = list->Count() > 0 ? list->Get(0) : Value();
+        std::vector<std::string> keys;
+        for (const Value& item : list->Items()) {
+            if (first.Is<JsonNode>())
+                keys.push_back(item.As<JsonNode>().AsText());
+            else if (first.Is<JsonMember>())
+                keys.push_back(item.As<JsonMember>().value.AsText());
+            else if (first.Is<std::string>())
+                keys.push_back(item.As<std::string>());
+        }
+        return keys;
+    }
+
+    Ref<List> _itemDataArray;
+};
+
+/// Splits a key path into the deepest item on it and the path that is left inside that item's JSON.
+class GetLastDataItemInKeyPathAndHisLocalJsonPath final : public Unit {
+    void Definition() override {
+        auto itemData = ValueInput<Ref<ItemData>>("itemData");
+        auto keyPath = ValueInput<std::string>("keyPath", "");
+        ValueOutput("itemData_", _itemData);
+        ValueOutput("jsonNode", [this](Flow&) { return _itemData ? _itemData->jsonNode : JsonNode(); });
+        ValueOutput("localJsonPath", _localJsonPath);
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const auto [item, rest] = flow.Get(itemData)->WalkKeyPath(flow.Get(keyPath), false, {});
+            _itemData = item;
+            _localJsonPath = rest.value_or("");
+        });
+    }
+
+    Ref<ItemData> _itemData;
+    std::optional<std::string> _localJsonPath;
+};
+
+class ItemDataArrayToJSONNodeArray final : public Unit {
+    void Definition() override {
+        auto itemDataArray = ValueInput<Ref<List>>("itemDataArray");
+        GuardedOutput("jsonNodeArray", Ref<List>(), [=](Flow& flow) {
+            const Ref<List> items = flow.Get(itemDataArray);
+            std::vector<Value> objects;
+            for (const Value& item : items->Items())
+                objects.emplace_back(item.As<Ref<ItemData>>()->jsonNode);
+            return New<List>(TypeOf<JsonNode>(), std::move(objects), true);
+        });
+    }
+};
+
+const Registration registered[] = {
+    ItemLibraryNode<ItemDataNode>("Ostwick.DataItemSystem.ItemDataNode", "ItemData")
+        .Field("withCreateIfNotFound", &ItemDataNode::withCreateIfNotFound)
+        .Label("With create if not found"),
+    ItemLibraryNode<NewItemDataNode>("Ostwick.DataItemSystem.NewItemDataNode", "new ItemData"),
+    ItemLibraryNode<GetAllItemDataArray>("Ostwick.DataItemSystem.GetAllItemDataArray", "GetAllItemDataArray"),
+    ItemLibraryNode<GetAllItemDataArrayWithIntegerSortingInJsonField>(
+        "Ostwick.DataItemSystem.GetAllItemDataArrayWithIntegerSortingInJsonField",
+        "GetAllItemDataArrayWithIntegerSortingInJsonField")
+        .Field("descendingOrAscending", &GetAllItemDataArrayWithIntegerSortingInJsonField::descendingOrAscending)
+        .Label("DescendingOrAscending"),
+    ItemLibraryNode<GetItemDataArrayByField>("Ostwick.DataItemSystem.GetItemDataArrayByField", "GetItemDataArrayByField"),
+    ItemLibraryNode<GetItemDataArrayByListKeysNode>("Ostwick.DataItemSystem.GetItemDataArrayByListKeysNode",
+                                                    "GetItemDataArrayByListKeysNode"),
+    ItemLibraryNode<GetItemDataArrayByTypeNode>("Ostwick.DataItemSystem.GetItemDataArrayByTypeNode", "GetItemDataArrayByType"),
+    ItemLibraryNode<GetLastDataItemInKeyPathAndHisLocalJsonPath>(
+        "Ostwick.DataItemSystem.GetLastDataItemInKeyPathAndHisLocalJsonPath",
+        "DataItem.GetLastDataItemInKeyPathAndHisLocalJsonPath"),
+    ItemLibraryNode<ItemDataArrayToJSONNodeArray>("Ostwick.DataItemSystem.ItemDataArrayToJSONNodeArray",
+                                                  "ItemDataArrayToJSONNodeArray"),
+};
+
+} // namespace
+} // namespace Ostwick::DataItemSystem
