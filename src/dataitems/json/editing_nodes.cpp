@@ -60,7 +60,8 @@ class JSONSetField final : public Unit {
         auto create = ValueInput<bool>("isCreateObjectsInPathInput", false);
         ValueOutput("resultOutput", _operationResult);
         GuardedAction("inputTrigger", "outputTrigger", [=, this](Flow& flow) {
-            _operationResult = FlatJSONExt::SetField(flow.Get(json), flow.Get(keyPath), flow.Get(field), flow.Get(create));
+            _operationResult =
+                FlatJSONExt::SetField(flow.Get(json), flow.Get(keyPath), flow.Get(field), flow.Get(create));
         });
     }
 
@@ -79,7 +80,8 @@ private:
         auto keyPath = ValueInput<std::string>("keyPath", "");
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             std::string lastKey;
-            const JsonNode parent = FlatJSONExt::GetParentValueByKeyPath(flow.Get(json), flow.Get(keyPath), lastKey, false);
+            const JsonNode parent =
+                FlatJSONExt::GetParentValueByKeyPath(flow.Get(json), flow.Get(keyPath), lastKey, false);
             const std::string key = FlatJSONExt::ConvertToRealKey(lastKey);
             if (removeType == RemoveType::Default)
                 parent.Remove(key);
@@ -155,7 +157,8 @@ class JSONNodeGet final : public Unit {
     void Definition() override {
         ValueOutput("jsonNode", _jsonNode);
         GuardedAction("inputTrigger", "outputTrigger", [this](Flow&) {
-            const JsonNode child = JsonNode::NewObject({{"testArray", JsonNode::NewArray({"Value1", "Value2", "Value3"})}});
+            const JsonNode child =
+                JsonNode::NewObject({{"testArray", JsonNode::NewArray({"Value1", "Value2", "Value3"})}});
             _jsonNode = JsonNode::NewObject({{"testKey", "testValue"}, {"childNode", child}});
         });
     }
@@ -176,8 +179,8 @@ const Registration registered[] = {
         .Field("needCreateObjectsInPath", &JSONAddField::needCreateObjectsInPath)
         .Label("NeedCreateObjectsInPath"),
     JsonLibraryNode<JSONSetField>("Ostwick.Json.JSONSetField", "JSON.SetField"),
-    Enum<JSONRemove::RemoveType>("Ostwick.Json.JSONRemove.RemoveType",
-                                 {{"Default", JSONRemove::RemoveType::Default}, {"ByIndex", JSONRemove::RemoveType::ByIndex}}),
+    Enum<JSONRemove::RemoveType>("Ostwick.Json.JSONRemove.RemoveType", {{"Default", JSONRemove::RemoveType::Default},
+                                                                        {"ByIndex", JSONRemove::RemoveType::ByIndex}}),
     JsonLibraryNode<JSONRemove>("Ostwick.Json.JSONRemove", "JSON.Remove")
         .Field("removeType", &JSONRemove::removeType)
         .Label("RemoveType"),

@@ -42,7 +42,8 @@ protected:
         const ControlOut refused = refusal ? ControlOutput(refusal) : normal;
         ControlInput(std::move(enter), [=, this](Flow& flow) {
             bool usable = true;
-            Guard(flow, [&] { usable = take(FlatJSONExt::GetValueByKeyPath(flow.Get(json), flow.Get(keyPath), false)); });
+            Guard(flow,
+                  [&] { usable = take(FlatJSONExt::GetValueByKeyPath(flow.Get(json), flow.Get(keyPath), false)); });
             return usable ? normal : refused;
         });
     }
@@ -50,11 +51,12 @@ protected:
     /// A getter whose output keeps its last reading while the value is missing.
     template <class T>
     void KeepingGetter(std::string output, T& stored, T (JsonNode::*reading)() const, const char* refusal = nullptr) {
-        Getter("inputTrigger", "outputTrigger", refusal, JsonNode::NewObject(), [&stored, reading](const JsonNode& value) {
-            if (!value.IsNull())
-                stored = (value.*reading)();
-            return !value.IsNull();
-        });
+        Getter("inputTrigger", "outputTrigger", refusal, JsonNode::NewObject(),
+               [&stored, reading](const JsonNode& value) {
+                   if (!value.IsNull())
+                       stored = (value.*reading)();
+                   return !value.IsNull();
+               });
         ValueOutput(std::move(output), stored);
     }
 
@@ -83,7 +85,8 @@ public:
 
 private:
     void Definition() override {
-        Getter("input", "output", "throw", {}, StoreIf(_jsonNode, [this](const JsonNode& value) { return Fits(value); }));
+        Getter("input", "output", "throw", {},
+               StoreIf(_jsonNode, [this](const JsonNode& value) { return Fits(value); }));
         GuardedOutput("value", Value(), [this](Flow&) { return Reading(); });
         if (asType == AsType::Array)
             ValueOutput("listOutput", [this](Flow&) { return ElementsOf(_jsonNode); });

@@ -20,7 +20,8 @@ private:
         Expose("keyPath", &ItemData::KeyPath);
         Expose("type_", &ItemData::ItemType);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            _itemData = flow.Get(itemData)->GetItemDataByKeyPath(flow.Get(keyPath), withCreateIfNotFound, flow.Get(type));
+            _itemData =
+                flow.Get(itemData)->GetItemDataByKeyPath(flow.Get(keyPath), withCreateIfNotFound, flow.Get(type));
         });
     }
 
@@ -86,7 +87,9 @@ class GetItemDataArrayByField final : public ItemArrayNode {
     Query DefineQuery() override {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
         auto fieldValue = ValueInput<std::string>("fieldValue", "");
-        return [=](ItemData& item, Flow& flow) { return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue)); };
+        return [=](ItemData& item, Flow& flow) {
+            return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue));
+        };
     }
 };
 
@@ -176,10 +179,12 @@ const Registration registered[] = {
         "GetAllItemDataArrayWithIntegerSortingInJsonField")
         .Field("descendingOrAscending", &GetAllItemDataArrayWithIntegerSortingInJsonField::descendingOrAscending)
         .Label("DescendingOrAscending"),
-    ItemLibraryNode<GetItemDataArrayByField>("Ostwick.DataItemSystem.GetItemDataArrayByField", "GetItemDataArrayByField"),
+    ItemLibraryNode<GetItemDataArrayByField>("Ostwick.DataItemSystem.GetItemDataArrayByField",
+                                             "GetItemDataArrayByField"),
     ItemLibraryNode<GetItemDataArrayByListKeysNode>("Ostwick.DataItemSystem.GetItemDataArrayByListKeysNode",
                                                     "GetItemDataArrayByListKeysNode"),
-    ItemLibraryNode<GetItemDataArrayByTypeNode>("Ostwick.DataItemSystem.GetItemDataArrayByTypeNode", "GetItemDataArrayByType"),
+    ItemLibraryNode<GetItemDataArrayByTypeNode>("Ostwick.DataItemSystem.GetItemDataArrayByTypeNode",
+                                                "GetItemDataArrayByType"),
     ItemLibraryNode<GetLastDataItemInKeyPathAndHisLocalJsonPath>(
         "Ostwick.DataItemSystem.GetLastDataItemInKeyPathAndHisLocalJsonPath",
         "DataItem.GetLastDataItemInKeyPathAndHisLocalJsonPath"),

@@ -38,7 +38,8 @@ class ClientDataDeserializeChanges final : public Unit {
     void Definition() override {
         auto json = ValueInput<JsonNode>("jsonNode");
         auto clientData = ValueInput<Ref<ClientData>>("clientData");
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(clientData)->DeserializeChanges(flow.Get(json), true); });
+        GuardedAction("enter", "exit",
+                      [=](Flow& flow) { flow.Get(clientData)->DeserializeChanges(flow.Get(json), true); });
     }
 };
 
@@ -81,8 +82,9 @@ Node<T> RootNode(std::string_view name) {
 }
 
 const Registration registered[] = {
-    Enum<NewClientDataNode::Side>("Ostwick.DataItemSystem.NewClientDataNode.Side",
-                                  {{"Client", NewClientDataNode::Side::Client}, {"Server", NewClientDataNode::Side::Server}}),
+    Enum<NewClientDataNode::Side>(
+        "Ostwick.DataItemSystem.NewClientDataNode.Side",
+        {{"Client", NewClientDataNode::Side::Client}, {"Server", NewClientDataNode::Side::Server}}),
     RootNode<NewClientDataNode>("Ostwick.DataItemSystem.NewClientDataNode").Field("side", &NewClientDataNode::side),
     RootNode<ClientDataNode>("Ostwick.DataItemSystem.ClientDataNode"),
     RootNode<ClientDataDeserializeChanges>("Ostwick.DataItemSystem.ClientDataDeserializeChanges"),

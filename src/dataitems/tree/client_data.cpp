@@ -82,7 +82,9 @@ void SendOnFlowChannel(const Ref<Socket::WebSocketConnection_>& connection, cons
     OpenRequests& open = (*openRequests)[connection];
     open.waiting.push_back(onReply);
     if (!open.subscription) {
-        open.subscription = [weak = Weak(connection.Get())](const JsonNode& reply) { AnswerOldest(weak.Lock(), reply); };
+        open.subscription = [weak = Weak(connection.Get())](const JsonNode& reply) {
+            AnswerOldest(weak.Lock(), reply);
+        };
         connection->SubscribeOnData(flowEvent, open.subscription);
     }
 }

@@ -135,8 +135,8 @@ std::string ItemData::AppendPathKey(std::string_view key) const {
     return JoinPath(KeyPath(), key);
 }
 
-std::pair<Ref<ItemData>, std::optional<std::string>> ItemData::WalkKeyPath(std::string_view keyPath,
-                                                                           bool createIfNotFound, std::string_view type) {
+std::pair<Ref<ItemData>, std::optional<std::string>>
+ItemData::WalkKeyPath(std::string_view keyPath, bool createIfNotFound, std::string_view type) {
     Ref<ItemData> item = this;
     while (!keyPath.empty()) {
         const size_t end = std::min(keyPath.find(SEPARATOR_SYMBOL), keyPath.size());

@@ -56,7 +56,8 @@ public:
     /// The deepest item along the path, and the rest of the path if the walk ended early.
     std::pair<Ref<ItemData>, std::optional<std::string>> WalkKeyPath(std::string_view keyPath, bool createIfNotFound,
                                                                      std::string_view type);
-    Ref<ItemData> GetChildItemDataByKey(std::string_view key, bool createIfNotFound = false, std::string_view type = {});
+    Ref<ItemData> GetChildItemDataByKey(std::string_view key, bool createIfNotFound = false,
+                                        std::string_view type = {});
     Ref<ItemData> FindChildItemDataByKeyPath(const JsonNode& json, std::string_view key, std::string_view type = {});
     Ref<ItemData> GetOrCreateItemData(std::string_view key, const JsonNode& entryJson, std::string_view type);
     Ref<ItemData> CreateItemData(std::string_view key, const JsonNode& entryJson, std::string_view type);
@@ -134,8 +135,10 @@ private:
     Ref<ItemData> Child(std::string_view key) const;
     void RemoveAbsentFrom(const JsonNode& changes);
     void MergeEntry(const std::string& name, const JsonNode& value);
-    /// The items of the entries for which `pick` gives a key and a type; those that are new join the tree after the walk.
-    ItemList Materialize(const std::function<std::optional<std::pair<std::string, std::string>>(const JsonMember&)>& pick);
+    /// The items of the entries for which `pick` gives a key and a type; those that are new join the tree after the
+    /// walk.
+    ItemList
+    Materialize(const std::function<std::optional<std::pair<std::string, std::string>>(const JsonMember&)>& pick);
 
     std::unordered_map<std::string, Ref<ItemData>> _itemDatas;
     std::vector<Callback<>> _actionsAfterForeach;

@@ -74,19 +74,23 @@ void ItemDataOwnerManagement::UnsubscribeOnCreateItemData(const std::string& key
     Unsubscribe(_onCreateItemDataCallbacks, keyPath, callback);
 }
 
-void ItemDataOwnerManagement::SubscribeOnCreateItemDataByType(const std::string& itemType, const ItemCallback& callback) {
+void ItemDataOwnerManagement::SubscribeOnCreateItemDataByType(const std::string& itemType,
+                                                              const ItemCallback& callback) {
     _onCreateItemDataByTypeCallbacks[itemType] += callback;
 }
 
-void ItemDataOwnerManagement::UnsubscribeOnCreateItemDataByType(const std::string& itemType, const ItemCallback& callback) {
+void ItemDataOwnerManagement::UnsubscribeOnCreateItemDataByType(const std::string& itemType,
+                                                                const ItemCallback& callback) {
     Unsubscribe(_onCreateItemDataByTypeCallbacks, itemType, callback);
 }
 
-void ItemDataOwnerManagement::SubscribeOnCreateItemDataArrayByType(const std::string& itemType, const Callback<>& callback) {
+void ItemDataOwnerManagement::SubscribeOnCreateItemDataArrayByType(const std::string& itemType,
+                                                                   const Callback<>& callback) {
     _onCreateItemDataArrayByTypeCallbacks[itemType] += callback;
 }
 
-void ItemDataOwnerManagement::UnsubscribeOnCreateItemDataArrayByType(const std::string& itemType, const Callback<>& callback) {
+void ItemDataOwnerManagement::UnsubscribeOnCreateItemDataArrayByType(const std::string& itemType,
+                                                                     const Callback<>& callback) {
     Unsubscribe(_onCreateItemDataArrayByTypeCallbacks, itemType, callback);
 }
 

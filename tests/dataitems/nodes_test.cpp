@@ -1,0 +1,190 @@
+#include "dataitems/binding/data_binding_component.h"
+#include "dataitems/data_items_test.h"
+#include "dataitems/variables/global_variables_center.h"
+
+namespace Ostwick::DataItemSystem {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ItemNodesTest : public DataItemsTest {
+protected:
+    /// A graph that enters the node with the event's argument as "itemData" and logs "event" at `output`.
+    Ref<GameObject> Follow(std::string_view type, std::string_view settings, std::string_view output,
+                           std::string_view inputs = "") {
+        return Graph("node.enter",
+                     fmt::format(R"("node": {{"type": "~{}", "settings": {{{}}}, "next": {{"{}": "log.enter"}},
+            "inputs": {{"itemData": {{"from": "go.argument_0"}} {}}}}}, "log": {{"type": "Test.Log", "inputs": {{"value": "event"}}}})",
+                                 type, settings, output, inputs));
+    }
+    size_t EventsAfter(std::string_view changes) {
+        Merge(changes);
+        return TakeInfos().size();
+    }
+};
+
+TEST_F(ItemNodesTest, ChangeNodesReplaceWaitAndEndWithTheirGraph) {
+    struct Case {
+        const char* type;
+        const char* settings;
+        const char* output;
+        /// After following a and then b: the events for a change of both, and for two more of b while inactive.
+        size_t first;
+        size_t later;
+    };
+    const Case cases[] = {
+        {"ItemDataOnChange", "", "onComplete", 1, 2},
+        {"ItemDataOnChange", R"("eventType": 2)", "onComplete", 2, 2},
+        {"ItemDataOnChange", R"("onceCall": true)", "onComplete", 1, 0},
+        {"ItemDataOnChange2", "", "onComplete", 1, 2},
+        {"ItemDataOnChange2", R"("eventType": 1, "onceCall": true)", "onComplete", 1, 0},
+        {"ItemDataOnChangeNode", "", "trigger", 2, 2},
+        {"ItemDataOnChangeNode", R"("onceCall": true)", "trigger", 2, 0},
+    };
+    Merge(R"({"a": {"type": "T"}, "b": {"type": "T"}})");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.type) + test.settings);
+        const auto graph = Follow(test.type, test.settings, test.output);
+        Go(graph, Item("a"));
+        Go(graph, Item("b"));
+        EXPECT_EQ(EventsAfter(R"({"a": {}, "b": {}})"), test.first);
+        graph->SetActive(false);
+        EXPECT_EQ(EventsAfter(R"({"b": {}})") + EventsAfter(R"({"b": {}})"), 0);
+        graph->SetActive(true);
+        Step();
+        EXPECT_EQ(TakeInfos().size(), test.later);
+        DestroyImmediate(graph);
+        EXPECT_FALSE(Item("a")->onChange || Item("b")->onChange);
+    }
+}
+
+TEST_F(ItemNodesTest, CreationAndRemovalNodes) {
+    const char* three = R"({"a": {"type": "T"}, "b": {"type": "T"}, "c": {"type": "T"}})";
+    const std::tuple<const char*, const char*, const char*, const char*, size_t> cases[] = {
+        {"ItemDataGetOrWaitCreationItemDataNode", "", "trigger", R"(, "keyPath": "b")", 1},
+        {"ItemDataGetOrWaitCreationItemDataByType", "", "trigger", R"(, "itemType": "T")", 3},
+        {"ItemDataGetOrWaitCreationItemDataByType", R"("onceCall": true)", "trigger", R"(, "itemType": "T")", 1},
+        {"GetItemDataArrayByTypeAndSubscribeOnCreateByType", "", "onChangeArrayByType", R"(, "type": "T")", 1},
+    };
+    for (const auto& [type, settings, output, inputs, expected] : cases) {
+        root->DeserializeChanges(JsonNode::NewObject(), true);
+        const auto graph = Follow(type, settings, output, inputs);
+        Go(graph, root);
+        EXPECT_EQ(EventsAfter(three), expected) << type;
+        EXPECT_EQ(EventsAfter(three), 0) << type;
+        DestroyImmediate(graph);
+    }
+
+    Go(Follow("ItemDataGetOrWaitCreationItemDataNode", "", "trigger", R"(, "keyPath": "b")"), root);
+    EXPECT_EQ(TakeInfos().size(), 1);
+    Go(Follow("ItemDataOnRemove", "", "onComplete"), Item("a"));
+    Go(Follow("ItemDataOnRemoveNode", "", "trigger"), Item("b"));
+    Go(Follow("ItemDataClear", "", "exit"), root);
+    EXPECT_EQ(TakeInfos().size(), 3);
+}
+
+TEST_F(ItemNodesTest, AKeyPathSplitsFromAnyItem) {
+    Merge(R"({"User": {"type": "T", "bag": {"type": "T"}}})");
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"", "User.stats.level", "stats.level"},
+                                                                       {"", "none.x", "none.x"},
+                                                                       {"User", "bag.size", "size"},
+                                                                       {"User", "bag", ""}};
+    for (const auto& [start, path, rest] : cases) {
+        Go(Graph("node.enter", fmt::format(R"("node": {{"type": "~GetLastDataItemInKeyPathAndHisLocalJsonPath",
+            "inputs": {{"itemData": {{"from": "go.argument_0"}}, "keyPath": "{}"}}, "next": {{"exit": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "node.localJsonPath"}}}}}})",
+                                           path)),
+           Item(start));
+        EXPECT_THAT(TakeInfos(), ElementsAre(rest));
+    }
+}
+
+TEST_F(ItemNodesTest, CommandsRunLocally) {
+    Merge(R"({"User": {"type": "T", "buy": {"type": "Command"}}})");
+    Go(Graph("find.enter", R"("find": {"type": "~CommandItemDataNode", "next": {"exit": "watch.enter"},
+            "inputs": {"itemData": {"from": "go.argument_0"}, "keyPath": "User.buy"}},
+        "watch": {"type": "~CommandItemDataOnExecuteNode", "inputs": {"commandItemData": {"from": "find.itemData_"}},
+            "next": {"exit": "apply.enter", "trigger": "log.enter"}},
+        "apply": {"type": "~CommandItemDataApplyFromClientNode", "inputs": {"commandItemData": {"from": "go.argument_0"},
+            "receiveDataJsonNode": {"json": {"key": "User", "command": "buy", "data": 5}}}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "watch.receivedData"}}})"),
+       root);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Выполняю команду с данными receivedData = 5", "5", HasSubstr("2 Выполняю")));
+}
+
+TEST_F(ItemNodesTest, BindingsRelayAnItemAndWaitWhileInactive) {
+    Merge(R"({"a": {"type": "T", "n": 1}})");
+    const auto host = Spawn(R"({"components": [{"type": "Ostwick.DataItemSystem.DataItemBindingComponent",
+        "_bindingType": "ByDataItemKey", "_dataItemKeyPath": "a", "_clientDataItemKeyInGlobalVariables": "Root"}],
+        "children": [{"name": "Child", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent",
+                      "_hierarchyType": "FirstParent"}]}]})");
+    RunGraph(
+        R"({"on": {"type": "Ostwick.UI.DataItemBindingComponentOnSetOrUpdateData", "next": {"complete": "log.enter"}},
+        "key": {"type": "Zendra.GetMember", "settings": {"member": "Ostwick.DataItemSystem.ItemData.key"},
+            "inputs": {"target": {"from": "on.data"}}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "key.value"}}}})",
+        host->GetTransform()->Find("Child")->GetGameObject());
+    GlobalVariables::GlobalVariablesCenter::SetVariable("Root", root);
+    EXPECT_THAT(TakeInfos(), ElementsAre("a"));
+    EXPECT_EQ(EventsAfter(R"({"a": {}, "b": {"type": "T"}})"), 1);
+
+    host->SetActive(false);
+    EXPECT_EQ(EventsAfter(R"({"a": {}})"), 0);
+    host->GetComponent<DataBindingComponent>()->SetData(Item("b"));
+    host->SetActive(true);
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("b"));
+    EXPECT_EQ(EventsAfter(R"({"a": {}})"), 0);
+}
+
+TEST_F(ItemNodesTest, JsonGettersLeaveByTheRightExit) {
+    struct Case {
+        const char* node;
+        const char* enter;
+        const char* exit;
+        const char* output;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(JSONAs", "settings": {"asType": "Int"})", "input", "output", "value", "list[1]", "20"},
+        {R"(JSONAs", "settings": {"asType": "Int"})", "input", "throw", "value", "text", nullptr},
+        {R"(JSONAsInt")", "inputTrigger", "outputTrigger", "intOutput", "missing", "0"},
+        {R"(JSONAsFloat")", "inputTrigger", "throwExit", "floatOutput", "object.x", "0"},
+        {R"(JSONAsString")", "inputTrigger", "outputTrigger", "stringOutput", "list.0", "10"},
+        {R"(JSONAsObject")", "inputTrigger", "throwExit", "jsonNodeOutput", "list", ""},
+        {R"(JSONAsArray")", "inputTrigger", "outputTrigger", "jsonArrayOutput", "list", "[10,20]"},
+    };
+    for (const Case& test : cases) {
+        Go(Graph(std::string("node.") + test.enter,
+                 fmt::format(R"("node": {{"type": "Ostwick.Json.{}, "next": {{"{}": "log.enter"}},
+            "inputs": {{"jsonNodeInput": {{"from": "go.argument_0"}}, "keyPathInput": "{}"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "node.{}"}}}}}})",
+                             test.node, test.exit, test.path, test.output)),
+           JsonNode::Parse(R"({"list": [10, 20], "text": "7", "object": {}})"));
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.expected ? test.expected : "")) << test.node;
+        EXPECT_EQ(TakeFailures().size(), test.expected ? 0 : 1) << test.node;
+    }
+}
+
+TEST_F(ItemNodesTest, JsonIsBuiltEditedAndWalked) {
+    Go(Graph("parse.enter", R"(
+        "parse": {"type": "Ostwick.Json.JSONParseNode", "inputs": {"data": {"from": "go.argument_0"}}, "next": {"exit": "add.inputTrigger"}},
+        "add": {"type": "Ostwick.Json.JSONAddField", "settings": {"needCreateObjectsInPath": true}, "next": {"outputTrigger": "set.inputTrigger"},
+            "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}, "keyPathInput": "x.y", "jsonNodeFieldInput": "z"}},
+        "set": {"type": "Ostwick.Json.JSONSetField", "next": {"outputTrigger": "remove.enter"},
+            "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}, "keyPathInput": "a[2]", "jsonNodeFieldInput": 9}},
+        "remove": {"type": "Ostwick.Json.JSONRemove", "settings": {"removeType": "ByIndex"}, "next": {"exit": "get.inputTrigger"},
+            "inputs": {"jsonNode": {"from": "parse.jsonValue"}, "keyPath": "a[0]"}},
+        "get": {"type": "Ostwick.Json.JSONAsObject", "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}}, "next": {"outputTrigger": "each.enter"}},
+        "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "get.dictionaryCollectionOutput"}}, "next": {"body": "pair.enter"}},
+        "pair": {"type": "Ostwick.VisualScripting.JSONObjectKeyValuePairExpose", "inputs": {"keyValuePair": {"from": "each.item"}},
+            "next": {"exit": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "pair.value"}}})"),
+       R"({"a": [7]})");
+    EXPECT_THAT(TakeInfos(), ElementsAre("[null,9]", R"({"y":"z"})"));
+}
+
+} // namespace
+} // namespace Ostwick::DataItemSystem

@@ -1,0 +1,121 @@
+#include "dataitems/data_items_test.h"
+
+namespace Ostwick::DataItemSystem {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using TreeTest = DataItemsTest;
+
+TEST_F(TreeTest, MergesKeepOneDocument) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {R"({"x": {"n": 1, "type": "T"}})", "{}", R"({"key":"x","type":"T","n":1})"},
+        {R"([{"key": "x", "type": "T", "n": 1}])", R"({"x": {"m": 2}})", R"({"key":"x","type":"T","m":2})"},
+        {R"({"x": {"type": "T", "y": {"type": "U", "n": 1}}})", R"({"x.y": {"n": 2}, "x.z": {"n": 3}, "": 4})",
+         R"({"key":"x","type":"T","y":{"key":"y","type":"U","n":2}})"},
+        {R"({"x": {"type": "T", "y": {"type": "U"}}})", R"({"x": {"y.n": 1}})", R"({"key":"x","type":"T"})"},
+        {R"({"x": {"type": "T", "y": {"type": "U", "n": 1}}})", R"({"x.y": 5})",
+         R"({"key":"x","type":"T","y":{"key":"y","type":"U","n":1}})"},
+    };
+    for (const auto& [first, second, expected] : cases) {
+        root->DeserializeChanges(JsonNode::NewObject(), true);
+        Merge(first);
+        Merge(second);
+        EXPECT_EQ(root->jsonNode["x"].ToString(), expected) << second;
+        EXPECT_TRUE(Item("x")->jsonNode.IsSame(root->jsonNode["x"]));
+    }
+    EXPECT_EQ(Item("x.y")->KeyPath(), "x.y");
+}
+
+TEST_F(TreeTest, RemovalGoesByTheRegisteredName) {
+    Merge(R"({"a": {"type": "T", "b": {"type": "T"}}})");
+    const auto old = Item("a.b");
+    Merge(R"([{"key": "a.b", "n": 1}])");
+    old->RemoveItemData();
+    EXPECT_FALSE(Item("a")->jsonNode.Has("b"));
+
+    Merge(R"({"a": {"b": {"type": "T"}}})");
+    old->RemoveItemData();
+    EXPECT_TRUE(Item("a.b"));
+
+    Merge(R"({"a": 7})");
+    EXPECT_FALSE(Item("a"));
+    Merge(R"({"a": {"type": "T", "n": 1}})");
+    EXPECT_EQ(root->jsonNode["a"]["n"].AsInt(), 1);
+    EXPECT_THROW(root->RemoveItemData(), InvalidOperationError);
+    EXPECT_THROW(New<ItemData>()->Deserialize(JsonNode::NewObject()), InvalidOperationError);
+}
+
+TEST_F(TreeTest, AFlushDeliversInOrderAndOnlyOnce) {
+    Merge(R"({"old": {"type": "T"}, "p": {"type": "P", "c": {"type": "C"}}})");
+    const auto note = [](std::string what) {
+        return [what](const Ref<ItemData>& item) { Log::Info(what + item->KeyPath()); };
+    };
+    Item("old")->SubscribeOnRemove(note("removed "));
+    for (const char* path : {"", "p", "p.c"})
+        Item(path)->SubscribeOnChange(note("changed "));
+    Item("p")->SubscribeOnCreateItemData("c.new", note("at path "));
+    root->SubscribeOnCreateItemDataByType("T", note("of type "));
+    root->SubscribeOnCreateItemDataArrayByType("T", [] { Log::Info("all of type"); });
+
+    root->ReceiveData(R"({"serverTime": "2026-01-01T00:00:00Z", "token": "t", "actions": {"data": {"n": 1}},
+        "meta": {"deleted": ["gone", "old"], "data": {"p.c": {"new": {"type": "T"}}, "old": {"type": "T"}}}})");
+    EXPECT_THAT(TakeInfos(), ElementsAre("at path p.c.new", "of type p.c.new", "of type old", "all of type", "changed ",
+                                         "changed p.c", "changed p", "removed old"));
+    EXPECT_THAT(TakeFailures(), ElementsAre("Удаляемого объекта с keyPath = gone не существует"));
+    EXPECT_EQ(root->token, "t");
+    EXPECT_EQ(Item("Actions")->jsonNode["n"].AsInt(), 1);
+    StepSeconds(10.5f);
+    EXPECT_EQ(ServerTime::CurrentTime(), 1767225610);
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+}
+
+TEST_F(TreeTest, SubscribersMayChangeTheTreeDuringAFlush) {
+    Merge(R"({"a": {"type": "T"}, "b": {"type": "T"}})");
+    Item("b")->SubscribeOnRemove([](const Ref<ItemData>&) { Log::Info("b removed"); });
+    root->SubscribeOnCreateItemData("c", [](const Ref<ItemData>&) { Log::Info("c created"); });
+    Item("a")->SubscribeOnChange([this](const Ref<ItemData>& a) {
+        a->RemoveItemData();
+        Item("b")->RemoveItemData();
+        root->GetItemDataByKeyPath("c.d", true, "T");
+    });
+    Merge(R"({"a": {}, "b": {}})");
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("c created", "b removed"));
+}
+
+TEST_F(TreeTest, RepliesOfAnyShapeLeaveTheTreeUsable) {
+    Merge(R"({"a": {"type": "T"}})");
+    for (const char* reply :
+         {"", "5", "[1]", "null", R"({"meta": 1, "actions": [], "serverTime": "soon", "token": null})",
+          R"({"meta": {"all": true, "data": "x", "deleted": 3}})", R"({"meta": {"data": [1, null, {}]}})", "{oops"}) {
+        root->ReceiveData(reply);
+        EXPECT_TRUE(Item("a")) << reply;
+    }
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("not JSON")));
+    EXPECT_FALSE(root->token);
+}
+
+TEST_F(TreeTest, Queries) {
+    root->jsonNode.Set(
+        "p", JsonNode::Parse(R"({"a": {"key": "a", "type": "T", "n": 3}, "b": {"key": "b", "type": "U", "n": 1},
+        "c": {"type": "T", "n": 1}, "plain": {"key": "plain"}})"));
+    const auto parent = root->GetItemDataByKeyPath("p", false, "P");
+    const auto a = Item("p.a"), b = Item("p.b"), c = Item("p.c");
+    EXPECT_THAT(parent->GetItemDataArrayByType("T"), ElementsAre(a, c));
+    EXPECT_THAT(parent->GetAlItemDataArray(), ElementsAre(a, b, c, nullptr));
+    EXPECT_THAT(parent->GetItemDataArrayByListKeys({"b", "x", "a", "b"}), ElementsAre(b, nullptr, a, nullptr));
+    EXPECT_THROW(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", false), NullReferenceError);
+    parent->RemoveChildItemData("plain");
+    EXPECT_THAT(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", false), ElementsAre(b, c, a));
+    EXPECT_THAT(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", true), ElementsAre(a, b, c));
+
+    parent->jsonNode.Set("d", JsonNode::Parse(R"({"key": "d", "type": "T", "n": 1})"));
+    const ItemList matches = parent->GetItemDataArrayByField("n", "1");
+    EXPECT_THAT(matches, ElementsAre(b, c, Item("p.d")));
+}
+
+} // namespace
+} // namespace Ostwick::DataItemSystem
