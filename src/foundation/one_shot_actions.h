@@ -4,26 +4,24 @@
 
 namespace Ostwick {
 
-/// Actions that any thread hands to the main thread's next step.
+/// Actions that any thread hands to the main thread's next step. What is posted while they run waits for the step
+/// after.
 class OneShotActions {
 public:
-    void operator+=(const Callback<>& action) {
-        const std::scoped_lock lock(_mutex);
-        _pending += action;
-    }
-    void operator-=(const Callback<>& action) {
-        const std::scoped_lock lock(_mutex);
-        _pending -= action;
-    }
-    /// All that are pending, in posting order. What is posted while they run waits for the next take.
-    Callback<> Take() {
-        const std::scoped_lock lock(_mutex);
-        return std::exchange(_pending, nullptr);
-    }
+    void operator+=(Callback<> action);
+    /// Withdraws an action that is still pending.
+    void operator-=(const Callback<>& action);
+
+    /// All that are pending, in posting order, as one: a failure stops the rest.
+    Callback<> Take();
+    /// Takes and runs them one by one: a failure is logged and stops no other.
+    void RunEach(const Ref<Object>& context);
 
 private:
+    std::vector<Callback<>> TakeList();
+
     std::mutex _mutex;
-    Callback<> _pending;
+    std::vector<Callback<>> _pending;
 };
 
 } // namespace Ostwick

@@ -8,7 +8,7 @@ namespace Karvo::Testing {
 namespace {
 
 using namespace Ostwick::Http;
-using Ostwick::OneShotSlot;
+using Ostwick::OneShotActions;
 using Context = Ref<HttpListenerContext>;
 
 class HttpThreadTest : public NetTest {
@@ -56,6 +56,22 @@ TEST_F(HttpThreadTest, PostGivesWhateverCameAndTheTaskFormLogsFailures) {
                 ElementsAre(R"(error = HTTP status 500, url = )" + remote.Url("/error") + R"(, body = {"a":1})"));
 }
 
+TEST_F(HttpThreadTest, AServerWithAnUntrustedCertificateIsRefused) {
+    auto impostor = StartCommand(fmt::format(
+        "sh -c 'cd \"{}\" && openssl req -x509 -newkey ed25519 -nodes -subj /CN=127.0.0.1 -keyout key -out cert && "
+        "openssl s_server -key key -cert cert -www -naccept 1 -accept 127.0.0.1:{}' 2>&1",
+        files.Path().string(), port));
+    const std::string url = fmt::format("https://127.0.0.1:{}/", port);
+    Ref<WebRequest> request = WebRequest::Get(url);
+    ASSERT_TRUE(StepUntil([&] {
+        if (request->ErrorText().starts_with("Failed to connect"))
+            request = WebRequest::Get(url);
+        return request->IsCompleted();
+    }));
+    EXPECT_THAT(request->ErrorText(), HasSubstr("certificate"));
+    Output(std::move(impostor));
+}
+
 TEST_F(HttpThreadTest, TheForcedLogHoldsNoTokenAndNeverFailsTheRequest) {
     HttpRequest::SetForceLogInReleaseBuild(true);
     for (const std::string text :
@@ -69,7 +85,7 @@ TEST_F(HttpThreadTest, TheForcedLogHoldsNoTokenAndNeverFailsTheRequest) {
 TEST_F(HttpThreadTest, TheRunnerKeepsOrderAndAFailureStopsNoOtherAction) {
     std::string order;
     const Callback<> withdrawn = [&] { order += "x"; };
-    OneShotSlot& slot = HttpMainThread::OnUpdateOneTime();
+    OneShotActions& slot = HttpMainThread::OnUpdateOneTime();
     std::jthread([&] {
         slot += [&] { slot += [&] { order += "c"; }; };
         slot += [&] { order += "a"; };

@@ -41,6 +41,34 @@ TEST_F(ClientThreadTest, LogsInAndSendsCommandsWithTheTokenOfTheirMaking) {
     EXPECT_THROW(Finish(New<Request2>()->Send()), NullReferenceError);
 }
 
+TEST_F(ClientThreadTest, AGraphMakesTheClientLogsInAndReadsTheResult) {
+    Reboot();
+    server.Serve("/game/login", {R"({"result": 5})"});
+    AddContent(
+        "Net",
+        fmt::format(R"({{"asset": {{"type": "Quarnel.Server.NetworkSettings", "host": "127.0.0.1", "port": {}}}}})",
+                    server.Port()));
+    RunGraph(R"({
+        "start": {"type": "Zendra.Start", "settings": {"coroutine": true}, "next": {"trigger": "client.enter"}},
+        "client": {"type": "Zendra.InvokeMember", "settings": {"member": "Quarnel.Server.Client.Create", "argumentCount": 1},
+                   "inputs": {"argument_0": {"asset": "Net"}}, "next": {"exit": "login.enter"}},
+        "login": {"type": "Zendra.InvokeMember", "settings": {"member": "Quarnel.Server.RequestLogin.Create"},
+                  "next": {"exit": "send.enter"}},
+        "send": {"type": "Zendra.InvokeMember", "settings": {"member": "Quarnel.Server.RequestLogin.Send"},
+                 "inputs": {"target": {"from": "login.result"}}, "next": {"exit": "wait.enter"}},
+        "wait": {"type": "Zendra.WaitForNextFrame", "next": {"exit": "if.enter"}},
+        "if": {"type": "Zendra.If", "inputs": {"condition": {"from": "done.value"}},
+               "next": {"ifTrue": "got.enter", "ifFalse": "wait.enter"}},
+        "done": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Server.ResultTask.IsCompleted"},
+                 "inputs": {"target": {"from": "send.result"}}},
+        "result": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Server.ResultTask.Result"},
+                   "inputs": {"target": {"from": "send.result"}}},
+        "node": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Server.Result.node"},
+                 "inputs": {"target": {"from": "result.value"}}},)" +
+             Mark("got", "node.value") + "}");
+    EXPECT_THAT(Marks(1), ElementsAre("got 5"));
+}
+
 TEST_F(ClientThreadTest, TheEnvelopeDecidesTheResult) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "false"},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/common/one_shot_slot.h"
+#include "net/common/main_thread_runner.h"
 
 namespace Ostwick::Http {
 

@@ -5,8 +5,16 @@
 namespace Quarnel::Server {
 namespace {
 
-const auto registered =
-    Class<Result>("Quarnel.Server.Result").Property("node", &Result::Node).Property("asBool", &Result::AsBool);
+using ResultTask = Task<Ref<Result>>;
+
+const Registration registered[] = {
+    Class<Result>("Quarnel.Server.Result").Property("node", &Result::Node).Property("asBool", &Result::AsBool),
+    // What a graph gets from sending a request.
+    Class<ResultTask>("Quarnel.Server.ResultTask")
+        .Property("IsCompleted", &ResultTask::IsCompleted)
+        .Property("IsFaulted", &ResultTask::IsFaulted)
+        .Property("Result", &ResultTask::GetResult),
+};
 
 } // namespace
 

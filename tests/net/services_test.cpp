@@ -1,0 +1,248 @@
+#include "engine/input/input.h"
+#include "engine/settings/settings.h"
+#include "net/net_test.h"
+#include "net/services/apps_flyer_controller.h"
+#include "net/services/facebook_controller.h"
+#include "net/services/fake_advert_window.h"
+
+namespace Karvo::Testing {
+namespace {
+
+using namespace Ostwick::Adverts;
+namespace FacebookController = Ostwick::Facebook::FacebookController;
+
+struct ScriptedAdvert final : RewardedAdvert {
+    void Load() override { ++loads; }
+    bool IsLoaded() const override { return loaded; }
+    void Show() override { ++shows; }
+
+    bool loaded = false;
+    int loads = 0;
+    int shows = 0;
+};
+
+struct ScriptedAdverts final : AdvertService {
+    Ref<RewardedAdvert> CreateRewardedAdvert(const std::string& unitId) override {
+        EXPECT_EQ(unitId, "unit");
+        return advert = New<ScriptedAdvert>();
+    }
+
+    Ref<ScriptedAdvert> advert;
+};
+
+struct ScriptedAttribution final : AttributionService {
+    void Initialize(const std::string& key, const std::string& id) override { calls.push_back(key + " " + id); }
+    void Start() override { calls.emplace_back("start"); }
+    void SendEvent(const std::string& name, const Parameters& parameters) override {
+        calls.push_back(name);
+        for (const auto& [key, value] : parameters)
+            calls.back() += " " + key + "=" + value;
+    }
+
+    std::vector<std::string> calls;
+};
+
+struct ScriptedSocial final : SocialService {
+    void Initialize(Callback<> onComplete, Callback<bool>) override { finishInitializing = onComplete; }
+    bool IsInitialized() const override { return initialized; }
+    bool IsLoggedIn() const override { return token.has_value(); }
+    void LogIn(PermissionKind, const std::vector<std::string>&, Callback<LoginResult> onResult) override {
+        answer = onResult;
+    }
+    void LogOut() override { token.reset(); }
+    std::optional<AccessToken> CurrentAccessToken() const override { return token; }
+
+    bool initialized = false;
+    std::optional<AccessToken> token;
+    Callback<> finishInitializing;
+    Callback<LoginResult> answer;
+};
+
+struct ScriptedPresenceClient final : PresenceClient {
+    void UpdateActivity(const Activity&, Callback<int> onResult) override { waiting = onResult; }
+    User CurrentUser() const override { return {9007199254740993, "ann", "hash"}; }
+    void RunCallbacks() override {
+        if (const auto onResult = std::exchange(waiting, nullptr)) {
+            onResult(Success);
+            onCurrentUserUpdate();
+        }
+    }
+
+    Callback<int> waiting;
+};
+
+struct ScriptedPresence final : PresenceService {
+    Ref<PresenceClient> CreateClient(int64_t applicationId) override {
+        EXPECT_EQ(applicationId, 42);
+        return New<ScriptedPresenceClient>();
+    }
+};
+
+class ServicesTest : public NetTest {
+protected:
+    ServicesTest() {
+        AddContent("AdsAsset", R"({"asset": {"type": "Ostwick.Adverts.AdsAsset", "_android_AdUnitId": "unit"}})");
+        AddContent("AppsFlyerAsset",
+                   R"({"asset": {"type": "Ostwick.AppsFlyer.AppsFlyerAsset", "_devKey": "key", "_appID": "app"}})");
+        Step();
+    }
+
+    template <class Service, class Scripted>
+    static Ref<Scripted> Plug() {
+        const auto scripted = New<Scripted>();
+        Provider<Service>() = scripted;
+        return scripted;
+    }
+
+    void SignalUpdatesDone(const Value& value = true) {
+        Ostwick::ApplicationCore::VariablesStorageCenter::SetVariable("CheckUpdatesIsDone", value);
+        Step(5);
+    }
+
+    /// Runs a graph whose node "it" is entered by the returned function.
+    std::function<void()> GraphAround(const std::string& nodes, const Ref<GameObject>& host = GameObject::Create()) {
+        const std::string event = Text::NewGuid();
+        RunGraph(R"({"go": {"type": "Zendra.CustomEvent", "inputs": {"name": ")" + event +
+                     R"("}, "next": {"trigger": "it.enter"}},)" + nodes + "}",
+                 host);
+        return [=] { SendCustomEvent(host, event); };
+    }
+
+    std::function<void()> AdvertGraph(const Ref<GameObject>& host = GameObject::Create()) {
+        return GraphAround(R"("it": {"type": "Ostwick.Adverts.AdvertShow", "next": {"exit": "exit.enter",
+            "onEarnedReward": "earned.enter", "onFailedReward": "failed.enter", "onCloseReward": "closed.enter"}},)" +
+                               Mark("exit") + "," + Mark("earned", "it.rewardAmount") + "," + Mark("failed") + "," +
+                               Mark("closed"),
+                           host);
+    }
+
+    std::function<void()> LoginGraph() {
+        return GraphAround(R"("it": {"type": "FacebookConnect", "next": {"onComplete": "user.enter"}},
+                              "id": {"type": "FacebookUserId"},)" +
+                           Mark("user", "id.userId"));
+    }
+
+    std::function<void()> PresenceGraph() {
+        return GraphAround(
+            R"("it": {"type": "Ostwick.Discord.DiscordGetUserData", "next": {"onComplete": "user.enter"}},)" +
+            Mark("user", "it.userData"));
+    }
+};
+
+TEST_F(ServicesTest, TheOfflineProvidersNeverReportASuccess) {
+    const auto show = AdvertGraph();
+    show();
+    SignalUpdatesDone();
+    EXPECT_THAT(TakeInfos(), testing::IsSupersetOf({HasSubstr("> failed"), HasSubstr("advert service is offline"),
+                                                    HasSubstr("attribution service is offline")}));
+    show();
+    LoginGraph()();
+    PresenceGraph()();
+    Step(3);
+    EXPECT_THAT(Marks(), ElementsAre("failed", "exit", "user "));
+    EXPECT_FALSE(FacebookController::FacebookIsConnect());
+}
+
+TEST_F(ServicesTest, AnAdvertIsRetriedAndEachOutcomeRunsOnceAfterAPause) {
+    const auto service = Plug<AdvertService, ScriptedAdverts>();
+    SignalUpdatesDone("true");
+    EXPECT_FALSE(service->advert);
+    SignalUpdatesDone();
+    const auto advert = service->advert;
+    advert->onFailedToLoad("no fill");
+    StepSeconds(19.9f);
+    EXPECT_EQ(advert->loads, 1);
+    StepSeconds(0.2f);
+    EXPECT_EQ(advert->loads, 2);
+
+    advert->loaded = true;
+    const auto host = GameObject::Create();
+    const auto show = AdvertGraph(host);
+    AdvertGraph(host)();
+    advert->onFailedToShow("broken");
+    show();
+    show();
+    EXPECT_THAT(Marks(), ElementsAre("exit", "failed", "exit", "exit"));
+
+    Application::SetPaused(true);
+    advert->onClosed();
+    advert->onUserEarnedReward("coins", 1);
+    advert->onUserEarnedReward("coins", 2.5);
+    EXPECT_THAT(Marks(), IsEmpty());
+    Application::SetPaused(false);
+    Step();
+    advert->onUserEarnedReward("coins", 3);
+    EXPECT_THAT(Marks(), ElementsAre("earned 2.5", "closed"));
+    EXPECT_EQ(std::pair(advert->shows, advert->loads), std::pair(3, 4));
+}
+
+TEST_F(ServicesTest, TheDevelopmentWindowStopsTimeAndRewardsOnce) {
+    std::vector<std::string> heard;
+    Time::SetTimeScale(0.5f);
+    AdvertsController::Show();
+    const auto window = SceneManager::FindComponent<UIFakeAdvertWindow>();
+    window->SetOutcomeCallbacks(
+        [&](const AdvertsReward& reward) { heard.push_back(Format("{0} {1}", reward.Type, reward.Amount)); },
+        [&] { heard.emplace_back("closed"); });
+    StepSeconds(4.9f);
+    EXPECT_THAT(heard, IsEmpty());
+    StepSeconds(1);
+    EXPECT_EQ(Time::TimeScale(), 0);
+
+    constexpr Vector2 closeButton = {640, 426};
+    for (const auto kind : {Input::PointerAction::Kind::Down, Input::PointerAction::Kind::Up}) {
+        Input::Feed(Input::PointerAction{kind, closeButton});
+        Step();
+    }
+    EXPECT_THAT(heard, ElementsAre("Reward 10", "closed"));
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+}
+
+TEST_F(ServicesTest, AttributionStartsWithItsAccountAndFlattensEvents) {
+    const auto service = Plug<AttributionService, ScriptedAttribution>();
+    SignalUpdatesDone();
+    for (const std::string values :
+         {R"({"json": {"a": 3, "b": 0.5, "c": true, "d": null, "e": [1], "f": "x"}})", R"("text")"}) {
+        GraphAround(R"("it": {"type": "Ostwick.AppsFlyer.VisualScripting.AppsFlyerSendEvent",
+            "inputs": {"eventName": "won", "eventValues": )" +
+                    values + R"(}, "next": {"exit": "exit.enter"}},)" + Mark("exit"))();
+    }
+    EXPECT_THAT(service->calls, ElementsAre("key app", "start", "won a=3 b=0.5 c=True d=null e= f=x"));
+    EXPECT_THAT(Marks(), SizeIs(2));
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+}
+
+TEST_F(ServicesTest, EachSocialWaiterIsCalledOnceAndMayRetryFromItsCallback) {
+    const auto service = Plug<SocialService, ScriptedSocial>();
+    FacebookController::InitFB();
+    const auto wait = GraphAround(
+        R"("it": {"type": "FacebookWaitInitialization", "next": {"onComplete": "ready.enter"}},)" + Mark("ready"));
+    wait();
+    EXPECT_THAT(Marks(), IsEmpty());
+    service->initialized = true;
+    service->finishInitializing();
+    wait();
+    EXPECT_THAT(Marks(), ElementsAre("ready", "ready"));
+
+    const auto logIn = LoginGraph();
+    logIn();
+    logIn();
+    FacebookController::FacebookConnect(logIn);
+    service->answer(SocialService::LoginResult::Cancelled);
+    EXPECT_THAT(Marks(), ElementsAre("user ", "user "));
+    service->token = {"secret", "7"};
+    service->answer(SocialService::LoginResult::Success);
+    logIn();
+    EXPECT_THAT(Marks(), ElementsAre("user 7", "user 7"));
+}
+
+TEST_F(ServicesTest, ThePresenceUserArrivesWithItsExactId) {
+    Plug<PresenceService, ScriptedPresence>();
+    Settings::SetString("DiscordApplicationId", "42");
+    PresenceGraph()();
+    EXPECT_THAT(Marks(1), ElementsAre(R"(user {"id":9007199254740993,"name":"ann","avatar":"hash"})"));
+    EXPECT_THAT(TakeFailures(), ElementsAre("Everything is fine!"));
+}
+
+} // namespace
+} // namespace Karvo::Testing
