@@ -3,20 +3,11 @@
 #include "engine/core/color.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
+#include "engine/render/font.h"
 
 namespace Zendra {
 
 class Texture;
-
-struct TextStyle {
-    /// The height of a line's letters, in the units of the rectangle.
-    float fontSize = 14;
-    bool bold = false;
-    /// Where the text lies in its rectangle: (0, 0) is the bottom left, (1, 1) the top right.
-    Vector2 alignment = {0, 1};
-    /// Breaks lines at the rectangle's width.
-    bool wrap = true;
-};
 
 /// Takes what an interface element looks like, in the element's own space. Later strokes cover earlier ones.
 class Painter {
