@@ -1,5 +1,7 @@
 #include "support/ui_test.h"
 
+#include "engine/ui/canvas.h"
+
 #include <fmt/format.h>
 
 namespace Zendra::Testing {
@@ -14,7 +16,9 @@ Ref<GameObject> UiTest::SpawnCanvas(std::string_view children) {
 
 Vector2 UiTest::CenterOf(const Ref<Component>& element) {
     const Ref<RectTransform> rect = RectTransform::Of(*element);
-    return Vector2(rect->TransformPoint(Vector3(rect->GetRect().Center())));
+    const Vector3 center = rect->TransformPoint(Vector3(rect->GetRect().Center()));
+    const Ref<Camera> camera = rect->GetComponentInParent<Canvas>(true)->ViewCamera();
+    return Vector2(camera ? camera->WorldToScreenPoint(center) : center);
 }
 
 void UiTest::Press(Vector2 position, int pointer) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/hooks.h"
 #include "engine/input/screen.h"
-#include "engine/ui/canvas_group.h"
 
 namespace Zendra {
 namespace {
@@ -29,6 +28,7 @@ const Registration registered[] = {
                                                  {"ScaleWithScreen", CanvasScaling::ScaleWithScreen}}),
     Class<Canvas>("Zendra.Canvas")
         .Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
         .Field("planeDistance", &Canvas::planeDistance)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting)
@@ -41,51 +41,13 @@ const Registration registered[] = {
         .Field("matchHeight", &CanvasScaler::matchHeight),
 };
 
-class SheetCollector {
-public:
-    std::vector<CanvasSheet> sheets;
-
-    void AddRoot(const Canvas& root) { Visit(*root.GetGameObject(), {}); }
-
-private:
-    struct Inherited {
-        std::optional<size_t> sheet;
-        float alpha = 1;
-        bool takesPointer = true;
-    };
-
-    void Visit(const GameObject& object, Inherited inherited) {
-        if (const auto canvas = object.GetComponent<Canvas>()) {
-            if (!canvas->IsActiveAndEnabled())
-                return;
-            if (!inherited.sheet || canvas->overrideSorting) {
-                inherited.sheet = sheets.size();
-                sheets.push_back({canvas});
-            }
-        }
-        if (const auto group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
-            inherited.alpha *= Math::Clamp01(group->alpha);
-            inherited.takesPointer &= group->takesPointer;
-        }
-        for (const Ref<Component>& component : object.Components()) {
-            if (const auto visual = component.As<Visual>(); visual && visual->IsActiveAndEnabled()) {
-                const bool takesPointer = inherited.takesPointer && visual->takesPointer;
-                sheets[*inherited.sheet].elements.push_back({visual, inherited.alpha, takesPointer});
-            }
-        }
-        for (const Ref<Transform>& child : object.GetTransform()->Children()) {
-            if (child->GetGameObject()->ActiveSelf())
-                Visit(*child->GetGameObject(), inherited);
-        }
-    }
-};
-
-/// Ascends from back to front.
-auto Rank(const CanvasSheet& sheet) {
-    return sheet.canvas->sortingOrder;
-}
-
 } // namespace
+
+std::vector<Ref<Canvas>> Canvas::EnabledRoots() {
+    std::vector<Ref<Canvas>> roots = *enabledCanvases;
+    std::erase_if(roots, [](const Ref<Canvas>& canvas) { return canvas->Root() != canvas; });
+    return roots;
+}
 
 Ref<Canvas> Canvas::Root() const {
     return GetComponentsInParent<Canvas>(true).back();
@@ -96,8 +58,15 @@ CanvasMode Canvas::EffectiveMode() const {
     return root->renderMode == CanvasMode::Camera && !root->worldCamera ? CanvasMode::Overlay : root->renderMode;
 }
 
+Ref<Camera> Canvas::ViewCamera() const {
+    if (EffectiveMode() == CanvasMode::Overlay)
+        return nullptr;
+    const Ref<Camera> own = Root()->worldCamera;
+    return own ? own : Camera::Main();
+}
+
 Rect Canvas::PixelRect() const {
-    return {Vector2::Zero, Screen::Size()};
+    return EffectiveMode() == CanvasMode::Camera ? ViewCamera()->PixelRect() : Rect(Vector2::Zero, Screen::Size());
 }
 
 float Canvas::ScaleFactor() const {
@@ -109,7 +78,10 @@ float Canvas::ScaleFactor() const {
 std::optional<Ray> Canvas::PointerRay(Vector2 screenPosition) const {
     if (EffectiveMode() == CanvasMode::Overlay)
         return Ray(Vector3(screenPosition, -overlayDepth), Vector3::Forward);
-    return std::nullopt;
+    const Ref<Camera> camera = ViewCamera();
+    if (!camera || !camera->IsActiveAndEnabled() || camera->targetTexture)
+        return std::nullopt;
+    return camera->ScreenPointToRay(screenPosition);
 }
 
 void Canvas::Fit() {
@@ -120,8 +92,17 @@ void Canvas::Fit() {
     const float factor = ScaleFactor();
     rect->SetPivot({0.5f, 0.5f});
     rect->Resize(pixels.Size() / factor);
-    rect->SetPositionAndRotation(Vector3(pixels.Center()), Quaternion::Identity);
-    rect->SetLocalScale(Vector3::One * factor);
+
+    float scale = factor;
+    if (const Ref<Camera> camera = ViewCamera()) {
+        const Transform& eye = *camera->GetTransform();
+        rect->SetPositionAndRotation(eye.Position() + eye.Forward() * planeDistance, eye.Rotation());
+        scale *= camera->ViewHeightAt(planeDistance) / std::max(pixels.height, 1.0f);
+    } else {
+        rect->SetPositionAndRotation(Vector3(pixels.Center()), Quaternion::Identity);
+    }
+    const float inherited = rect->Parent() ? rect->Parent()->WorldScale().y : 1;
+    rect->SetLocalScale(Vector3::One * (inherited != 0 ? scale / inherited : scale));
 }
 
 void Canvas::OnEnable() {
@@ -141,16 +122,6 @@ float CanvasScaler::FactorFor(Vector2 pixelSize) const {
                  std::pow(pixelSize.y / referenceResolution.y, match);
     }
     return std::isfinite(factor) ? std::max(factor, minScaleFactor) : 1;
-}
-
-std::vector<CanvasSheet> CollectCanvasSheets() {
-    SheetCollector collector;
-    for (const Ref<Canvas>& canvas : *enabledCanvases) {
-        if (canvas->Root() == canvas)
-            collector.AddRoot(*canvas);
-    }
-    std::ranges::stable_sort(collector.sheets, {}, &Rank);
-    return std::move(collector.sheets);
 }
 
 std::optional<Vector2> ScreenToLocal(const RectTransform& rect, Vector2 screenPosition) {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/camera/camera.h"
 #include "engine/ui/visual.h"
 
 namespace Zendra {
-
-class Camera;
 
 enum class CanvasMode {
     /// Covers the screen, over all that the cameras draw.
@@ -20,6 +19,9 @@ enum class CanvasMode {
 /// sets its own pose and size.
 class Canvas final : public Component {
 public:
+    /// The enabled canvases that are roots, in order of enabling.
+    static std::vector<Ref<Canvas>> EnabledRoots();
+
     CanvasMode renderMode = CanvasMode::Overlay;
     /// For a canvas in the world, the camera that the pointer looks through; absent takes the main one.
     Ref<Camera> worldCamera;
@@ -32,11 +34,13 @@ public:
     Ref<Canvas> Root() const;
     /// The root's mode, a camera canvas without a camera being an overlay.
     CanvasMode EffectiveMode() const;
+    /// The camera that the pointer looks through; absent for an overlay.
+    Ref<Camera> ViewCamera() const;
     /// The part of the screen that it covers.
     Rect PixelRect() const;
     /// Screen pixels for each unit of the root's rectangle.
     float ScaleFactor() const;
-    /// The ray through a screen position, in the space of its elements; none when there is no camera to look through.
+    /// The ray through a screen position, in the space of its elements; none when no camera shows it there.
     std::optional<Ray> PointerRay(Vector2 screenPosition) const;
 
     /// Brings a root's pose and size up to date. The engine does so on enabling and in every frame.
@@ -61,22 +65,6 @@ public:
 
     float FactorFor(Vector2 pixelSize) const;
 };
-
-/// What is sorted as one: the visuals of a root canvas, or of a nested one that overrides the sorting.
-struct CanvasSheet {
-    struct Element {
-        Ref<Visual> visual;
-        /// Both with the canvas groups above it taken in.
-        float alpha;
-        bool takesPointer;
-    };
-
-    Ref<Canvas> canvas;
-    std::vector<Element> elements;
-};
-
-/// All that is shown now, from back to front.
-std::vector<CanvasSheet> CollectCanvasSheets();
 
 /// Where a screen position falls on the plane of an element of a canvas, in the element's space.
 std::optional<Vector2> ScreenToLocal(const RectTransform& rect, Vector2 screenPosition);

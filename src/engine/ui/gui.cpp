@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
+#include "engine/ui/painter.h"
 
 namespace Zendra {
 namespace {
@@ -16,18 +17,10 @@ constexpr Color windowColor = {0.16f, 0.17f, 0.2f, 0.96f};
 constexpr Color viewColor = {0.1f, 0.1f, 0.12f};
 constexpr Color buttonColor = {0.3f, 0.33f, 0.4f};
 
-/// A filled rectangle, or a text in it.
-struct Stroke {
-    Rect rect;
-    Color color;
-    std::optional<std::string> text;
-    TextStyle style;
-};
-
-/// All positions are from the top left.
+/// Positions are from the top left, but for those of the drawing.
 struct Pass {
     std::vector<Ref<GuiScriptlet>> members;
-    std::vector<Stroke> strokes;
+    DrawList drawing = {.sortingOrder = std::numeric_limits<int>::max()};
     std::vector<Rect> windows;
     std::optional<Vector2> press;
     /// Where this frame's click began and where it ended.
@@ -36,6 +29,14 @@ struct Pass {
 };
 
 PerBoot<Pass> pass;
+
+Rect OnScreen(Rect rect) {
+    return {Screen::FlipY({rect.x, rect.Max().y}), rect.Size()};
+}
+
+void Fill(Rect rect, Color color) {
+    Painter(pass->drawing, Matrix4::Identity).Fill(OnScreen(rect), color);
+}
 
 void Hear(const Input::Event& event) {
     using enum Input::PointerAction::Kind;
@@ -52,7 +53,7 @@ void Hear(const Input::Event& event) {
 }
 
 void RunPass() {
-    pass->strokes.clear();
+    pass->drawing.strokes.clear();
     pass->windows.clear();
     for (const Ref<GuiScriptlet>& member : std::vector(pass->members)) {
         if (member->IsActiveAndEnabled())
@@ -64,6 +65,7 @@ void RunPass() {
 
 const StartupHook listen(StartupPhase::BeforeSplashScreen, [] { Input::OnEvent() += &Hear; });
 const FrameHook runPass(FramePhase::Layout, &RunPass, 1);
+const DrawListSource drawPass([](std::vector<DrawList>& lists) { lists.push_back(pass->drawing); }, 1);
 const auto registered = Class<GuiScriptlet>("Zendra.GuiScriptlet");
 
 } // namespace
@@ -93,21 +95,21 @@ bool Column::Button(std::string_view text) {
     const auto row = NextRow();
     if (!row)
         return false;
-    pass->strokes.push_back({*row, buttonColor});
+    Fill(*row, buttonColor);
     Gui::Label(*row, text, captionStyle);
     return pass->click && row->Contains(pass->click->first) && row->Contains(pass->click->second);
 }
 
 void Label(Rect rect, std::string_view text, const TextStyle& style, Color color) {
-    pass->strokes.push_back({rect, color, std::string(text), style});
+    Painter(pass->drawing, Matrix4::Identity).Write(OnScreen(rect), color, std::string(text), style);
 }
 
 void Window(Rect rect, std::string_view title, Vector2& scrollPosition, const std::function<void(Column&)>& rows) {
     const Rect view =
         Rect::FromMinMax(rect.Min() + Vector2(marginPixels, rowPixels), rect.Max() - Vector2::One * marginPixels);
     pass->windows.push_back(rect);
-    pass->strokes.push_back({rect, windowColor});
-    pass->strokes.push_back({view, viewColor});
+    Fill(rect, windowColor);
+    Fill(view, viewColor);
     Label({rect.x, rect.y, rect.width, rowPixels}, title, captionStyle);
 
     Column column(view, scrollPosition.y);
@@ -121,16 +123,6 @@ void Window(Rect rect, std::string_view title, Vector2& scrollPosition, const st
 bool Covers(Vector2 screenPosition) {
     return std::ranges::any_of(pass->windows,
                                [&](Rect window) { return window.Contains(Screen::FlipY(screenPosition)); });
-}
-
-void Paint(Painter& painter) {
-    for (const Stroke& stroke : pass->strokes) {
-        const Rect rect = {Screen::FlipY({stroke.rect.x, stroke.rect.Max().y}), stroke.rect.Size()};
-        if (stroke.text)
-            painter.Write(rect, stroke.color, *stroke.text, stroke.style);
-        else
-            painter.Fill(rect, stroke.color);
-    }
 }
 
 } // namespace Gui

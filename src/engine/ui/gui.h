@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/render/font.h"
 #include "engine/scene/scriptlet.h"
-#include "engine/ui/painter.h"
 
 namespace Zendra {
 
@@ -33,8 +33,6 @@ void Window(Rect rect, std::string_view title, Vector2& scrollPosition, const st
 
 /// Whether a window lies over a screen position, which is from the bottom left as everywhere else.
 bool Covers(Vector2 screenPosition);
-/// Paints this frame's pass in screen pixels from the bottom left.
-void Paint(Painter& painter);
 
 } // namespace Gui
 

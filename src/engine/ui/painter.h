@@ -1,23 +1,27 @@
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
-#include "engine/render/font.h"
+#include "engine/render/draw_list.h"
 
 namespace Zendra {
 
-class Texture;
-
-/// Takes what an interface element looks like, in the element's own space. Later strokes cover earlier ones.
+/// Adds what one interface element looks like to a draw list, in the element's own space.
 class Painter {
 public:
-    virtual ~Painter() = default;
+    Painter(DrawList& list, const Matrix4& transform) : _list(list), _transform(transform) {}
 
-    virtual void Fill(Rect rect, Color color) = 0;
+    void Fill(Rect rect, Color color) { _list.strokes.push_back({_transform, rect, color}); }
     /// `part` is in fractions of the texture, from its bottom left.
-    virtual void Picture(Rect rect, Color color, const Ref<Texture>& texture, Rect part) = 0;
-    virtual void Write(Rect rect, Color color, std::string_view text, const TextStyle& style) = 0;
+    void Picture(Rect rect, Color color, Ref<Texture> texture, Rect part) {
+        _list.strokes.push_back({_transform, rect, color, std::move(texture), part});
+    }
+    void Write(Rect rect, Color color, std::string text, const TextStyle& style) {
+        _list.strokes.push_back(
+            {.transform = _transform, .rect = rect, .color = color, .text = std::move(text), .style = style});
+    }
+
+private:
+    DrawList& _list;
+    Matrix4 _transform;
 };
 
 } // namespace Zendra

@@ -2,9 +2,8 @@
 
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_sheet.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/visual.h"
 
 #include <map>
 #include <ranges>

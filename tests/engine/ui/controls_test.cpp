@@ -81,6 +81,43 @@ TEST_F(ControlsTest, TheFrontmostElementTakesTheClick) {
     EXPECT_THAT(Clicked(), ElementsAre("front"));
 }
 
+TEST_F(ControlsTest, CanvasesOfAllModesSortByCameraThenOrderThenDistance) {
+    const auto addCanvas = [&](const char* name, CanvasMode mode, const Ref<Camera>& camera, float distance) {
+        const auto added = RectTransform::Create(name)->GetGameObject()->AddComponent<Canvas>();
+        added->renderMode = mode;
+        added->worldCamera = camera;
+        added->planeDistance = distance;
+        AddButton(name, 0, added);
+        return added;
+    };
+    const auto world = Spawn(R"({"position": [50, 3, 0], "rotation": [0, 90, 0], "tag": "MainCamera",
+        "components": [{"type": "Zendra.Camera"}]})")
+                           ->GetComponent<Camera>();
+    const auto stacked = GameObject::Create()->AddComponent<Camera>();
+    stacked->isOverlay = true;
+    stacked->depth = -1;
+    world->stack = {stacked};
+
+    const auto overlay = addCanvas("overlay", CanvasMode::Camera, nullptr, 0);
+    overlay->sortingOrder = -5;
+    const auto top = addCanvas("stacked", CanvasMode::Camera, stacked, 90);
+    const auto ordered = addCanvas("ordered", CanvasMode::Camera, world, 80);
+    ordered->sortingOrder = 1;
+    const auto near = addCanvas("near", CanvasMode::Camera, world, 5);
+    const auto sign = addCanvas("sign", CanvasMode::World, nullptr, 0);
+    sign->GetTransform()->SetPositionAndRotation({70, 3, 0}, Quaternion::Euler(0, 60, 0));
+    sign->GetTransform()->SetLocalScale(Vector3::One);
+    Step();
+
+    // Whatever its distance, a unit of a camera's canvas is a pixel.
+    const auto corner = RectTransform::Of(*near->GetTransform()->GetChild(0))->WorldCorners()[2];
+    EXPECT_LT(Vector2::Distance(Vector2(world->WorldToScreenPoint(corner)), middle + Vector2(50, 50)), 0.01);
+    for (const Ref<Canvas>& front : {overlay, top, ordered, near, sign}) {
+        EXPECT_THAT(Clicked(), ElementsAre(front->Name()));
+        front->SetEnabled(false);
+    }
+}
+
 TEST_F(ControlsTest, AClickNeedsPressAndReleaseOnOneLiveButton) {
     const auto left = AddButton("left");
     const auto right = AddButton("right", 200);

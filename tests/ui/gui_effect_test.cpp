@@ -1,0 +1,83 @@
+#include "support/engine_test.h"
+#include "ui/effects/gui_effect_player.h"
+
+namespace Quarnel {
+namespace {
+
+using testing::ElementsAre;
+using enum GUIEffectPlayer::PlayMode;
+
+class GUIEffectTest : public Testing::EngineTest {
+protected:
+    void Make(const std::string& seconds) {
+        const auto object = Spawn(R"({"components": [{"type": "Quarnel.GUIEffectPlayer"},
+            {"type": "Quarnel.GUIEffectRotating", "_endLocalAngles": [0, 0, 80], "_defaultTime": )" +
+                                  seconds + "}]}");
+        effect = object->GetComponent<GUIEffect>();
+        player = object->GetComponent<GUIEffectPlayer>();
+        player->finished += [this] { ++passes; };
+    }
+
+    Ref<GUIEffect> effect;
+    Ref<GUIEffectPlayer> player;
+    int passes = 0;
+};
+
+TEST_F(GUIEffectTest, APlayGoesOnFromWhereTheEffectStands) {
+    Make("1");
+    Time::SetTimeScale(0);
+    effect->Play(true);
+    Step(30);
+    EXPECT_NEAR(effect->GetTransform()->LocalEulerAngles().z, 40, 0.1);
+    const Routine back = effect->Play(false);
+    Step(15);
+    EXPECT_NEAR(effect->Progress(), 0.25, 1e-3);
+    Step(18);
+    EXPECT_FALSE(back.IsRunning());
+    EXPECT_EQ(effect->Progress(), 0);
+
+    EXPECT_FALSE(effect->Play(true, -1));
+    effect->SetEnabled(false);
+    EXPECT_FALSE(effect->Play(false, 0));
+    EXPECT_EQ(effect->Progress(), 1);
+    EXPECT_THAT(TakeWarnings(), ElementsAre("Effect not enabled"));
+}
+
+TEST_F(GUIEffectTest, ModesKeepRunningWhenStartedDuringAnotherPlay) {
+    const std::tuple<GUIEffectPlayer::PlayMode, int, float> cases[] = {
+        {Once, 1, 1}, {Loop, 3, 0.25f}, {PingPong, 3, 0.75f}, {LoopGlobal, 0, 0.25f}, {PingPongGlobal, 0, 0.75f}};
+    for (const auto& [mode, expectedPasses, progress] : cases) {
+        for (const auto step : {GUIEffectPlayer::UpdateMode::Update, GUIEffectPlayer::UpdateMode::LateUpdate,
+                                GUIEffectPlayer::UpdateMode::FixedUpdate}) {
+            Reboot();
+            passes = 0;
+            Make("2");
+            player->updateMode = step;
+            player->PlayEffect();
+            player->playMode = mode;
+            player->PlayEffect();
+            StepSeconds(6.5f);
+            EXPECT_EQ(passes, expectedPasses) << Value(mode).ToString();
+            EXPECT_NEAR(effect->Progress(), progress, 0.08) << Value(mode).ToString();
+
+            const float reached = effect->Progress();
+            player->SetEnabled(false);
+            Step(5);
+            EXPECT_EQ(effect->Progress(), reached);
+        }
+    }
+}
+
+TEST_F(GUIEffectTest, OddSettingsNeitherHangNorFail) {
+    Make("0");
+    for (const auto mode : {Loop, PingPong, LoopGlobal, GUIEffectPlayer::PlayMode{0}}) {
+        player->playMode = mode;
+        player->RestartEffect();
+        Step(3);
+    }
+    EXPECT_THAT(TakeWarnings(), ElementsAre("Unknown play mode: 0"));
+    GameObject::Create()->AddComponent<GUIEffectPlayer>()->RestartEffect();
+}
+
+} // namespace
+} // namespace Quarnel
