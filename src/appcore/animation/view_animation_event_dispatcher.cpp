@@ -13,8 +13,11 @@ constexpr const char* completeFunction = "AnimationCompleteHandler";
 class PlayListener final : public Object {
 public:
     PlayListener(const Dispatcher& dispatcher, std::string name, NameCallback onComplete, NameCallback onInterrupted)
-        : _completions(dispatcher.OnAnimationComplete), _interruptions(dispatcher.OnAnimationInterrupted),
-          _name(std::move(name)), _onComplete(std::move(onComplete)), _onInterrupted(std::move(onInterrupted)) {}
+        : _completions(dispatcher.OnAnimationComplete),
+          _interruptions(dispatcher.OnAnimationInterrupted),
+          _name(std::move(name)),
+          _onComplete(std::move(onComplete)),
+          _onInterrupted(std::move(onInterrupted)) {}
 
     void Listen() {
         _completions->AddListener({this, &PlayListener::OnComplete});
@@ -75,8 +78,8 @@ const Registration Dispatcher::registered =
         .Field("_playCurrentAnimationElapsedTimeOnEnable", &Dispatcher::_playCurrentAnimationElapsedTimeOnEnable)
         .Field("_currentAnimationNameInProcess", &Dispatcher::_currentAnimationNameInProcess)
         .Method("Play", static_cast<void (Dispatcher::*)(std::string, int, float)>(&Dispatcher::Play))
-        .Method("Play",
-                static_cast<void (Dispatcher::*)(std::string, int, float, NameCallback, NameCallback)>(&Dispatcher::Play))
+        .Method("Play", static_cast<void (Dispatcher::*)(std::string, int, float, NameCallback, NameCallback)>(
+                            &Dispatcher::Play))
         .Method(startFunction, &Dispatcher::AnimationStartHandler)
         .Method(completeFunction, &Dispatcher::AnimationCompleteHandler)
         .Method("OnEvent", &Dispatcher::OnEvent)

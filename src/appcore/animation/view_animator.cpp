@@ -109,10 +109,10 @@ Task<> ViewAnimator::RunProcessPlayAnimation(std::string animationName, float el
                                              Callback<> onCancelCallback) {
     _currentAnimationName = animationName;
     if (GetGameObject()->ActiveSelf() && !GetGameObject()->ActiveInHierarchy()) {
-        PlayWhenActive({this, [=, this] {
-                            RunProcessPlayAnimation(animationName, elapsedTime, onEndCallback, onCancelCallback)
-                                .LogFaults(this);
-                        }});
+        PlayWhenActive(
+            {this, [=, this] {
+                 RunProcessPlayAnimation(animationName, elapsedTime, onEndCallback, onCancelCallback).LogFaults(this);
+             }});
         co_return;
     }
     OnAnimationEvent(animationName);

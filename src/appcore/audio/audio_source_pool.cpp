@@ -29,8 +29,8 @@ const Registration AudioSourcePool::registered =
         .State("_dict", &AudioSourcePool::_dict)
         .Property("ItemsInPool", &AudioSourcePool::ItemsInPool)
         .Property("ItemsOutPool", &AudioSourcePool::ItemsOutPool)
-        .Method("Get",
-                static_cast<Ref<AudioSourceInPool> (AudioSourcePool::*)(const Ref<AudioAsset>&)>(&AudioSourcePool::Get));
+        .Method("Get", static_cast<Ref<AudioSourceInPool> (AudioSourcePool::*)(const Ref<AudioAsset>&)>(
+                           &AudioSourcePool::Get));
 
 void AudioSourceInPool::IntoPool() {
     if (std::exchange(_inPool, true))

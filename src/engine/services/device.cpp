@@ -1,10 +1,14 @@
 #include "engine/services/device.h"
 
+#include "engine/core/encoding.h"
 #include "engine/core/reflection.h"
+#include "engine/core/text.h"
+#include "engine/settings/settings.h"
 
 #include <unicode/locid.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace Zendra::Device {
 namespace {
@@ -22,9 +26,20 @@ std::string LanguageCode() {
     return "en";
 }
 
+/// The system's own, or where it has none a random one that the settings keep.
+std::string MachineId() {
+    constexpr std::string_view settingKey = "Zendra.MachineId";
+    if (std::string id; std::ifstream("/etc/machine-id") >> id)
+        return id;
+    if (!Settings::HasKey(settingKey))
+        Settings::SetString(settingKey, Text::NewGuid());
+    return Settings::GetString(settingKey);
+}
+
 const auto registered = StaticClass("Zendra.Device")
                             .Property("platformName", &PlatformName)
                             .Property("applicationVersion", &ApplicationVersion)
+                            .Property("uniqueIdentifier", &UniqueIdentifier)
                             .Property("systemLanguage", &SystemLanguage);
 
 } // namespace
@@ -35,6 +50,11 @@ std::string PlatformName() {
 
 std::string ApplicationVersion() {
     return KARVO_VERSION;
+}
+
+std::string UniqueIdentifier() {
+    constexpr size_t digits = 32;
+    return Sha256Hex("Karvo device " + MachineId()).substr(0, digits);
 }
 
 std::string SystemLanguage() {
