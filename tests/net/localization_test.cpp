@@ -1,0 +1,58 @@
+#include "engine/settings/settings.h"
+#include "engine/ui/label.h"
+#include "net/localization/localization_system.h"
+#include "net/net_test.h"
+
+namespace Karvo::Testing {
+namespace {
+
+using Quarnel::Localization::LocalizationSystem;
+
+class StringTableThreadTest : public GameServerTest {
+protected:
+    /// One run of the application, whose server answers "strings" so. Gives the text shown and the locale asked for.
+    std::pair<std::string, std::string> RunApplication(const std::string& hash, const std::string& stringsReply) {
+        Reboot();
+        MakeClient(server.Port());
+        const auto label = Spawn(R"({"components": [{"type": "Zendra.Label", "text": "untouched"},
+            {"type": "Quarnel.Localization.LocalizationTextOld", "_key": "hi"}]})")
+                               ->GetComponent<Label>();
+        EXPECT_TRUE(GameObject::Create()->AddComponent<LocalizationSystem>()->Initialize().IsCompleted());
+
+        const size_t earlier = server.Requests().size();
+        server.Serve("/game/flow", {stringsReply});
+        Exchange({R"({"meta": {"data": [{"key": "Localization", "type": "Localization", "hash": ")" + hash + "\"}]}}"});
+        EXPECT_TRUE(StepUntil([] { return static_cast<bool>(LocalizationSystem::GetLocalesList()); }));
+        return {label->GetText(), JsonNode::Parse(server.Requests().at(earlier + 1).body)["locale"].AsText()};
+    }
+};
+
+TEST_F(StringTableThreadTest, FetchesOnlyWhenTheCacheLacksASoundTableOfThisVersionAndLanguage) {
+    using testing::Pair;
+    const auto table = [](const std::string& text) { return R"({"result": {"hi": ")" + text + "\"}}"; };
+    LocalizationSystem::SetLanguage("Russian");
+
+    EXPECT_THAT(RunApplication("v1", R"({"error": 1})"), Pair("untouched", "Russian"));
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+    EXPECT_THAT(RunApplication("v1", table("Привет")), Pair("Привет", "Russian"));
+    LocalizationSystem::SetLanguage("Russian");
+    EXPECT_THAT(RunApplication("v1", table("unused")), Pair("Привет", ""));
+    EXPECT_THAT(RunApplication("v2", table("Здравствуй")), Pair("Здравствуй", "Russian"));
+    LocalizationSystem::SetLanguage("Turkish");
+    EXPECT_THAT(RunApplication("v2", table("Selam")), Pair("Selam", "Turkish"));
+    Settings::SetString("locFile", "{");
+    EXPECT_THAT(RunApplication("v2", table("Merhaba")), Pair("Merhaba", "Turkish"));
+}
+
+using DeviceLanguageTest = NetTest;
+
+TEST_F(DeviceLanguageTest, StandsInUntilThePlayerChooses) {
+    for (const auto [locale, language] : {std::pair{"ru_RU.UTF-8", "Russian"}, {"C.UTF-8", "English"}}) {
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(LocalizationSystem::Language(), language);
+    }
+    unsetenv("LC_ALL");
+}
+
+} // namespace
+} // namespace Karvo::Testing
