@@ -1,6 +1,7 @@
 #include "ui/effects/movement_to_component.h"
 #include "ui/layout/rect_transform_extensions.h"
 #include "ui/nodes/ui_event_nodes.h"
+#include "ui/toggles/active_camera_for_raycast.h"
 #include "ui/widgets/button_tags.h"
 #include "ui/widgets/on_ui_events_detector.h"
 #include "ui/widgets/rect_transform_full_size_slider.h"
@@ -10,6 +11,12 @@ namespace Ostwick::UI {
 namespace {
 
 using VisualScripting::MultipleCustomEventUnit;
+
+class GetActiveCameraForRaycast final : public Unit {
+    void Definition() override {
+        ValueOutput("camera", [](Flow&) { return ActiveCameraForRaycast::GetCamera(); });
+    }
+};
 
 /// Runs "onEvent" for the presses on an object, until its instance stops listening. "exit" runs in a flow of its own.
 class OnPointerDownEventDetectorNode final : public MultipleCustomEventUnit {
@@ -149,6 +156,9 @@ constexpr std::string_view category = "_Ostwick/UI";
 constexpr std::string_view rectCategory = "_Ostwick/UI/RectTransform";
 
 const Registration registered[] = {
+    Node<GetActiveCameraForRaycast>("Ostwick.UI.GetActiveCameraForRaycast")
+        .Title("_Ostwick.UI.GetActiveCameraForRaycast")
+        .Category(category),
     Node<OnPointerDownEventDetectorNode>("Ostwick.UI.OnPointerDownEventDetectorNode")
         .Title("OnPointerDownEventDetector")
         .Category(category),
