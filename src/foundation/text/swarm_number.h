@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/prelude.h"
+
+namespace Packages::Quarnel::Utils {
+
+/// A number that is shown with a few digits and a suffix for its power of one thousand: "12.35M".
+class SwarmNumber {
+public:
+    static constexpr int DefaultDigits = 4;
+
+    constexpr SwarmNumber() = default;
+    constexpr explicit SwarmNumber(float f) : _value(f) {}
+    constexpr explicit SwarmNumber(int i) : _value(static_cast<float>(i)) {}
+
+    float F() const { return _value; }
+
+    /// What is not finite, or overflows when rounded, is written as a plain float.
+    std::string ToString(int digits = DefaultDigits) const;
+    operator std::string() const { return ToString(); }
+
+    bool operator==(const SwarmNumber&) const = default;
+
+private:
+    float _value = 0;
+};
+
+} // namespace Packages::Quarnel::Utils
