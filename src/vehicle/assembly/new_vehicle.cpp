@@ -1,7 +1,9 @@
 #include "vehicle/assembly/new_vehicle.h"
 
+#include "appcore/audio/add_audio_source_and_set_audio_clip_from_audio_asset.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
+#include "foundation/scene/game_object_utils.h"
 #include "vehicle/driving/character_collider.h"
 #include "vehicle/driving/engine.h"
 #include "vehicle/driving/wheel.h"
@@ -230,9 +232,12 @@ void NewVehicle::ReconnectCharacter() {
 }
 
 void NewVehicle::PrepareForLobby() {
-    DestroyComponentsUnder<Wheel, Engine, AudioSource>(*this);
+    DestroyComponentsUnder<Wheel, Engine, Ostwick::ApplicationCore::AddAudioSourceAndSetAudioClipFromAudioAsset,
+                           AudioSource>(*this);
     ResetForces();
     GetRigidbody()->SetConstraints(lobbyConstraints);
+    if (_needSetUILayer)
+        Quarnel::GameObjectUtils::SetChildrenLayer(GetGameObject(), LayerMask::RequireLayer("UI"), true);
 }
 
 void NewVehicle::SetIsGhost() {

@@ -1,5 +1,7 @@
 #include "vehicle/assembly/vehicle.h"
 
+#include "foundation/components/following.h"
+#include "foundation/scene/game_object_utils.h"
 #include "shell/content/asset_reference_ext.h"
 
 namespace Karvo::Vehicle {
@@ -75,9 +77,11 @@ Task<> Vehicle::LoadPrefabsByKey(std::string key) {
     const auto viewTemplate = LoadTemplate(key + "@View");
     co_await WhenAll({physicsTemplate, viewTemplate});
 
-    _view = Instantiate(viewTemplate.GetResult(), GetTransform());
-    const Ref<GameObject> physics = Instantiate(physicsTemplate.GetResult(), GetTransform());
+    _view = Quarnel::GameObjectUtils::CloneTo(viewTemplate.GetResult(), GetTransform());
+    const Ref<GameObject> physics = Quarnel::GameObjectUtils::CloneTo(physicsTemplate.GetResult(), GetTransform());
     SetDynamic(physics->GetComponent<Dynamic>());
+    // While the physics object is still active: the view matches only active parts.
+    _view->GetComponent<Quarnel::Following::Following>()->SetSource(GetDynamic()->GetTransform());
     physics->SetActive(false);
 }
 

@@ -1,9 +1,12 @@
 #include "vehicle/driving/wheel.h"
 
+#include "appcore/audio/add_audio_source_and_set_audio_clip_from_audio_asset.h"
 #include "engine/audio/audio_source.h"
 
 namespace Karvo::Vehicle {
 namespace {
+
+using SoundSetUp = Ostwick::ApplicationCore::AddAudioSourceAndSetAudioClipFromAudioAsset;
 
 constexpr float standardRadiusMetres = 0.3518735f;
 constexpr float maxRadiansPerSecond = 15000;
@@ -16,6 +19,7 @@ constexpr float slowBrakingGain = 10;
 
 constexpr float rpmPerVolume = 300;
 constexpr float volumeThreshold = 0.2f;
+constexpr float volumeResponsePerSecond = 5;
 
 constexpr float landingDustPerSpeed = 10;
 constexpr int landingDustThreshold = 2;
@@ -23,26 +27,28 @@ constexpr int rollingDustThreshold = 3;
 
 } // namespace
 
-const Registration Wheel::registered = Class<Wheel>("Karvo.Vehicle.Wheel")
-                                           .Field("_useMotor", &Wheel::_useMotor)
-                                           .Field("force", &Wheel::force)
-                                           .Field("velocity", &Wheel::velocity)
-                                           .State("_audio", &Wheel::_audio)
-                                           .State("_currentCollision", &Wheel::_currentCollision)
-                                           .State("_fixed", &Wheel::_fixed)
-                                           .State("_joint", &Wheel::_joint)
-                                           .State("_rigidbody", &Wheel::_rigidbody)
-                                           .Property("hasContact", &Wheel::HasContact)
-                                           .Property("rigidbody", &Wheel::GetRigidbody)
-                                           .Property("lastCollisionTime", &Wheel::LastCollisionTime)
-                                           .Property("contactNormal", &Wheel::ContactNormal)
-                                           .Property("angularSpeed", &Wheel::AngularSpeed)
-                                           .Property("rpm", &Wheel::Rpm)
-                                           .Property("audioVolume", &Wheel::AudioVolume)
-                                           .Property("colliderRatio", &Wheel::ColliderRatio)
-                                           .Method("ApplyVehicleInput", &Wheel::ApplyVehicleInput)
-                                           .Method("CreateFixedJoint", &Wheel::CreateFixedJoint)
-                                           .Method("ReleaseFixedJoint", &Wheel::ReleaseFixedJoint);
+const Registration Wheel::registered =
+    Class<Wheel>("Karvo.Vehicle.Wheel")
+        .Field("_useMotor", &Wheel::_useMotor)
+        .Field("force", &Wheel::force)
+        .Field("velocity", &Wheel::velocity)
+        .State("_audio", &Wheel::_audio)
+        .State("_currentCollision", &Wheel::_currentCollision)
+        .State("_fixed", &Wheel::_fixed)
+        .State("_joint", &Wheel::_joint)
+        .State("_rigidbody", &Wheel::_rigidbody)
+        .State("_addAudioSourceAndSetAudioClipFromAudioAsset", &Wheel::_addAudioSourceAndSetAudioClipFromAudioAsset)
+        .Property("hasContact", &Wheel::HasContact)
+        .Property("rigidbody", &Wheel::GetRigidbody)
+        .Property("lastCollisionTime", &Wheel::LastCollisionTime)
+        .Property("contactNormal", &Wheel::ContactNormal)
+        .Property("angularSpeed", &Wheel::AngularSpeed)
+        .Property("rpm", &Wheel::Rpm)
+        .Property("audioVolume", &Wheel::AudioVolume)
+        .Property("colliderRatio", &Wheel::ColliderRatio)
+        .Method("ApplyVehicleInput", &Wheel::ApplyVehicleInput)
+        .Method("CreateFixedJoint", &Wheel::CreateFixedJoint)
+        .Method("ReleaseFixedJoint", &Wheel::ReleaseFixedJoint);
 
 const Ref<Rigidbody>& Wheel::GetRigidbody() {
     if (!_rigidbody)
@@ -127,9 +133,15 @@ void Wheel::Awake() {
     _audio = GetComponent<AudioSource>();
     if (_audio)
         _audio->volume = 0;
+    _addAudioSourceAndSetAudioClipFromAudioAsset = GetComponent<SoundSetUp>();
 }
 
-void Wheel::FixedUpdate() {}
+void Wheel::FixedUpdate() {
+    if (!_audio || !_addAudioSourceAndSetAudioClipFromAudioAsset)
+        return;
+    const float target = AudioVolume() * _addAudioSourceAndSetAudioClipFromAudioAsset->GetAudioAsset()->Volume();
+    _audio->volume = Math::Lerp(_audio->volume, target, volumeResponsePerSecond * Time::FixedDeltaTime());
+}
 
 void Wheel::OnCollisionEnter(const Collision& collision) {
     Touch(collision,

@@ -1,0 +1,170 @@
+#include "vehicle/bike_test.h"
+#include "vehicle/driving/engine.h"
+
+namespace Karvo::Vehicle {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using AssemblyTest = BikeTest;
+
+TEST_F(AssemblyTest, ChangingPartsRebuildsABikeThatStillDrives) {
+    const auto vehicle = MakeBike("NewVehicle").Cast<NewVehicle>();
+    Mount(vehicle);
+    const Ref<VehiclePart> oldFrame = vehicle->GetVehiclePartByType("Frame");
+    int rebuilds = 0;
+    vehicle->OnRebuild += [&] { ++rebuilds; };
+
+    // The second asks while the first is still reloading.
+    int done = 0;
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("RearWheel@Big", "RearWheel", [&] { ++done; }, true, true));
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("Frame@Blue", "Frame", [&] { ++done; }, true, true));
+    ASSERT_TRUE(StepUntil([&] { return done == 2; }));
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_FALSE(oldFrame);
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
+    EXPECT_EQ(SceneManager::FindComponents<VehiclePart>(true).size(), Scheme().size());
+    EXPECT_GT(bike->RearWheel()->GetComponent<SphereCollider>()->Radius(), 0.36f);
+
+    Mount(vehicle);
+    Hold(&VehicleInputData::forwardThrottle, 1, 3);
+    EXPECT_GT(Speed(), 10);
+}
+
+TEST_F(AssemblyTest, StandsTheWheelsOnTheBikesOrigin) {
+    const auto vehicle = BareBike();
+    Assemble(vehicle, Items({{"RearWheel", "RearWheel@Big"}, {"FrontWheel", "FrontWheel@Big"}}));
+    for (const char* type : {"RearWheel", "FrontWheel"}) {
+        const auto wheel = vehicle->GetVehiclePartByType(type)->GetComponent<SphereCollider>();
+        EXPECT_NEAR(wheel->GetTransform()->Position().y, wheel->Radius(), 1e-3f) << type;
+    }
+    EXPECT_FLOAT_EQ(vehicle->GetVehiclePartByType("Frame")->GetTransform()->Position().z, -0.41f);
+}
+
+TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
+    const auto vehicle = BareBike();
+    std::vector<std::string> calls;
+    const auto request = [&](const std::string& name, const std::vector<JsonNode>& items) {
+        vehicle->SetDataByScheme(items, Scheme(), [&calls, name] { calls.push_back(name); });
+    };
+    EXPECT_THROW(request("short", {}), RangeError);
+    request("broken", Items({{"Fork", "Late"}}));
+    request("first", Items());
+    request("second", Items({{"Frame", "Frame@Blue"}}));
+    ASSERT_TRUE(StepUntil([&] { return calls.size() == 2; }));
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+    EXPECT_THAT(TakeFailures(), Contains(HasSubstr("in the slot \"Fork\"")));
+
+    // An item that failed to load does not count as the slot's.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_TRUE(vehicle->SetItemDataToSlot("Late", "Fork", nullptr, false, false));
+        Step(3);
+    }
+    TakeFailures();
+}
+
+TEST_F(AssemblyTest, TheSameItemsCallBackAtOnce) {
+    const auto vehicle = BareBike();
+    const auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
+    Assemble(vehicle, items);
+    bool called = false;
+    vehicle->SetDataByScheme(items, Scheme(), [&] { called = true; });
+    EXPECT_TRUE(called);
+}
+
+TEST_F(AssemblyTest, ABikeDestroyedWhileLoadingOnlyCallsBack) {
+    const auto vehicle = MakeBike("NewVehicle").Cast<NewVehicle>();
+    bool called = false;
+    vehicle->SetItemDataToSlot("Frame@Blue", "Frame", [&] { called = true; }, true, true);
+    Destroy(vehicle->GetGameObject());
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_THAT(SceneManager::FindComponents<VehiclePart>(true), testing::IsEmpty());
+}
+
+TEST_F(AssemblyTest, AGhostLosesItsEngineAtEveryRebuild) {
+    const auto vehicle = BareBike();
+    vehicle->SetIsGhost();
+    Assemble(vehicle);
+    EXPECT_FALSE(vehicle->GetComponentInChildren<Engine>(true));
+}
+
+TEST_F(AssemblyTest, AGraphBuildsALobbyBike) {
+    RunGraph(R"({
+        "start": {"type": "Zendra.Start", "next": {"trigger": "create.enter"}},
+        "create": {"type": "Karvo.Vehicle.VehicleCreate", "next": {"exit": "build.enter"},
+                   "inputs": {"forLobby": true, "setUILayer": true, "vehiclePrefab": {"asset": "NewVehicle"}}},
+        "build": {"type": "Karvo.Vehicle.VehicleSetSchemeAndData", "next": {"onComplete": "same.enter"}, "inputs": {
+            "vehicle": {"from": "create.vehicle"},
+            "schemeJsonNodeArray": [{"key": "Frame"}, {"key": "Swingarm"}, {"key": "Fork"}, {"key": "RearWheel"},
+                                    {"key": "FrontWheel"}],
+            "itemsDataJsonNodeArray": [{"itemKey": "Frame@Blue"}, {}, {}, {}, {}]}},
+        "same": {"type": "Karvo.Vehicle.VehicleSetItemDataToSlot",
+                 "next": {"onComplete": "part.enter", "exit": "result.enter"}, "inputs": {
+            "vehicle": {"from": "build.vehicle"}, "slotKey": "Frame",
+            "itemDataJsonNode": {"json": {"itemKey": "Frame@Blue"}}}},
+        "part": {"type": "Karvo.Vehicle.VehicleGetVehiclePartByType", "next": {"exit": "name.enter"},
+                 "inputs": {"vehicle": {"from": "build.vehicle"}, "partType": "Frame"}},
+        "name": {"type": "Test.Log", "inputs": {"value": {"from": "part.vehiclePart"}}},
+        "result": {"type": "Test.Log", "inputs": {"value": {"from": "same.result"}}}})");
+    Step(10);
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Frame Blue"), "False"));
+
+    const auto vehicle = SceneManager::FindComponent<NewVehicle>(true);
+    for (int showing = 0; showing < 2; ++showing) {
+        EXPECT_FALSE(vehicle->GetGameObject()->ActiveSelf());
+        vehicle->GetGameObject()->SetActive(true);
+        Step(10);
+        vehicle->GetRigidbody()->AddForce({100, 0, 100}, ForceMode::Impulse);
+        StepSeconds(1);
+        EXPECT_LT(vehicle->GetRigidbody()->Position().Magnitude(), 0.15f);
+        EXPECT_FALSE(vehicle->GetComponentInChildren<Wheel>(true));
+        for (const auto& object : vehicle->GetGameObject()->Hierarchy())
+            ASSERT_EQ(object->Layer(), LayerMask::RequireLayer("UI"));
+        vehicle->GetGameObject()->SetActive(false);
+    }
+}
+
+TEST_F(AssemblyTest, TheCreateNodeTriggersOnlyForABikeThatLoads) {
+    for (const std::string key : {"Missing", "Trial"}) {
+        RunGraph(R"({
+            "start": {"type": "Zendra.Start", "next": {"trigger": "create.enter"}},
+            "log": {"type": "Test.Log", "inputs": {"value": {"from": "create.vehicle"}}},
+            "create": {"type": "Karvo.Vehicle.VehicleCreateNode", "next": {"trigger": "log.enter"},
+                       "inputs": {"assetKey": ")" +
+                 key + "\"}}}");
+    }
+    Step(5);
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Trial")));
+    EXPECT_THAT(TakeFailures(), Contains(HasSubstr("\"Missing@Dynamic\" could not be loaded")));
+}
+
+TEST_F(AssemblyTest, AVariantShowsOnlyWithAllItsPointsAndGoesWithItsPart) {
+    const auto socket = Spawn(R"({"position": [0, 9, 0], "components": [
+        {"type": "Zendra.Rigidbody"}, {"type": "Karvo.Vehicle.VehicleConnectionSlot"}]})")
+                            ->GetComponent<VehicleConnectionSlot>();
+    const auto part = Spawn(R"({"name": "P", "components": [{"type": "Karvo.Vehicle.VehiclePart",
+        "_points": [{"object": "P/A"}, {"object": "P/B"}]}], "children": [
+        {"name": "V", "components": [{"type": "Karvo.Vehicle.VehiclePart_VariantPart",
+                                      "_points": [{"object": "P/A"}, {"object": "P/B"}]}]},
+        {"name": "A", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPointWithoutRigidbody",
+                                      "variantPart": {"object": "P/V"}}]},
+        {"name": "B", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint",
+                                      "variantPart": {"object": "P/V"}}]}]})");
+    const auto points = part->GetComponent<VehiclePart>()->Points();
+    points[0]->PointConnectWithSlot(socket);
+    EXPECT_FALSE(points[0]->IsActiveAndEnabled() || points[0]->variantPart->IsActiveAndEnabled());
+    points[1]->PointConnectWithSlot(socket);
+    EXPECT_TRUE(points[0]->IsActiveAndEnabled() && points[0]->variantPart->IsActiveAndEnabled());
+
+    points[0]->GetTransform()->SetLocalPosition(Vector3::One);
+    Step(10);
+    EXPECT_LT(points[0]->GetTransform()->LocalPosition().Magnitude(), 1e-4f);
+    Destroy(part);
+    Step();
+    EXPECT_FALSE(points[0] || points[1]);
+}
+
+} // namespace
+} // namespace Karvo::Vehicle

@@ -1,0 +1,165 @@
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "vehicle/bike_test.h"
+#include "vehicle/driving/character_collider.h"
+#include "vehicle/driving/engine.h"
+
+#include <sanitizer/allocator_interface.h>
+
+namespace Karvo::Vehicle {
+namespace {
+
+constexpr auto throttle = &VehicleInputData::forwardThrottle;
+
+class DrivingTest : public BikeTest, public testing::WithParamInterface<const char*> {
+protected:
+    DrivingTest() { Mount(MakeBike(GetParam())); }
+
+    /// Degrees; positive with the nose up.
+    float Pitch() const { return std::asin(bike->GetTransform()->Forward().y) * Math::Rad2Deg; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Bikes, DrivingTest, testing::Values("Trial", "NewVehicle"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(DrivingTest, AcceleratesAndBrakesToALastingStop) {
+    for (const auto brake : {&VehicleInputData::backwardThrotlle, &VehicleInputData::brake}) {
+        Hold(throttle, 1, 3);
+        EXPECT_GT(Speed(), 10);
+        EXPECT_LT(Speed(), 13.5f);
+        EXPECT_LT(std::abs(Pitch()), 10);
+
+        Hold(brake, 1, 4);
+        const Vector3 stop = Position();
+        Hold(brake, 1, 2);
+        EXPECT_LT(Vector3::Distance(Position(), stop), 0.01f);
+        EXPECT_GT(bike->GetTransform()->Up().y, 0.95f);
+        EXPECT_TRUE(bike->RearWheel()->GetComponent<FixedJoint>());
+    }
+}
+
+TEST_P(DrivingTest, TheBrakeHoldsOnASlope) {
+    Physics::SetGravity(Quaternion::Euler(0, 0, -15) * Physics::Gravity());
+    Hold(&VehicleInputData::backwardThrotlle, 1, 2);
+    const Vector3 stop = Position();
+    StepSeconds(2);
+    EXPECT_LT(Vector3::Distance(Position(), stop), 0.01f);
+    Hold(nullptr, 0, 1);
+    EXPECT_LT(Speed(), -1);
+}
+
+TEST_P(DrivingTest, TiltsBothWaysInTheAir) {
+    for (const float tilt : {-1.0f, 1.0f}) {
+        bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
+        bike->GetComponentInParent<Vehicle>()->ResetForces();
+        Hold(&VehicleInputData::tilt, tilt, 1);
+        EXPECT_GT(Pitch() * -tilt, 25);
+    }
+}
+
+TEST_P(DrivingTest, JumpsAgainOnlyAfterRecovering) {
+    controls->held.jump = true;
+    int takeOffs = 0;
+    float height = 0;
+    for (int frame = 0; frame < 130; ++frame) {
+        const bool wasLow = Position().y < 0.4f;
+        Step();
+        takeOffs += wasLow && Position().y >= 0.4f;
+        height = std::max(height, Position().y);
+    }
+    EXPECT_EQ(takeOffs, 2);
+    EXPECT_GT(height, 0.7f);
+
+    // A jump that is cut short does not block the next.
+    bike->GetGameObject()->SetActive(false);
+    updater->listener = nullptr;
+    Mount(bike->GetComponentInParent<Vehicle>(true));
+    controls->held.jump = true;
+    EXPECT_TRUE(StepUntil([&] { return Position().y > 0.4f; }, 60));
+}
+
+TEST_P(DrivingTest, OnlyAContactAboveTheRidersWaistKills) {
+    int deaths = 0;
+    bike->died += [&] { ++deaths; };
+    const auto obstacle = Spawn(R"({"components": [{"type": "Zendra.SphereCollider", "radius": 0.05}]})");
+    const auto collider = bike->GetCharacterCollider()->GetComponent<SphereCollider>();
+    const auto touch = [&](Vector3 side) {
+        obstacle->GetTransform()->SetPosition(
+            collider->GetTransform()->TransformPoint(collider->Center() + side * (collider->Radius() + 0.05f)));
+        Step(3);
+        return std::exchange(deaths, 0);
+    };
+    EXPECT_EQ(touch(Vector3::Down), 0);
+    EXPECT_GT(touch(Vector3::Up), 0);
+    bike->Kill();
+    EXPECT_EQ(touch(Vector3::Up), 0);
+    bike->Alive();
+    EXPECT_GT(touch(Vector3::Up), 0);
+}
+
+TEST_P(DrivingTest, TheEngineSoundsLoadedOnlyUnderThrottleOnTheGround) {
+    const auto engine = bike->GetComponentInChildren<Engine>();
+    EXPECT_EQ(engine->CurrentMode(), Engine::Mode::Idle);
+    Hold(throttle, 1, 2.5f);
+    EXPECT_EQ(engine->CurrentMode(), Engine::Mode::Throttle);
+    EXPECT_GT(bike->RearWheel()->AudioVolume(), 0.6f);
+    ground->SetActive(false);
+    StepSeconds(0.2f);
+    EXPECT_EQ(engine->CurrentMode(), Engine::Mode::Idle);
+    EXPECT_EQ(bike->RearWheel()->AudioVolume(), 0);
+}
+
+#if __has_feature(address_sanitizer)
+TEST_P(DrivingTest, TheInputTickAllocatesNothing) {
+    static thread_local int allocations = 0;
+    static const int hooked = __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void*, size_t) { ++allocations; }, [](const volatile void*) {});
+    ASSERT_TRUE(hooked);
+    Hold(throttle, 1, 0.5f);
+    controls->held.tilt = 1;
+    ASSERT_GT(std::exchange(allocations, 0), 0);
+    updater->InvokeUpdate();
+    EXPECT_EQ(allocations, 0);
+}
+#endif
+
+TEST_F(BikeTest, SourcesOfTheUpdatersTagAddUp) {
+    Mount(MakeBike("Trial"));
+    const auto keyboard = Spawn(R"({"components": [
+        {"type": "Karvo.Vehicle.KeyboardVehicleInput", "sourceTag": "LocalPlayer"}]})");
+    VehicleInput::AddInputSource(keyboard->GetComponent<IVehicleInputSource>());
+    Input::Feed(Input::KeyEvent{Key::LeftArrow, true});
+    Input::Feed(Input::KeyEvent{Key::DownArrow, true});
+    Step(2);
+    const Ref<VehicleInputData> input = bike->vehicleInputData;
+    EXPECT_EQ(std::tuple(input->tilt, input->backwardThrotlle, input->brake), std::tuple(-2, 2, 0));
+
+    updater->sourceTag = "StopInput";
+    Step(2);
+    EXPECT_EQ(input->tilt, 0);
+    updater->sourceTag = "LocalPlayer";
+    keyboard->SetActive(false);
+    Step(2);
+    EXPECT_EQ(input->tilt, 0);
+}
+
+TEST_F(BikeTest, AWholeBikeTakesItsStatsAndItsViewFollows) {
+    const auto vehicle =
+        Finish(Vehicle::Create(JsonNode::Parse(R"({"key": "Trial", "stats": {"Velocity": 600, "Power": 85}})"), 1));
+    EXPECT_FALSE(vehicle->DynamicObject()->ActiveSelf());
+    Mount(vehicle);
+    Hold(throttle, 1, 2);
+    EXPECT_NEAR(Speed(), 600 * Math::Deg2Rad * 0.3518735f, 0.25f);
+    const auto shownWheel = vehicle->View()->GetTransform()->Find("Swingarm/RearWheel");
+    EXPECT_LT(Vector3::Distance(shownWheel->Position(), bike->RearWheel()->GetTransform()->Position()), 1e-3f);
+
+    vehicle->DestroyDynamic();
+    Step(2);
+    EXPECT_TRUE(!bike && vehicle->View());
+
+    EXPECT_THROW(Finish(Vehicle::Create(std::string("Missing"), 1)), NullReferenceError);
+    TakeFailures();
+}
+
+} // namespace
+} // namespace Karvo::Vehicle
