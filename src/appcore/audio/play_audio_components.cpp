@@ -123,7 +123,8 @@ class PlayAudioByEnableEvent final : public AudioPlayer {
         }
     }
 
-    void Update() override {
+    // Late, because each repeat puts the source back at the point of the first play.
+    void LateUpdate() override {
         if (_audioPointUpdate && _audioSourceInPool)
             _audioSourceInPool->GetAudioSource()->GetTransform()->SetPosition(GetTransform()->Position());
     }

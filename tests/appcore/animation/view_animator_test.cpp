@@ -1,0 +1,169 @@
+#include "appcore/animation/view_animator.h"
+
+#include "support/engine_test.h"
+
+namespace Ostwick::ApplicationCore {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class ViewAnimatorTest : public Testing::EngineTest {
+protected:
+    ViewAnimatorTest() {
+        AddContent("States", R"({"asset": {"type": "Zendra.AnimatorController", "layers": [{"states": [
+            {"name": "Idle"},
+            {"name": "Show", "clip": {"name": "FadeIn", "length": 0.5, "events": [[0.2, "OnEvent", "Flash"]]}},
+            {"name": "Hide", "clip": {"length": 0.5}}]}]}})");
+    }
+
+    /// Its clips last half a second at speed 1.
+    Ref<ViewAnimator> SpawnView(std::string_view settings = {}, const Ref<Transform>& parent = {}, float speed = 1) {
+        const auto object = Spawn(fmt::format(R"({{"name": "View", "components": [
+            {{"type": "Ostwick.ApplicationCore.ViewAnimator", {} "_animator": {{"object": "View"}}}},
+            {{"type": "Zendra.Animator", "controller": {{"asset": "States"}}, "speed": {}}}]}})",
+                                              settings, speed));
+        object->GetTransform()->SetParent(parent);
+        return object->GetComponent<ViewAnimator>();
+    }
+
+    static Callback<> Say(std::string text) {
+        return [text] { Log::Info(text); };
+    }
+    static void Play(const Ref<ViewAnimator>& view, const std::string& name) {
+        view->PlayAnimation(name, 0, Say(name + " ended"), Say(name + " cancelled"));
+    }
+    std::vector<std::string> InfosAfter(float seconds) {
+        StepSeconds(seconds);
+        return TakeInfos();
+    }
+};
+
+TEST_F(ViewAnimatorTest, TheDispatcherReportsClipsUnderThePlayedName) {
+    SpawnView();
+    const auto dispatcher = SpawnView()->GetViewAnimationEventDispatcher();
+    const auto say = [](std::string what) { return [what](const std::string& name) { Log::Info(what + " " + name); }; };
+    dispatcher->OnAnimationStartForAudio->AddListener(say("audio"));
+    dispatcher->OnAnimationStart->AddListener(say("start"));
+    dispatcher->OnAnimationInterrupted->AddListener(say("interrupted"));
+    dispatcher->RegisterOnEvent("Flash", Say("flash"));
+    dispatcher->RegisterOnAnimationEnd("Show", Say("end of Show"));
+    dispatcher->RegisterOnAnimationEnd("Hide", Say("end of Hide"));
+    dispatcher->Play("Show", 0, 0, [&](const std::string&) { dispatcher->Play("Hide", 0, 0); }, say("never"));
+    EXPECT_THAT(InfosAfter(1.2f), ElementsAre("audio Show", "audio FadeIn", "start Show", "flash", "interrupted Show",
+                                              "end of Show", "audio Hide", "audio Hide", "start Hide", "end of Hide"));
+}
+
+TEST_F(ViewAnimatorTest, CallsFromContentReachTheCopysOwnObjects) {
+    const auto source = Spawn(R"({"name": "View", "children": [{"name": "Lamp"}], "components": [
+        {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "OnAnimationComplete": {"calls": [
+            {"target": {"object": "View/Lamp"}, "method": "SetActive", "argument": false}]}}]})");
+    const auto copy = Instantiate(source);
+    copy->GetComponent<ViewAnimationEventDispatcher>()->Play("Show", 0, 0);
+    EXPECT_FALSE(copy->GetTransform()->Find("Lamp")->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(source->GetTransform()->Find("Lamp")->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ViewAnimatorTest, ACascadeEndsWithItsSlowestPartUnlessItIsCancelled) {
+    const auto view = SpawnView(R"("_playAnimationWithHierarchy": true, "_playAnimationOnlyActiveChilds": true,)");
+    const auto instant = GameObject::Create()->AddComponent<ViewAnimator>();
+    instant->GetTransform()->SetParent(view->GetTransform());
+    SpawnView({}, view->GetTransform(), 0.5f);
+    SpawnView({}, view->GetTransform())->GetGameObject()->SetActive(false);
+
+    Play(view, "Show");
+    EXPECT_THAT(InfosAfter(0.9f), IsEmpty());
+    EXPECT_THAT(InfosAfter(0.2f), ElementsAre("Show ended"));
+
+    const Task<> hiding = view->RunProcessPlayAnimation("Hide", 0, Say("Hide ended"), Say("Hide cancelled"));
+    Step();
+    Play(view, "Show");
+    EXPECT_THAT(InfosAfter(1.1f), ElementsAre("Hide cancelled", "Show ended"));
+    EXPECT_TRUE(hiding.IsCompleted());
+}
+
+TEST_F(ViewAnimatorTest, ALimitedCascadeSkipsOtherNamesAndStartedStates) {
+    const auto view =
+        SpawnView(R"("_playAnimationWithHierarchy": true, "_playAnimationWithHierarchyOnlyWithAnimation": "Show",)");
+    SpawnView({}, view->GetTransform())->OnAnimationEvent += [](const std::string& name) { Log::Info(name); };
+    for (const char* name : {"Show", "Hide", "Show"})
+        view->PlayAnimation(name, 0, {}, {});
+    EXPECT_THAT(TakeInfos(), ElementsAre("Show"));
+}
+
+TEST_F(ViewAnimatorTest, OnlyTheNewestPlayOfAHiddenViewIsReplayed) {
+    const auto parent = GameObject::Create();
+    const auto view = SpawnView({}, parent->GetTransform());
+    // Twice in one frame, while the first waiting component is still there.
+    for (int round = 0; round < 2; ++round) {
+        parent->SetActive(false);
+        Play(view, "Hide");
+        Play(view, round == 0 ? "Idle" : "Show");
+        parent->SetActive(true);
+    }
+    EXPECT_THAT(InfosAfter(0.6f), ElementsAre("Idle cancelled", "Show ended"));
+    EXPECT_FALSE(view->GetComponent<View_WaitOnEnableComponent>());
+}
+
+TEST_F(ViewAnimatorTest, TheQueuePlaysInTurnAndOutlivesAFailure) {
+    const auto view = SpawnView(R"("_queueWaitEndAnimationForStartNext": true,)");
+    Play(view, "Show");
+    view->PlayAnimationQueue(nullptr, "Show", 0, {}, {});
+    Play(view, "Hide");
+    EXPECT_EQ(view->CurrentAnimationName(), "");
+    EXPECT_THAT(InfosAfter(0.9f), ElementsAre("Show ended"));
+    EXPECT_THAT(InfosAfter(0.3f), ElementsAre("Hide ended"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("NullReference")));
+
+    Play(view, "Show");
+    Play(view, "Hide");
+    EXPECT_THAT(InfosAfter(0.7f), ElementsAre("Show ended"));
+    Destroy(view->GetGameObject());
+    EXPECT_THAT(InfosAfter(1), IsEmpty());
+}
+
+TEST_F(ViewAnimatorTest, ThePlayNodeReplacesEarlierPlaysByEventType) {
+    const std::tuple<const char*, const char*, std::vector<std::string>> cases[] = {
+        {"NewEnterNewEvent", "Hide", {"interrupt", "complete"}},
+        {"NewEnterNewEvent", "Show", {"complete", "complete"}},
+        {"OneEventOnGraph", "Hide", {"complete"}},
+        {"OneEventOnGraph", "Show", {"complete"}},
+        {"OneEventOnGameObject", "Show", {"complete"}},
+    };
+    for (const auto& [eventType, second, expected] : cases) {
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "each.enter"}}}},
+            "each": {{"type": "Zendra.ForEach", "inputs": {{"collection": ["Show", "{}"]}}, "next": {{"body": "play.enter"}}}},
+            "this": {{"type": "Zendra.This"}},
+            "play": {{"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcherPlay", "settings": {{"eventType": "{}"}},
+                "inputs": {{"dispatcher": {{"from": "this.self"}}, "eventName": {{"from": "each.item"}}}},
+                "next": {{"onComplete": "complete.enter", "onInterrupt": "interrupt.enter"}}}},
+            "complete": {{"type": "Test.Log", "inputs": {{"value": "complete"}}}},
+            "interrupt": {{"type": "Test.Log", "inputs": {{"value": "interrupt"}}}}}})",
+                             second, eventType),
+                 SpawnView()->GetGameObject());
+        EXPECT_EQ(InfosAfter(0.7f), expected) << eventType << " " << second;
+    }
+}
+
+TEST_F(ViewAnimatorTest, TheRegisterNodesFollowAName) {
+    const auto view = SpawnView();
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "event.enter"}},
+        "event": {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcherRegisterOnEvent", "next": {"exit": "starts.enter"}},
+        "starts": {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcherRegisterOnAnimationStart",
+            "inputs": {"animationName": "Show"}, "next": {"exit": "ends.enter", "onComplete": "started.enter"}},
+        "ends": {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcherRegisterOnAnimationEnd",
+            "settings": {"onceCall": true}, "inputs": {"animationName": "Show"}, "next": {"onComplete": "ended.enter"}},
+        "started": {"type": "Test.Log", "inputs": {"value": "started"}},
+        "ended": {"type": "Test.Log", "inputs": {"value": "ended"}}})",
+             view->GetGameObject());
+    for (const char* name : {"Show", "Hide", "Show"}) {
+        view->PlayAnimation(name, 0, {}, {});
+        StepSeconds(0.6f);
+    }
+    EXPECT_THAT(TakeInfos(), ElementsAre("started", "ended", "started"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("NullReference")));
+}
+
+} // namespace
+} // namespace Ostwick::ApplicationCore
