@@ -1,0 +1,228 @@
+#include "engine/input/screen.h"
+#include "support/ui_test.h"
+#include "ui/effects/movement_to_component.h"
+#include "ui/layout/rect_transform_safe_area.h"
+#include "ui/lists/list_item_view_toggle.h"
+#include "ui/widgets/button_tags.h"
+#include "ui/widgets/rect_transform_full_size_slider.h"
+#include "ui/widgets/rect_transform_progress.h"
+#include "ui/widgets/ui_hold_button.h"
+
+namespace Ostwick::UI {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr Vector2 middle = {640, 360};
+
+class WidgetsTest : public Testing::UiTest {
+protected:
+    /// Calls a method as a graph does.
+    static void Invoke(const Ref<Component>& target, std::string_view method, std::vector<Value> arguments) {
+        target->GetType().FindMethod(method, arguments.size())->Invoke(target, arguments);
+    }
+
+    Ref<RectTransformFullSizeSlider> SpawnCarousel(int pages) {
+        SpawnCanvas(R"([{"name": "Carousel", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [600, 100]},
+            {"type": "Zendra.Image"}, {"type": "Ostwick.UI.RectTransformFullSizeSlider", "_autoMovementSpeed": 6,
+             "_autoFadingVelocity": 1e6, "_zPositionForOtherItems": 50, "_container": {"object": "Canvas/Carousel/Pages"}}],
+            "children": [{"name": "Pages", "components": [{"type": "Zendra.RectTransform", "pivot": [0, 0.5]},
+                {"type": "Zendra.HorizontalLayoutGroup", "fitChildren": true}]}]}])");
+        for (int page = 0; page < pages; ++page)
+            RectTransform::Create("Page", Find<Transform>("Pages"));
+        return Find<RectTransformFullSizeSlider>("Carousel");
+    }
+};
+
+TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
+    const std::string kinds[] = {R"("Ostwick.UI.RectTransformProgress", "_moveForSeconds": 2)",
+                                 R"("Ostwick.UI.RectTransformProgress2", "_movementType": "BySpeed", "_moveSpeed": 0.2)"};
+    for (const std::string& kind : kinds) {
+        Reboot();
+        Spawn(R"({"components": [{"type": "Zendra.RectTransform", "sizeDelta": [200, 10]}], "children": [
+            {"name": "Bar", "components": [{"type": "Zendra.RectTransform"}, {"type": )" + kind + "}]}]}");
+        const auto bar = Find<RectTransformProgress>("Bar");
+        const auto width = [] { return Find<RectTransform>("Bar")->GetRect().width; };
+        bar->SetProgress(1.7f);
+        EXPECT_EQ(width(), 200);
+        bar->SetSmooth(true);
+        bar->SetProgress(0.6f);
+        StepSeconds(1);
+        EXPECT_NEAR(width(), 160, 1);
+        StepSeconds(1.5f);
+        EXPECT_EQ(bar->CurrentProgress(), 0.6f);
+        EXPECT_NEAR(width(), 120, 1e-3);
+    }
+}
+
+TEST_F(WidgetsTest, CarouselIsDraggedAndSnapsToTheNearestPage) {
+    const auto carousel = SpawnCarousel(3);
+    carousel->SetProgress(2);
+    Step(3);
+    EXPECT_EQ(carousel->Progress(), 2);
+
+    for (const auto [pixels, page] : {std::pair(-140.0f, 1), {-150, 2}, {-50, 0}, {-600, 2}}) {
+        carousel->SetProgress(0);
+        Step(3);
+        Drag(middle, middle + Vector2(pixels, 0), 2);
+        StepSeconds(1);
+        EXPECT_NEAR(carousel->Progress(), page, 1e-5) << pixels;
+        const auto shown = Find<Transform>("Pages")->GetChild(page);
+        EXPECT_LT(Vector3::Distance(shown->Position(), Vector3(middle)), 1e-3) << pixels;
+    }
+    EXPECT_EQ(Find<Transform>("Pages")->GetChild(0)->LocalPosition().z, 50);
+}
+
+TEST_F(WidgetsTest, CarouselOfOnePageStandsStill) {
+    const auto carousel = SpawnCarousel(1);
+    Drag(middle, middle + Vector2(-80, 0));
+    carousel->SetProgress(1);
+    Step(3);
+    EXPECT_EQ(carousel->Progress(), 0);
+    EXPECT_EQ(Find<Transform>("Page")->Position(), Vector3(middle));
+}
+
+TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
+    using enum MovementToComponent::MovementType;
+    // The last starts on the target's pivot.
+    for (const auto [type, x] : {std::pair(ByTime, 400.0f), {BySpeed, 400}, {BySpeed, -50}}) {
+        Reboot();
+        SpawnCanvas(R"([{"name": "Coin", "components": [{"type": "Zendra.RectTransform"}]},
+            {"components": [{"type": "Zendra.RectTransform"}], "children": [{"name": "Purse",
+                "components": [{"type": "Zendra.RectTransform", "pivot": [0, 0.5], "sizeDelta": [20, 30]}]}]}])");
+        const auto coin = Find<RectTransform>("Coin");
+        const auto flight = coin->GetGameObject()->AddComponent<MovementToComponent>();
+        flight->target = Find<RectTransform>("Purse");
+        flight->target->SetAnchoredPosition({x, 0});
+        flight->movementType = type;
+        flight->movementForSeconds = 0.5f;
+        flight->movementSpeed = 2000;
+        flight->localScaleMoveAtScale = {2, 2, 2};
+        const auto corners = coin->WorldCorners();
+        flight->Run([] { Log::Info("arrived"); });
+        EXPECT_EQ(coin->WorldCorners(), corners);
+
+        // Several steps to a frame: those after the arrival must not arrive again.
+        Time::SetTimeScale(7);
+        Step(10);
+        EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
+        EXPECT_FALSE(flight);
+        EXPECT_EQ(coin->GetRect().Size(), Vector2(20, 30));
+        EXPECT_EQ(coin->LocalScale(), Vector3(2, 2, 2));
+        EXPECT_EQ(coin->Position(), Find<Transform>("Purse")->Position());
+    }
+}
+
+TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
+    const std::string panel = R"("components": [{"type": "Zendra.RectTransform"}, {"type": "Ostwick.UI.RectTransformSafeArea"}]})";
+    SpawnCanvas(R"([{"name": "First", )" + panel + R"(, {"name": "Second", )" + panel + "]");
+    RectTransformSafeArea::OnResolutionOrOrientationChanged() += [] { Log::Info("changed"); };
+    Step();
+    DestroyImmediate(SceneManager::FindObject("First"));
+    Screen::SetResolution({1080, 2340});
+    Screen::SetSafeArea(Rect(0, 90, 1080, 2200));
+    Step(2);
+    EXPECT_THAT(TakeInfos(), ElementsAre("changed"));
+    EXPECT_NEAR(Find<RectTransform>("Second")->AnchorMin().y, 0.03846, 1e-5);
+    EXPECT_NEAR(Find<RectTransform>("Second")->AnchorMax().y, 0.97863, 1e-5);
+}
+
+TEST_F(WidgetsTest, ATagLocksButtonsThatComeLater) {
+    using ButtonDisableInteractableByGlobalTagSystem::SetInteractableButtons;
+    SetInteractableButtons("shop", false);
+    const auto canvas = SpawnCanvas(R"([{"name": "Buy", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Image"}, {"type": "Ostwick.UI.ButtonTagComponent", "_tag": "shop"}, {"type": "Zendra.Button"}]}])");
+    Find<Button>("Buy")->onClick += [] { Log::Info("bought"); };
+    SetInteractableButtons("Shop", true);
+    Click(middle);
+    SetInteractableButtons("shop", true);
+    Click(middle);
+    EXPECT_THAT(TakeInfos(), ElementsAre("bought"));
+    DestroyImmediate(canvas);
+    SetInteractableButtons("shop", false);
+}
+
+TEST_F(WidgetsTest, HoldButtonIsHeldUntilReleasedOrHidden) {
+    const auto canvas = SpawnCanvas(R"([{"name": "Gas", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Image"}, {"type": "Quarnel.Utils.UIHoldButton"}]}])");
+    const auto gas = Find<Quarnel::Utils::UIHoldButton>("Gas");
+    Press(middle);
+    MoveTo({0, 0});
+    EXPECT_TRUE(gas->Pressed());
+    Release({0, 0});
+    EXPECT_FALSE(gas->Pressed());
+
+    Press(middle);
+    canvas->SetActive(false);
+    Release(middle);
+    canvas->SetActive(true);
+    EXPECT_FALSE(gas->Pressed());
+}
+
+TEST_F(WidgetsTest, SwapperFollowsItsToggle) {
+    SpawnCanvas(R"([{"name": "On"}, {"name": "Off"}, {"name": "T", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Image"}, {"type": "Zendra.Toggle"}, {"type": "ToggleStateSwapper",
+         "_targetToggle": {"object": "Canvas/T"}, "_on": {"object": "Canvas/On"}, "_off": {"object": "Canvas/Off"}}]}])");
+    const auto swapper = SceneManager::FindObject("T")->Components().back();
+    EXPECT_FALSE(SceneManager::FindObject("On"));
+    for (const bool enabled : {false, true, false})
+        swapper->SetEnabled(enabled);
+    EXPECT_EQ(Find<Toggle>("T")->onValueChanged.Count(), 1);
+    Click(middle);
+    EXPECT_TRUE(SceneManager::FindObject("On"));
+    EXPECT_FALSE(SceneManager::FindObject("Off"));
+}
+
+TEST_F(WidgetsTest, SizeHelpersFollowTheirTargets) {
+    Screen::SetResolution({1920, 1080});
+    SpawnCanvas(R"([
+        {"name": "Target", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [1080.75, 1], "anchoredPosition": [7, 9]}]},
+        {"name": "Square", "components": [{"type": "Zendra.RectTransform"}, {"_size": 50,
+            "type": "Quarnel.UI.ChangeSizeByTargetRectTransform", "_targetRectTransform": {"object": "Canvas/Target"}}]},
+        {"name": "Copy", "components": [{"type": "Zendra.RectTransform"},
+            {"type": "Quarnel.UI.ChangeSizeByScreenHeight", "_size": 100},
+            {"type": "Ostwick.UI.CopyWidthFromTarget", "_target": {"object": "Canvas/Target"}},
+            {"type": "Ostwick.UI.CopyAnchoredPositionXFromTarget", "_target": {"object": "Canvas/Target"}}]}])");
+    Step();
+    EXPECT_EQ(Find<RectTransform>("Square")->GetRect().Size(), Vector2(540, 540));
+    EXPECT_EQ(Find<RectTransform>("Copy")->GetRect().Size(), Vector2(1080.75f, 56.25f));
+    EXPECT_EQ(Find<RectTransform>("Copy")->AnchoredPosition(), Vector2(7, 0));
+}
+
+TEST_F(WidgetsTest, ChildrenStandOnACircleFacingItsCentre) {
+    const auto ring = Spawn(R"({"components": [{"type": "Ostwick.Utilities.ChildrenPositionAroundParent", "_distance": 2}]})");
+    for (int child = 0; child < 4; ++child)
+        GameObject::Create()->GetTransform()->SetParent(ring->GetTransform());
+    const auto second = ring->GetTransform()->GetChild(1);
+    EXPECT_TRUE(Vector3::Approximately(second->Position(), {-2, 0, 0}));
+    EXPECT_TRUE(Vector3::Approximately(second->Forward(), Vector3::Right));
+}
+
+TEST_F(WidgetsTest, ModelViewTurnsByDragAndKeepsAModelThatIsSetAgain) {
+    SpawnCanvas(R"([{"name": "Stand", "children": [{"name": "Old"}, {"name": "Model"}]}, {"name": "View", "components": [
+        {"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"},
+        {"type": "Karvo.UI.SelectedRotationView", "_container": {"object": "Canvas/Stand"}, "_speed": 2}]}])");
+    Invoke(SceneManager::FindObject("View")->Components().back(), "SetView", {SceneManager::FindObject("Model")});
+    Drag(middle, middle + Vector2(-40, 0), 2);
+    EXPECT_FALSE(SceneManager::FindObject("Old"));
+    EXPECT_NEAR(Find<Transform>("Model")->EulerAngles().y, 80, 1e-3);
+}
+
+TEST_F(WidgetsTest, SteppedProgressRebuildsItsRow) {
+    const auto row = Spawn(R"({"name": "Row", "children": [{"name": "P"}, {"name": "N"}, {"name": "F"}, {"name": "Steps"}],
+        "components": [{"type": "Quarnel.UI.UISteppedProgress", "_container": {"object": "Row/Steps"},
+            "_passedStepPrefab": {"object": "Row/P"}, "_nextStepPrefab": {"object": "Row/N"},
+            "_futureStepPrefab": {"object": "Row/F"}}]})");
+    const std::pair<std::vector<Value>, const char*> cases[] = {
+        {{5, 2, true}, "PPNFF"}, {{5, 2, false}, "PPFFF"}, {{3, 5, true}, "PPP"}, {{0, 0, true}, ""}};
+    for (const auto& [arguments, expected] : cases) {
+        Invoke(row->Components().back(), "UpdateView", arguments);
+        std::string names;
+        for (const Ref<Transform>& step : Find<Transform>("Steps")->Children())
+            names += step->Name();
+        EXPECT_EQ(names, expected);
+    }
+}
+
+} // namespace
+} // namespace Ostwick::UI
