@@ -16,7 +16,8 @@ protected:
         LoadScene(R"([{"name": "Eye", "position": [0, 10, 0], "rotation": [90, 0, 0],
                 "components": [{"type": "Zendra.Camera", "orthographic": true, "orthographicSize": 3.6}]},
             {"name": "Glass", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
-                {"type": "Zendra.Image"}, )" + component + "]}, " + objects + "]");
+                {"type": "Zendra.Image"}, )" +
+                  component + "]}, " + objects + "]");
     }
 
     static Vector2 Over(float x, float z) { return {640 + 100 * x, 360 + 100 * z}; }
@@ -57,11 +58,14 @@ TEST_F(ScenePointerTest, OnlyADragThatStartsOnTheGroundPansTheMap) {
     const std::tuple<std::string, const char*, Vector3> cases[] = {
         {R"("Karvo.UI.Map.MovementContainerByRaycastOnPlane")", "Map", {2, 0, -1}},
         {R"("Karvo.UI.Map.Movement3DContainerByRaycastOnPlane")", "Map", {2, 0, -1}},
-        {R"("Karvo.UI.Map.Movement3DContainerByRaycastOnPlane", "_cameraTarget": {"object": "Aim"})", "Aim", {-2, 0, 1}},
+        {R"("Karvo.UI.Map.Movement3DContainerByRaycastOnPlane", "_cameraTarget": {"object": "Aim"})",
+         "Aim",
+         {-2, 0, 1}},
     };
     for (const auto& [kind, moved, position] : cases) {
         Reboot();
-        MakeScene(R"({"_camera": {"object": "Eye"}, "_container": {"object": "Map"}, "_moveSpeed": 1, "type": )" + kind + "}",
+        MakeScene(R"({"_camera": {"object": "Eye"}, "_container": {"object": "Map"}, "_moveSpeed": 1, "type": )" +
+                      kind + "}",
                   R"({"name": "Map"}, {"name": "Aim"},
             {"layer": "TransparentFX", "components": [{"type": "Zendra.BoxCollider", "size": [8, 1, 8]}]},
             {"position": [0, 3, 0], "components": [{"type": "Zendra.BoxCollider", "size": [99, 1, 99]}]})");
@@ -76,7 +80,8 @@ TEST_F(ScenePointerTest, OnlyADragThatStartsOnTheGroundPansTheMap) {
 }
 
 TEST_F(ScenePointerTest, ARenderTextureIsAsLargeAsItsRectangleOnTheScreen) {
-    LoadScene(R"([{"name": "Eye", "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]},
+    LoadScene(
+        R"([{"name": "Eye", "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]},
         {"name": "Studio", "components": [{"type": "Zendra.Camera"}]},
         {"name": "Canvas", "components": [{"type": "Zendra.RectTransform"},
             {"type": "Zendra.Canvas", "renderMode": "Camera", "worldCamera": {"object": "Eye"}},

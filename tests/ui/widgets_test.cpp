@@ -35,12 +35,14 @@ protected:
 };
 
 TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
-    const std::string kinds[] = {R"("Ostwick.UI.RectTransformProgress", "_moveForSeconds": 2)",
-                                 R"("Ostwick.UI.RectTransformProgress2", "_movementType": "BySpeed", "_moveSpeed": 0.2)"};
+    const std::string kinds[] = {
+        R"("Ostwick.UI.RectTransformProgress", "_moveForSeconds": 2)",
+        R"("Ostwick.UI.RectTransformProgress2", "_movementType": "BySpeed", "_moveSpeed": 0.2)"};
     for (const std::string& kind : kinds) {
         Reboot();
         Spawn(R"({"components": [{"type": "Zendra.RectTransform", "sizeDelta": [200, 10]}], "children": [
-            {"name": "Bar", "components": [{"type": "Zendra.RectTransform"}, {"type": )" + kind + "}]}]}");
+            {"name": "Bar", "components": [{"type": "Zendra.RectTransform"}, {"type": )" +
+              kind + "}]}]}");
         const auto bar = Find<RectTransformProgress>("Bar");
         const auto width = [] { return Find<RectTransform>("Bar")->GetRect().width; };
         bar->SetProgress(1.7f);
@@ -114,7 +116,8 @@ TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
 }
 
 TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
-    const std::string panel = R"("components": [{"type": "Zendra.RectTransform"}, {"type": "Ostwick.UI.RectTransformSafeArea"}]})";
+    const std::string panel =
+        R"("components": [{"type": "Zendra.RectTransform"}, {"type": "Ostwick.UI.RectTransformSafeArea"}]})";
     SpawnCanvas(R"([{"name": "First", )" + panel + R"(, {"name": "Second", )" + panel + "]");
     RectTransformSafeArea::OnResolutionOrOrientationChanged() += [] { Log::Info("changed"); };
     Step();
@@ -190,7 +193,8 @@ TEST_F(WidgetsTest, SizeHelpersFollowTheirTargets) {
 }
 
 TEST_F(WidgetsTest, ChildrenStandOnACircleFacingItsCentre) {
-    const auto ring = Spawn(R"({"components": [{"type": "Ostwick.Utilities.ChildrenPositionAroundParent", "_distance": 2}]})");
+    const auto ring =
+        Spawn(R"({"components": [{"type": "Ostwick.Utilities.ChildrenPositionAroundParent", "_distance": 2}]})");
     for (int child = 0; child < 4; ++child)
         GameObject::Create()->GetTransform()->SetParent(ring->GetTransform());
     const auto second = ring->GetTransform()->GetChild(1);
@@ -199,7 +203,8 @@ TEST_F(WidgetsTest, ChildrenStandOnACircleFacingItsCentre) {
 }
 
 TEST_F(WidgetsTest, ModelViewTurnsByDragAndKeepsAModelThatIsSetAgain) {
-    SpawnCanvas(R"([{"name": "Stand", "children": [{"name": "Old"}, {"name": "Model"}]}, {"name": "View", "components": [
+    SpawnCanvas(
+        R"([{"name": "Stand", "children": [{"name": "Old"}, {"name": "Model"}]}, {"name": "View", "components": [
         {"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"},
         {"type": "Karvo.UI.SelectedRotationView", "_container": {"object": "Canvas/Stand"}, "_speed": 2}]}])");
     Invoke(SceneManager::FindObject("View")->Components().back(), "SetView", {SceneManager::FindObject("Model")});
@@ -209,7 +214,8 @@ TEST_F(WidgetsTest, ModelViewTurnsByDragAndKeepsAModelThatIsSetAgain) {
 }
 
 TEST_F(WidgetsTest, SteppedProgressRebuildsItsRow) {
-    const auto row = Spawn(R"({"name": "Row", "children": [{"name": "P"}, {"name": "N"}, {"name": "F"}, {"name": "Steps"}],
+    const auto row =
+        Spawn(R"({"name": "Row", "children": [{"name": "P"}, {"name": "N"}, {"name": "F"}, {"name": "Steps"}],
         "components": [{"type": "Quarnel.UI.UISteppedProgress", "_container": {"object": "Row/Steps"},
             "_passedStepPrefab": {"object": "Row/P"}, "_nextStepPrefab": {"object": "Row/N"},
             "_futureStepPrefab": {"object": "Row/F"}}]})");

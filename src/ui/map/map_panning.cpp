@@ -23,7 +23,8 @@ const Registration MapPanning::registered = Class<MapPanning>()
                                                 .Method("DetectRaycast", &MapPanning::DetectRaycast);
 
 std::optional<Vector3> MapPanning::DetectRaycast() {
-    const auto hit = Physics::Raycast(_camera->ScreenPointToRay(Input::PointerPosition()), Math::Infinity, GetLayerMask());
+    const auto hit =
+        Physics::Raycast(_camera->ScreenPointToRay(Input::PointerPosition()), Math::Infinity, GetLayerMask());
     return hit ? std::optional(hit->point) : std::nullopt;
 }
 

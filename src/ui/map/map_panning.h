@@ -57,7 +57,8 @@ private:
 };
 
 /// Needs a camera. With a camera target, it moves that against the drag and leaves the container alone.
-class Movement3DContainerByRaycastOnPlane final : public MapPanning, public Packages::Quarnel::UI::IActiveCameraReceiver {
+class Movement3DContainerByRaycastOnPlane final : public MapPanning,
+                                                  public Packages::Quarnel::UI::IActiveCameraReceiver {
 public:
     void SetCamera(Ref<Camera> camera) override { _camera = std::move(camera); }
     /// -1 becomes the layer "TransparentFX".
