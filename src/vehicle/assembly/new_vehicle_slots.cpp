@@ -6,10 +6,12 @@
 namespace Karvo::Vehicle {
 namespace {
 
+/// Reads a VehicleSlotSchemeEntry: the part type, which is also the slot's key.
 std::string SlotKeyOf(const JsonNode& schemeEntry) {
     return schemeEntry["key"].AsText();
 }
 
+/// Reads a VehicleSlotItemEntry: the content key of the part's template.
 std::string ItemKeyOf(const JsonNode& itemEntry) {
     return itemEntry["itemKey"].AsText();
 }

@@ -1,0 +1,53 @@
+#include "vehicle/bike_test.h"
+
+namespace Karvo::Vehicle {
+namespace {
+
+using RigTest = BikeTest;
+
+TEST_F(RigTest, HelpersPointThePiecesAtTheirTargets) {
+    const auto root = Spawn(R"({"name": "R", "rotation": [0, 90, 0],
+        "components": [{"type": "Zendra.Rigidbody", "isKinematic": true}], "children": [
+        {"name": "Target", "position": [0, 3, 0], "rotation": [30, 0, 0]},
+        {"name": "LookAt", "components": [{"type": "Karvo.Vehicle.LookAt", "_target": {"object": "R/Target"}}]},
+        {"name": "Limb"},
+        {"position": [0, 3, 2], "rotation": [0, 90, 0], "components": [
+            {"type": "Karvo.Vehicle.Arm", "target": {"object": "R/Target"}, "arm": {"object": "R/Limb"}}]},
+        {"name": "Roll", "position": [4, 3, 0], "components": [
+            {"type": "Karvo.Vehicle.RotationY", "target": {"object": "R/Target"}, "forward": {"object": "R"}}]},
+        {"name": "Treadle", "components": [
+            {"type": "Karvo.Vehicle.Treadle", "_targetRotation": {"object": "R/Target"}}]},
+        {"name": "Spring", "components": [{"type": "Karvo.Vehicle.NewVehicle_RearDamper_SpringScalerComponent",
+                                           "_begin": {"object": "R/Roll"}, "_end": {"object": "R/Target"}}]},
+        {"name": "Aid", "components": [{"type": "Karvo.Vehicle.DesignOnly"}]}]})")
+                          ->GetTransform();
+    Step(3);
+    const auto points = [&](const char* name, Vector3 forward, Vector3 up) {
+        return Quaternion::Approximately(root->Find(name)->LocalRotation(), Quaternion::LookRotation(forward, up));
+    };
+    EXPECT_TRUE(points("LookAt", Vector3::Up, Vector3::Right));
+    EXPECT_TRUE(points("Limb", Vector3::Right, Vector3::Back));
+    EXPECT_TRUE(points("Roll", Vector3::Forward, Vector3::Left));
+    EXPECT_NEAR(root->Find("Treadle")->LocalEulerAngles().x, 30, 0.01f);
+    EXPECT_NEAR(root->Find("Spring")->LocalScale().z, 4, 1e-4f);
+    EXPECT_FALSE(root->Find("Aid"));
+}
+
+TEST_F(RigTest, PedalsTurnWithTheWheelAndThenCoast) {
+    Mount(MakeBike("Trial"));
+    const auto pedals = Spawn(R"({"position": [0, 9, 0], "components": [
+        {"type": "Zendra.Rigidbody", "useGravity": false}, {"type": "Karvo.Vehicle.Pedals"}]})");
+    const Ref<Component> crank = pedals->Components().back();
+    crank->GetType().FindMember("_wheel")->Set(crank, bike->RearWheel());
+    pedals->GetTransform()->SetParent(bike->GetTransform());
+    bike->Init();
+
+    const auto body = pedals->GetComponent<Rigidbody>();
+    Hold(&VehicleInputData::forwardThrottle, 1, 1.5f);
+    EXPECT_NEAR(body->AngularVelocity().z, bike->RearWheel()->AngularSpeed() / 5, 0.2f);
+    Hold(nullptr, 0, 1.5f);
+    EXPECT_LT(body->AngularVelocity().Magnitude(), 0.1f);
+}
+
+} // namespace
+} // namespace Karvo::Vehicle
