@@ -1,5 +1,7 @@
+#include "engine/core/files.h"
 #include "engine/engine.h"
 #include "engine/input/input_script.h"
+#include "engine/render/display.h"
 #include "foundation/prelude.h"
 #include "player/options.h"
 #include "player/type_listing.h"
@@ -34,11 +36,31 @@ void RunHeadless(Engine& engine, const Options& options) {
     }
 }
 
+void RunInWindow(Engine& engine, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    Display::OpenWindow("Karvo");
+    auto due = Clock::now();
+    auto lastStart = due;
+    for (int frame = 0; GoesOn(options, frame); ++frame) {
+        std::this_thread::sleep_until(due);
+        const auto start = Clock::now();
+        engine.Step(std::chrono::duration<float>(start - std::exchange(lastStart, start)).count());
+        const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : Display::RefreshRate();
+        // Time that was lost in a slow frame is not made up for with a rush of short ones.
+        due = std::max(due + Clock::duration(std::chrono::seconds(1)) / rate, start);
+    }
+}
+
 int Play(const Options& options) {
     const InputScript input = options.inputFile.empty() ? InputScript() : InputScript::Load(options.inputFile);
     Engine engine(options.engine);
     input.Play();
-    RunHeadless(engine, options);
+    if (options.engine.headless)
+        RunHeadless(engine, options);
+    else
+        RunInWindow(engine, options);
+    if (!options.screenshotFile.empty())
+        Files::Replace(std::filesystem::absolute(options.screenshotFile), Display::Capture()->EncodePng());
     return Application::ExitCode().value_or(0);
 }
 
