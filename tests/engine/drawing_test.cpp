@@ -86,7 +86,8 @@ TEST_F(Drawing, APictureSurvivesItsFileAndARenderTextureUpright) {
 }
 
 TEST_F(Drawing, ASkinnedMeshFollowsItsBone) {
-    const auto body = Spawn(R"({"name": "Body", "position": [0, 0, 5], "children": [{"name": "Bone", "position": [1, 0, 0]}],
+    const auto body =
+        Spawn(R"({"name": "Body", "position": [0, 0, 5], "children": [{"name": "Bone", "position": [1, 0, 0]}],
         "components": [{"type": "Zendra.SkinnedMeshRenderer", "bones": [{"object": "Body/Bone"}],
             "materials": [{"color": [1, 0, 0], "lit": false}],
             "mesh": {"parts": [{"mesh": "Cube", "position": [1, 0, 0], "bone": 0}]}}]})");

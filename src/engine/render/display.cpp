@@ -6,13 +6,30 @@
 #include "engine/render/window_events.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
 #include <malloc.h>
 
 namespace Zendra {
 namespace {
 
 constexpr int usualRefreshRate = 60;
+
+/// Mesa's driver loses what its statics point to whenever it is unloaded, so it stays for the life of the process.
+void KeepDriverLoaded() {
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void* names) {
+            static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+            return 0;
+        },
+        &libraries);
+    for (const std::string& library : libraries) {
+        if (library.ends_with("_dri.so"))
+            dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
 
 /// The video system with a window, which may be off screen, and its current graphics context.
 class Context {
@@ -39,6 +56,7 @@ public:
         if (!_context)
             Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
+        KeepDriverLoaded();
     }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

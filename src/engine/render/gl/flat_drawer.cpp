@@ -95,7 +95,8 @@ void FlatDrawer::AddText(const View& view, const DrawList::Stroke& stroke, bool 
             pen += (Vector2(std::round(pixel.x), std::round(pixel.y)) - pixel) * unitsPerPixel;
         }
         const Glyph glyph = FindGlyph(view, character, stroke.style.bold, pixelSize);
-        AddClipped(stroke, {pen + glyph.rect.Min() * unitsPerPixel, glyph.rect.Size() * unitsPerPixel}, glyph.atlasPart);
+        AddClipped(stroke, {pen + glyph.rect.Min() * unitsPerPixel, glyph.rect.Size() * unitsPerPixel},
+                   glyph.atlasPart);
     }
 }
 

@@ -129,8 +129,12 @@ void Shading::Apply(const View& view, const Look& look) {
     const auto setMatrix = [&](const char* uniform, const Matrix4& matrix) {
         glUniformMatrix4fv(program.Location(uniform), 1, GL_FALSE, matrix.Data());
     };
-    const auto setColor = [&](const char* uniform, Color c) { glUniform4f(program.Location(uniform), c.r, c.g, c.b, c.a); };
-    const auto setVector = [&](const char* uniform, Vector3 v) { glUniform3f(program.Location(uniform), v.x, v.y, v.z); };
+    const auto setColor = [&](const char* uniform, Color c) {
+        glUniform4f(program.Location(uniform), c.r, c.g, c.b, c.a);
+    };
+    const auto setVector = [&](const char* uniform, Vector3 v) {
+        glUniform3f(program.Location(uniform), v.x, v.y, v.z);
+    };
     const auto setTexture = [&](const char* uniform, int unit, unsigned texture) {
         glUniform1i(program.Location(uniform), unit);
         glActiveTexture(GL_TEXTURE0 + unit);
