@@ -1,5 +1,6 @@
 #include "foundation/scene/component_utils.h"
 
+#include "engine/animation/clip_player.h"
 #include "foundation/reflection/reflection_utils.h"
 
 namespace Quarnel::ComponentUtils {
@@ -7,11 +8,16 @@ namespace {
 
 const auto registered =
     StaticClass("Quarnel.ComponentUtils")
+        .Method("GetStates", &GetStates)
         .Method("CopyComponentFrom", &CopyComponentFrom)
         .Method("DestroyGameObject", &DestroyGameObject)
         .Method("DestroyGameObject", +[](const Ref<Component>& component) { DestroyGameObject(component); });
 
 } // namespace
+
+std::vector<Ref<ClipState>> GetStates(const Ref<ClipPlayer>& animation) {
+    return animation->States();
+}
 
 void CopyComponentFrom(const Ref<Component>& to, const Ref<Component>& from, bool debug,
                        const std::vector<std::string>& ignore) {

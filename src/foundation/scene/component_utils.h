@@ -2,6 +2,11 @@
 
 #include "foundation/scene/game_object_utils.h"
 
+namespace Zendra {
+class ClipPlayer;
+class ClipState;
+} // namespace Zendra
+
 namespace Quarnel::ComponentUtils {
 
 using GameObjectUtils::FindByName;
@@ -53,6 +58,9 @@ Ref<T> Instantiate(const Ref<T>& source, const std::type_identity_t<Callback<Ref
     });
     return result;
 }
+
+/// In the order of the clips.
+std::vector<Ref<ClipState>> GetStates(const Ref<ClipPlayer>& animation);
 
 /// Copies the public fields, then the writable public properties but "name" and "tag". `debug` logs each change.
 void CopyComponentFrom(const Ref<Component>& to, const Ref<Component>& from, bool debug = false,

@@ -1,0 +1,127 @@
+#include "foundation/collections/array_utils.h"
+#include "foundation/reflection/reflection_utils.h"
+#include "foundation/text/print_utils.h"
+#include "support/engine_test.h"
+
+namespace Quarnel::ReflectionUtils {
+namespace {
+
+using testing::ElementsAre;
+using testing::ThrowsMessage;
+using ReflectionTest = Testing::EngineTest;
+
+struct Mark : Object {
+    int number = 7;
+};
+
+struct ITagged {
+    virtual ~ITagged() = default;
+};
+
+struct Link : Object, ITagged {
+    int Twice(int n) const { return 2 * n; }
+
+    int hidden = 1;
+    Value next;
+};
+
+struct NamedLink : Link {
+    std::string name = "t";
+    Callback<int> onChanged;
+};
+
+const Registration registered[] = {
+    Class<Link>("Test.Link")
+        .Attribute(New<Mark>())
+        .Field("_hidden", &Link::hidden)
+        .Field("next", &Link::next)
+        .Method("Twice", &Link::Twice),
+    Class<NamedLink>("Test.NamedLink").Field("name", &NamedLink::name).State("onChanged", &NamedLink::onChanged),
+};
+
+TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
+    const Type& link = TypeOf<Link>();
+    const Type& named = TypeOf<NamedLink>();
+    EXPECT_EQ(DeserializeType(SerializeTypeName(named)), &named);
+    EXPECT_EQ(LoadType("NamedLink"), &named);
+    EXPECT_EQ(LoadType(""), nullptr);
+    EXPECT_THAT([] { LoadType("Nothing", true); }, ThrowsMessage<ArgumentError>("Can't load type for Nothing"));
+    EXPECT_THAT(ToVector(GetChildrenTypes(link)), ElementsAre(&named));
+    EXPECT_THAT(ToVector(GetTypesHierarchy(link, &link)), ElementsAre(&link, &TypeOf<Object>(), &TypeOf<Value>()));
+    EXPECT_THAT(ToVector(GetTypesHierarchy(named, &link)), ElementsAre(&named));
+    EXPECT_THAT(ToVector(GetAllInterfaces(named)), ElementsAre(&TypeOf<Ref<ITagged>>()));
+    EXPECT_TRUE(GetDefaultValue(link).IsNone());
+    EXPECT_EQ(GetDefaultValue(TypeOf<Vector2>()), Value(Vector2::Zero));
+    EXPECT_EQ(GetAttributeValue<Mark>(named, &Mark::number, 0), 7);
+    EXPECT_TRUE(GetAttributes<Mark>(named, false).empty());
+}
+
+TEST_F(ReflectionTest, ReachesMembersThroughTheBases) {
+    const Type& type = TypeOf<NamedLink>();
+    const auto link = New<NamedLink>();
+    EXPECT_THAT(ArrayUtils::SelectArray(GetInstanceFields(type), &Member::name),
+                ElementsAre("name", "onChanged", "next", "_hidden"));
+    EXPECT_EQ(FindFieldInfo(type, "_hidden"), nullptr);
+    EXPECT_TRUE(SetFieldValue(link, "_hidden", 5));
+    EXPECT_EQ(GetFieldValue(link, "_hidden"), Value(5));
+    EXPECT_FALSE(SetFieldValue(link, "nothing", 5));
+    EXPECT_THAT(GetEventMethodInfo(*FindEventInfo(type, "onChanged"))->parameters, ElementsAre(&TypeOf<int>()));
+    EXPECT_THROW(FindMethodInfo(*LoadType("MathUtils"), "ClampAngle"), InvalidOperationError);
+
+    const Member& twice = *FindMethodInfo(type, "Twice");
+    EXPECT_FALSE(IsAttributeDefined<Mark>(twice));
+    EXPECT_EQ(CreateDelegate<Delegate<int(int)>>(twice, link, true)(4), 8);
+    EXPECT_FALSE(CreateDelegate<Callback<int>>(twice, link, false));
+    EXPECT_THROW(CreateDelegate<Delegate<int(int)>>(twice, nullptr, true), ArgumentError);
+}
+
+TEST_F(ReflectionTest, ClonesAndComparesBySerializableFields) {
+    const auto inner = New<Link>();
+    const auto object = GameObject::Create();
+    const auto source = New<NamedLink>();
+    source->hidden = 3;
+    source->onChanged = [](int) {};
+    source->next = List::Of({inner, object, Vector3(1, 2, 3), Value::Of(Rect(1, 2, 3, 4))});
+
+    const auto copy = CloneSerializable(source);
+    EXPECT_TRUE(IsSerializableEquals(source, copy));
+    EXPECT_FALSE(copy->onChanged);
+    EXPECT_TRUE(copy->next.AsObject<List>()->Get(1).IsSameAs(object));
+    inner->hidden = 2;
+    EXPECT_FALSE(IsSerializableEquals(source, copy));
+
+    EXPECT_FALSE(FieldEquals(1, "1", 0));
+    EXPECT_THAT([&] { FieldEquals(inner, source, 0); },
+                ThrowsMessage<ArgumentError>("Different types: Test.Link/Test.NamedLink"));
+    inner->next = inner;
+    EXPECT_THROW(CloneField(inner, 0), StackOverflowError);
+    inner->next = nullptr;
+}
+
+TEST_F(ReflectionTest, PrintsListsOnceAndOnlyWhenAsked) {
+    using namespace PrintUtils;
+    const auto list = List::Of({"a", nullptr});
+    const auto query = PrintAll(list, ", ");
+    list->Add("b");
+    EXPECT_EQ(query->ToString(), "[a,  element is null , b]");
+    list->Clear();
+    EXPECT_EQ(query->ToString(), "[a,  element is null , b]");
+    EXPECT_EQ(PrintAll(Ref<List>())->ToString(), "[list is null]");
+    EXPECT_EQ(PrintAll(std::vector{1, 2}, [](int n) { return n == 1 ? Value() : n; })->ToString(),
+              "[ print is null ;\t2]");
+}
+
+TEST_F(ReflectionTest, PrintsGraphsWithBackReferencesAndADepthLimit) {
+    using namespace PrintUtils;
+    auto link = New<Link>();
+    EXPECT_EQ(PrettyPrint(List::Of({link, Vector2(1, 2), link}))->ToString(),
+              "&0 [&1 { next = null _hidden = 1; } &2 { x = 1; y = 2; } &1 ]");
+    for (int i = 0; i < 150; ++i) {
+        const auto outer = New<Link>();
+        outer->next = std::exchange(link, outer);
+    }
+    EXPECT_THAT(PrettyPrint(link)->ToString(), testing::HasSubstr("&99 { next = _hidden = } "));
+}
+
+} // namespace
+} // namespace Quarnel::ReflectionUtils
