@@ -24,6 +24,8 @@ protected:
 
 private:
     void OnEnable() final;
+    /// A scene's first frame has its input and its physics steps before its layout.
+    void Start() final { Arrange(); }
     void OnDisable() final;
     /// `start` is the child's lower edge, from this rectangle's.
     void Place(RectTransform& child, float start, float length) const;

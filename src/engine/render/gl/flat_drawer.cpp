@@ -49,7 +49,7 @@ void FlatDrawer::Draw(const View& view, const DrawList& list) {
         if (stroke.text) {
             AddText(view, stroke, list.onScreen || list.camera);
         } else {
-            UseTexture(view, stroke.texture ? _copies.NameOf(stroke.texture) : 0);
+            UseTexture(view, stroke.texture ? _copies.NameOf(stroke.texture, false) : 0);
             AddClipped(stroke, stroke.rect, stroke.texturePart);
         }
     }

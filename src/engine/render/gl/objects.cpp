@@ -113,7 +113,7 @@ const Target& AssetCopies::TargetOf(const Ref<RenderTexture>& texture) {
         .first->second.object;
 }
 
-unsigned AssetCopies::NameOf(const Ref<Texture>& texture) {
+unsigned AssetCopies::NameOf(const Ref<Texture>& texture, bool mayRepeat) {
     unsigned name = 0;
     if (const auto drawn = texture.As<RenderTexture>()) {
         name = TargetOf(drawn).color;
@@ -131,7 +131,7 @@ unsigned AssetCopies::NameOf(const Ref<Texture>& texture) {
     BindForSetup(name);
     const bool smooth = texture->filterMode == FilterMode::Bilinear;
     SetSampling(smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST, smooth ? GL_LINEAR : GL_NEAREST,
-                texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+                mayRepeat && texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     return name;
 }
 

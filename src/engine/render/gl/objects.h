@@ -71,8 +71,8 @@ class AssetCopies {
 public:
     const Geometry& GeometryOf(const Ref<Mesh>& mesh);
     const Target& TargetOf(const Ref<RenderTexture>& texture);
-    /// The texture's name, with its filter and wrap modes applied.
-    unsigned NameOf(const Ref<Texture>& texture);
+    /// The texture's name, with its filter and wrap modes applied. Without `mayRepeat`, no edge shows the opposite one.
+    unsigned NameOf(const Ref<Texture>& texture, bool mayRepeat = true);
     /// Frees the copies of assets that are gone.
     void Sweep();
 
