@@ -1,0 +1,61 @@
+#include "race/camera/camera_stages.h"
+#include "race/camera/track_camera.h"
+#include "support/engine_test.h"
+
+namespace Karvo::Track {
+namespace {
+
+class CameraStages : public Zendra::Testing::EngineTest {
+protected:
+    CameraStages() { shot->follow = shot->lookAt = target; }
+
+    Ref<Transform> target = GameObject::Create()->GetTransform();
+    Ref<VirtualCamera> shot = GameObject::Create()->AddComponent<VirtualCamera>();
+};
+
+TEST_F(CameraStages, TheTransposerTurnsWithABikeButDoesNotFlipWithIt) {
+    const auto transposer = shot->GetGameObject()->AddComponent<TrackVistacamTransposer>();
+    const std::pair<Vector3, Vector3> cases[] = {
+        {{-80, 0, 0}, {0, 0, -10}}, {{170, 0, 0}, {0, 0, -10}}, {{0, 90, 0}, {-10, 0, 0}}, {{130, 90, 0}, {-10, 0, 0}}};
+    for (const auto& [angles, expected] : cases) {
+        target->SetEulerAngles(angles);
+        EXPECT_LT(Vector3::Distance(transposer->GetTargetCameraPosition(Vector3::Up), expected), 1e-4f);
+    }
+}
+
+TEST_F(CameraStages, TheComposersOffsetTurnsWithTheCameraAndLooksAhead) {
+    const auto composer = shot->GetGameObject()->AddComponent<VistacamRelativeComposer>();
+    composer->trackedObjectOffset = Vector3::Forward;
+    shot->GetTransform()->SetEulerAngles({0, 90, 0});
+    target->SetEulerAngles({0, 180, 0});
+    const Vector3 point = composer->GetLookAtPointAndSetTrackedPoint(Vector3::Zero, Vector3::Up, -1);
+    EXPECT_TRUE(Vector3::Approximately(point, Vector3::Right));
+    EXPECT_EQ(composer->TrackedPoint(), point);
+
+    composer->trackedObjectOffset = Vector3::Zero;
+    composer->lookAheadTime = 0.5f;
+    composer->lookAheadIgnoresUp = true;
+    shot->UpdateState(1, FrameSeconds);
+    composer->GetLookAtPointAndSetTrackedPoint({1, 1, 0}, Vector3::Up, 0.25f);
+    EXPECT_EQ(composer->TrackedPoint(), Vector3(3, 1, 0));
+}
+
+TEST_F(CameraStages, ThePlainFollowersStopWhenTheirTargetIsGone) {
+    const auto mover = GameObject::Create()->AddComponent<TrackCamera>();
+    mover->cameraTransform = mover->GetTransform();
+    mover->target = target;
+    mover->StartFollowNormal();
+    target->SetPosition({4, 1, 50});
+    Step();
+    EXPECT_TRUE(Vector3::Approximately(mover->GetTransform()->Position(), {4, 4, -7.66261f}));
+
+    const Routine following = mover->StartCoroutine(mover->C_CameraFollowRagdoll(target));
+    EXPECT_GT(mover->GetTransform()->Position().z, -7);
+    DestroyImmediate(target->GetGameObject());
+    Step();
+    EXPECT_FALSE(following.IsRunning());
+    EXPECT_FALSE(mover->GetComponent<RaceCameraNormalFollower>()->Enabled());
+}
+
+} // namespace
+} // namespace Karvo::Track
