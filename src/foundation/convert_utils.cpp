@@ -25,4 +25,14 @@ Routine ToIEnumerator(LazySequence<Routine> started) {
     }
 }
 
+Routine ToIEnumerator(Task<> operation) {
+    while (operation && !operation.IsCompleted())
+        co_await NextFrame();
+}
+
+Routine ToIEnumerator(AnyContentHandle operation) {
+    while (!operation.IsDone())
+        co_await NextFrame();
+}
+
 } // namespace Quarnel::ConvertUtils

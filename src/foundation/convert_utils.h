@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_handle.h"
 #include "foundation/collections/lazy_sequence.h"
 
 #include <cstring>
@@ -46,18 +47,8 @@ inline Routine ToIEnumerator(const std::vector<Routine>& started) {
     return ToIEnumerator(Lazily(started));
 }
 
-/// Looks at a task or a load once a frame, until it has ended in whatever way.
-template <class Operation>
-    requires Awaitable<Operation> || Awaitable<typename Operation::Target>
-Routine ToIEnumerator(Operation operation) {
-    const auto isRunning = [&operation] {
-        if constexpr (Awaitable<Operation>)
-            return operation && !operation.IsCompleted();
-        else
-            return operation && !operation->IsCompleted();
-    };
-    while (isRunning())
-        co_await NextFrame();
-}
+// These look once a frame, until the operation has ended in whatever way.
+Routine ToIEnumerator(Task<> operation);
+Routine ToIEnumerator(AnyContentHandle operation);
 
 } // namespace Quarnel::ConvertUtils

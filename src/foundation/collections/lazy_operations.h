@@ -78,27 +78,6 @@ auto Matcher(Sought sought) {
         return [wanted = T(std::move(sought))](const T& element) { return CommonUtils::AreEqual(element, wanted); };
 }
 
-template <class T, class Predicate>
-LazySequence<T> Where(LazySequence<T> source, Predicate predicate) {
-    const auto walk = [](LazySequence<T> items, Predicate keeps) -> Pass<T> {
-        for (const T& item : items) {
-            if (keeps(item))
-                co_yield item;
-        }
-    };
-    return LazySequence<T>(walk, std::move(source), std::move(predicate));
-}
-
-template <class T, class Selector>
-auto Select(LazySequence<T> source, Selector selector) {
-    using Result = SelectedBy<LazySequence<T>, Selector>;
-    const auto walk = [](LazySequence<T> items, Selector select) -> Pass<Result> {
-        for (const T& item : items)
-            co_yield std::invoke(select, item);
-    };
-    return LazySequence<Result>(walk, std::move(source), std::move(selector));
-}
-
 } // namespace Detail
 
 template <class Source>
@@ -116,7 +95,7 @@ auto AsReadOnlyOrEmpty(Source list) {
 template <class TResult, class Source>
 auto Cast(Source&& enumerable) {
     using Held = std::conditional_t<ReferenceType<TResult>, Ref<TResult>, TResult>;
-    return Detail::Select(Lazily(enumerable), [](const ElementOf<Source>& element) {
+    return Select(Lazily(enumerable), [](const ElementOf<Source>& element) {
         const Value value = Value::Of(element);
         if (!value.Is<Held>() && !(ReferenceType<TResult> && value.IsNone()))
             throw InvalidCastError("An element is not a " + TypeOf<Held>().Name() + ".");
@@ -132,20 +111,19 @@ auto SelectOfType(Source&& enumerable) {
 /// Without absent references and destroyed objects.
 template <class Source>
 auto SelectNotNull(Source&& enumerable) {
-    return Detail::Where(Lazily(enumerable), [](const auto& element) { return !ObjectUtils::IsNull(element); });
+    return Where(Lazily(enumerable), [](const auto& element) { return !ObjectUtils::IsNull(element); });
 }
 
 /// The results that are not absent; destroyed objects are kept.
 template <class Source, class Selector>
 auto SelectNotNull(Source&& enumerable, Selector selector) {
-    return Detail::Where(Detail::Select(Lazily(enumerable), std::move(selector)),
-                         [](const auto& result) { return !ObjectUtils::IsAbsent(result); });
+    return Where(Select(Lazily(enumerable), std::move(selector)),
+                 [](const auto& result) { return !ObjectUtils::IsAbsent(result); });
 }
 
 template <class Source>
 auto Except(Source&& enumerable, ElementOf<Source> execpt) {
-    return Detail::Where(Lazily(enumerable),
-                         [execpt](const auto& element) { return !CommonUtils::AreEqual(element, execpt); });
+    return Where(Lazily(enumerable), [execpt](const auto& element) { return !CommonUtils::AreEqual(element, execpt); });
 }
 
 /// Chunks of `count`, the last one holding the rest. A full chunk comes once the element after it was read.

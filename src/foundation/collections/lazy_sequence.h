@@ -159,4 +159,25 @@ using ElementOf = std::ranges::range_value_t<decltype(Lazily(std::declval<Source
 template <class Source, class Selector>
 using SelectedBy = std::decay_t<std::invoke_result_t<Selector&, const ElementOf<Source>&>>;
 
+template <class T, class Predicate>
+LazySequence<T> Where(LazySequence<T> source, Predicate predicate) {
+    const auto walk = [](LazySequence<T> items, Predicate keeps) -> Pass<T> {
+        for (const T& item : items) {
+            if (keeps(item))
+                co_yield item;
+        }
+    };
+    return LazySequence<T>(walk, std::move(source), std::move(predicate));
+}
+
+template <class T, class Selector>
+auto Select(LazySequence<T> source, Selector selector) {
+    using Result = SelectedBy<LazySequence<T>, Selector>;
+    const auto walk = [](LazySequence<T> items, Selector select) -> Pass<Result> {
+        for (const T& item : items)
+            co_yield std::invoke(select, item);
+    };
+    return LazySequence<Result>(walk, std::move(source), std::move(selector));
+}
+
 } // namespace Quarnel

@@ -5,7 +5,6 @@
 namespace Quarnel::ReflectionUtils {
 namespace {
 
-using ArrayUtils::Detail::Where;
 using Kind = Member::Kind;
 using Types = LazySequence<const Type*>;
 using Members = LazySequence<const Member*>;
