@@ -1,4 +1,6 @@
+#include "engine/core/files.h"
 #include "engine/json/json.h"
+#include "engine/render/texture.h"
 #include "player/player_run.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +48,22 @@ TEST_F(CommandLineTest, ExitCodes) {
         EXPECT_EQ(run.exitCode, exitCode) << arguments << '\n' << run.log;
         EXPECT_THAT(run.log, HasSubstr(logged)) << arguments;
     }
+}
+
+TEST_F(CommandLineTest, WithoutADisplayThereIsAScreenshotButNoWindow) {
+    folder.Write("idle.json",
+                 R"({"scene": [{"components": [{"type": "Zendra.Camera", "backgroundColor": [0, 1, 0]}]}]})");
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+    const std::string arguments = "--content . --scene Idle --frames 2 --strict --screenshot last.png";
+    const PlayerRun windowed = RunPlayer(folder, arguments, noDisplay);
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_THAT(windowed.log, HasSubstr("--headless"));
+
+    const PlayerRun headless = RunPlayer(folder, "--headless " + arguments, noDisplay);
+    ASSERT_EQ(headless.exitCode, 0) << headless.log;
+    const auto picture = Zendra::Texture::Decode(Zendra::Files::Read(folder.Path() / "last.png"));
+    EXPECT_EQ(picture->Size(), Zendra::Vector2(1280, 720));
+    EXPECT_EQ(picture->GetPixel(1279, 719), Zendra::Color32(0, 255, 0));
 }
 
 TEST_F(CommandLineTest, ASignalIsANormalQuit) {
