@@ -27,6 +27,8 @@ const Registration ClipPlayer::registered = Class<ClipPlayer>("Zendra.ClipPlayer
                                                 .Method("GetState", &ClipPlayer::GetState)
                                                 .Method("Play", &ClipPlayer::Play)
                                                 .Method("Stop", &ClipPlayer::Stop)
+                                                .Method("PlayDefault", &ClipPlayer::PlayDefault)
+                                                .Method("Hold", &ClipPlayer::Hold)
                                                 .Method("Sample", &ClipPlayer::Sample);
 
 Ref<ClipState> ClipPlayer::GetState(std::string_view name) const {
@@ -49,6 +51,18 @@ void ClipPlayer::Stop(std::string_view name) {
         StopPlaying();
     else if (state)
         state->SetTime(0);
+}
+
+void ClipPlayer::PlayDefault() {
+    if (!_playOnEnable.empty())
+        Play(_playOnEnable);
+    else if (!_states.empty())
+        Play(_states.front()->Name());
+}
+
+void ClipPlayer::Hold() {
+    StopPlaying();
+    _isHeld = true;
 }
 
 void ClipPlayer::Sample() {
@@ -74,7 +88,7 @@ void ClipPlayer::SetClips(const std::vector<Ref<AnimationClip>>& clips) {
 
 void ClipPlayer::OnEnable() {
     AnimationDriver::OnEnable();
-    if (!_playOnEnable.empty())
+    if (!_isHeld && !_playOnEnable.empty())
         Play(_playOnEnable);
 }
 

@@ -34,6 +34,10 @@ public:
     void Play(std::string_view name);
     /// Stops and rewinds that clip; the pose stays.
     void Stop(std::string_view name);
+    /// Plays the clip that it plays on enabling, or else its first, if it has any.
+    void PlayDefault();
+    /// Stops, and no longer plays on enabling.
+    void Hold();
     bool IsPlaying() const { return _playing.IsAssigned(); }
     /// Applies the pose of the playing clip now, without events.
     void Sample();
@@ -53,6 +57,7 @@ private:
     Ref<ClipState> _playing;
     /// The clip to play whenever it is enabled.
     std::string _playOnEnable;
+    bool _isHeld = false;
 };
 
 } // namespace Zendra

@@ -11,6 +11,7 @@ const auto registered = Class<ParticleSystem>("Zendra.ParticleSystem")
                             .Field("duration", &ParticleSystem::duration)
                             .Field("loop", &ParticleSystem::loop)
                             .Field("playOnEnable", &ParticleSystem::playOnEnable)
+                            .Field("destroyWhenStopped", &ParticleSystem::destroyWhenStopped)
                             .Field("rate", &ParticleSystem::rate)
                             .Field("burst", &ParticleSystem::burst)
                             .Field("maxParticles", &ParticleSystem::maxParticles)
@@ -92,10 +93,18 @@ void ParticleSystem::LateUpdate() {
     std::erase_if(_particles, [](const Particle& particle) { return !(particle.age < particle.lifetime); });
     if (_emitting)
         Release(seconds);
+    if (destroyWhenStopped && HasStopped())
+        Destroy(GetGameObject());
+}
+
+bool ParticleSystem::HasStopped() const {
+    const auto isPlaying = [](const Ref<ParticleSystem>& system) { return system->IsPlaying(); };
+    return _hasPlayed && !IsPlaying() && std::ranges::none_of(GetComponentsInChildren<ParticleSystem>(), isPlaying);
 }
 
 void ParticleSystem::BeginRound() {
     _emitting = true;
+    _hasPlayed = true;
     _roundSeconds = 0;
 }
 

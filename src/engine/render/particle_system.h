@@ -45,6 +45,8 @@ public:
     float duration = 5;
     bool loop = true;
     bool playOnEnable = true;
+    /// Its object is destroyed when it has played and the last particle, here and below, is gone.
+    bool destroyWhenStopped = false;
     /// Particles a second, and at the start of each round.
     float rate = 10;
     int burst = 0;
@@ -70,6 +72,7 @@ private:
     void OnDisable() override;
     void LateUpdate() override;
 
+    bool HasStopped() const;
     void BeginRound();
     void Release(float seconds);
     float Roll(float min, float max);
@@ -78,6 +81,7 @@ private:
     std::vector<Particle> _particles;
     std::minstd_rand _dice{static_cast<uint32_t>(InstanceId()) * 2654435761U};
     bool _emitting = false;
+    bool _hasPlayed = false;
     float _roundSeconds = 0;
     /// The fraction of a particle that the rate has built up.
     float _due = 0;

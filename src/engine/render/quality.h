@@ -1,0 +1,10 @@
+#pragma once
+
+/// How much detail the game shows.
+namespace Zendra::Quality {
+
+/// Content that asks for this much or more is left out. It is 2 unless it is set.
+float LodBias();
+void SetLodBias(float bias);
+
+} // namespace Zendra::Quality
