@@ -88,13 +88,4 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vector3 center, float radius, 
     return PhysicsWorld::Instance().OverlapSphere(center, radius, layers);
 }
 
-BodyPose Physics::DisplayedPose(const Transform& transform) {
-    const BodyPose pose{transform.Position(), transform.Rotation()};
-    const Ref<Rigidbody> body = transform.GetComponentInParent<Rigidbody>();
-    if (!body)
-        return pose;
-    const Quaternion toLocal = body->Rotation().Inverse();
-    return body->InterpolatedPose() * BodyPose{toLocal * (pose.position - body->Position()), toLocal * pose.rotation};
-}
-
 } // namespace Zendra

@@ -31,9 +31,5 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Math::Infi
 /// Oldest first.
 std::vector<Ref<Collider>> OverlapSphere(Vector3 center, float radius, LayerMask layers = LayerMask::Everything());
 
-/// The world pose at which to show a transform in this frame: it goes with the interpolated pose of the nearest body on
-/// or above it.
-BodyPose DisplayedPose(const Transform& transform);
-
 } // namespace Physics
 } // namespace Zendra
