@@ -1,10 +1,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "support/allocations.h"
 #include "vehicle/bike_test.h"
 #include "vehicle/driving/character_collider.h"
 #include "vehicle/driving/engine.h"
-
-#include <sanitizer/allocator_interface.h>
 
 namespace Karvo::Vehicle {
 namespace {
@@ -111,15 +110,9 @@ TEST_P(DrivingTest, TheEngineSoundsLoadedOnlyUnderThrottleOnTheGround) {
 
 #if __has_feature(address_sanitizer)
 TEST_P(DrivingTest, TheInputTickAllocatesNothing) {
-    static thread_local int allocations = 0;
-    static const int hooked = __sanitizer_install_malloc_and_free_hooks(
-        [](const volatile void*, size_t) { ++allocations; }, [](const volatile void*) {});
-    ASSERT_TRUE(hooked);
     Hold(throttle, 1, 0.5f);
     controls->held.tilt = 1;
-    ASSERT_GT(std::exchange(allocations, 0), 0);
-    updater->InvokeUpdate();
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Testing::CountAllocations([&] { updater->InvokeUpdate(); }), 0);
 }
 #endif
 

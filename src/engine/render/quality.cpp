@@ -7,7 +7,7 @@ namespace Zendra::Quality {
 namespace {
 
 struct Settings {
-    float lodBias = 2;
+    float lodBias = 1;
 };
 
 PerBoot<Settings> settings;

@@ -3,7 +3,7 @@
 /// How much detail the game shows.
 namespace Zendra::Quality {
 
-/// Content that asks for this much or more is left out. It is 2 unless it is set.
+/// Content that asks for this much or more is left out. It is 1 unless it is set.
 float LodBias();
 void SetLodBias(float bias);
 

@@ -1,0 +1,208 @@
+#include "shell/app/message_center.h"
+#include "shell/jobs/async_app_loop.h"
+#include "shell/tasks/awaiter.h"
+#include "shell/tasks/no_await.h"
+#include "support/allocations.h"
+#include "support/engine_test.h"
+
+#include <thread>
+
+namespace Quarnel {
+namespace {
+
+using namespace Utils;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class JobLoopTest : public Testing::EngineTest {
+protected:
+    struct Job final : Object, IUpdater {
+        UpdateMode updateMode() const override { return mode; }
+        void InvokeUpdate() override {
+            ++ticks;
+            onTick();
+        }
+
+        UpdateMode mode = UpdateMode::Update;
+        int ticks = 0;
+        Callback<> onTick;
+    };
+
+    static Ref<AsyncQuery> Add(Delegate<bool()> update, Callback<> finish = nullptr) {
+        const auto query = AsyncQuery::CreateQuery(std::move(update), std::move(finish));
+        AsyncAppLoop::AddQuery(query);
+        return query;
+    }
+
+    std::string order;
+};
+
+TEST_F(JobLoopTest, RunsQueriesThenUpdatersThenActionsOfEachStepKind) {
+    AsyncAppLoop::delayLateUpdate += [&] { order += "late "; };
+    AsyncAppLoop::delayUpdate += [&] {
+        order += "action ";
+        AsyncAppLoop::delayUpdate += [&] { order += "next "; };
+    };
+    Step();
+    EXPECT_EQ(order, "");
+
+    const auto job = New<Job>();
+    job->onTick = [&] { order += "job "; };
+    AsyncAppLoop::AddUpdater(job);
+    AsyncAppLoop::AddUpdater(job);
+    Add([] { return false; }, [&] { order += "query "; });
+    Step(2);
+    EXPECT_EQ(order, "query job action late job next ");
+    EXPECT_EQ(SceneManager::FindComponents<AsyncAppLoop>().size(), 1);
+
+    job->mode = UpdateMode::FixedUpdate;
+    job->ticks = 0;
+    StepSeconds(1);
+    EXPECT_NEAR(job->ticks, 50, 1);
+}
+
+TEST_F(JobLoopTest, AFinishingQueryMayRemoveOthersOrItself) {
+    int polls = 0;
+    const auto first = Add([] { return true; });
+    Add([] { return false; }, [&] { AsyncAppLoop::RemoveQuery(first->index); });
+    Add([&] { return ++polls > 0; });
+    Add([] { return false; }, [] { EXPECT_TRUE(AsyncAppLoop::RemoveQuery(3)); });
+    Step(3);
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(AsyncAppLoop::RemoveQuery(1));
+    EXPECT_TRUE(AsyncAppLoop::RemoveQuery(2));
+}
+
+TEST_F(JobLoopTest, AFailureEndsOnlyThatTickAndARemovedUpdaterIsNotTicked) {
+    const auto remover = New<Job>();
+    const auto removed = New<Job>();
+    remover->onTick = [&] { AsyncAppLoop::RemoveUpdater(removed); };
+    AsyncAppLoop::AddUpdater(remover);
+    AsyncAppLoop::AddUpdater(removed);
+    Add([] { return false; }, [] { throw Error("finish"); });
+    Step(3);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finish")));
+    EXPECT_EQ(remover->ticks, 2);
+    EXPECT_EQ(removed->ticks, 0);
+}
+
+#if __has_feature(address_sanitizer)
+TEST_F(JobLoopTest, ATickAllocatesNothing) {
+    const auto job = New<Job>();
+    AsyncAppLoop::AddUpdater(job);
+    Add([] { return true; });
+    Step(2);
+    Ref<AsyncQuery> ending;
+    ASSERT_GT(Testing::CountAllocations([&] { ending = Add([] { return false; }); }), 0);
+    AsyncAppLoop::delayUpdate += [] {};
+    EXPECT_EQ(Testing::CountAllocations([] { ComponentCalls::Run(ComponentCalls::Update); }), 0);
+    EXPECT_TRUE(ending->done());
+    EXPECT_EQ(job->ticks, 3);
+}
+#endif
+
+using TaskHelperTest = Testing::EngineTest;
+
+template <class Awaited>
+Task<int> ResultOnMainThread(Ref<Awaited> awaited) {
+    const int result = co_await awaited;
+    EXPECT_TRUE(MainThread::IsCurrent());
+    co_return result;
+}
+
+Task<int> Divide(int dividend, int divisor) {
+    co_await NextFrame();
+    if (divisor == 0)
+        throw ArgumentError(Format("{0} by zero", dividend));
+    co_return dividend / divisor;
+}
+
+TEST_F(TaskHelperTest, AnAwaiterCompletedByAnotherThreadResumesOnceOnTheMainThread) {
+    for (int round = 0; round < 200; ++round) {
+        const auto awaiter = New<Tasks::Awaiter<int>>();
+        std::jthread completer([=] { awaiter->Complete(round); });
+        const Task<int> waiter = ResultOnMainThread(awaiter);
+        completer.join();
+        Step();
+        ASSERT_EQ(waiter.GetResult(), round);
+    }
+
+    // The completion falls between the waiter's test and its registration.
+    const auto awaiter = New<Tasks::Awaiter<int>>();
+    std::jthread([=] { awaiter->Complete(1); }).join();
+    int runs = 0;
+    awaiter->OnCompleted([&] { ++runs; });
+    Step(2);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TaskHelperTest, APromiseResolvesOrRejectsInsideTheCall) {
+    using Promise = Tasks::Promise<int>;
+    EXPECT_EQ(New<Promise>([](const auto& resolve, const auto&) { resolve(7); })->GetResult(), 7);
+    EXPECT_THROW(New<Promise>(nullptr), NullReferenceError);
+
+    Callback<std::exception_ptr> fail;
+    const Task<int> waiter = ResultOnMainThread(New<Promise>([&](const auto&, const auto& reject) { fail = reject; }));
+    EXPECT_FALSE(waiter.IsCompleted());
+    fail(std::make_exception_ptr(IoError("lost")));
+    EXPECT_THROW(waiter.GetResult(), IoError);
+}
+
+TEST_F(TaskHelperTest, WhenAllGivesATupleOrTheFirstError) {
+    EXPECT_EQ(Finish(TaskEx::WhenAll(Divide(6, 2), Task<bool>::Completed(true))), std::tuple(3, true));
+    const auto failed = TaskEx::CatchR(TaskEx::WhenAll(Divide(1, 1), Divide(2, 0), Divide(3, 0)));
+    EXPECT_THROW(Finish(failed), ArgumentError);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("2 by zero")));
+}
+
+TEST_F(TaskHelperTest, ATaskCanBeStepped) {
+    auto steps = TaskEx::AsIEnumerator(Divide(8, 2));
+    EXPECT_TRUE(steps.MoveNext());
+    Step();
+    EXPECT_TRUE(steps.MoveNext());
+    EXPECT_EQ(steps.Current(), 4);
+    EXPECT_FALSE(steps.MoveNext());
+    EXPECT_FALSE(TaskEx::AsIEnumerator(Task<>::Completed()).MoveNext());
+
+    Routine(TaskEx::AsIEnumerator(Divide(1, 0))).Start();
+    Step(2);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("AggregateError")));
+}
+
+TEST_F(TaskHelperTest, InvokeHandsFailuresToItsHandler) {
+    EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 3)), 2);
+    EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 0)), 0);
+    EXPECT_THAT(TakeFailures(), ElementsAre("6 by zero"));
+    EXPECT_EQ(NoAwait::Invoke(Delegate<Task<>()>()).Status(), TaskStatus::Succeeded);
+    EXPECT_EQ(TakeFailures().size(), 1);
+
+    const auto verdict = New<NoAwait::Verdict<int>>();
+    verdict->DefaultResult = 42;
+    const auto handler = [=](const std::exception_ptr&) { return Task<Ref<NoAwait::Verdict<int>>>::Completed(verdict); };
+    EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), 42);
+    verdict->RethrowException = true;
+    EXPECT_THROW(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), ArgumentError);
+}
+
+using MessageCenterTest = Testing::EngineTest;
+
+TEST_F(MessageCenterTest, ASendReachesThoseWhoListenedAsItBegan) {
+    using namespace Messages::MessageCenter;
+    std::vector<int> heard;
+    const Callback<int> listener = [&](int message) { heard.push_back(message); };
+    AddListener<int>("Lap", [&](int) {
+        RemoveListener<int>("Lap", listener);
+        throw Error("deaf");
+    });
+    AddListener<int>("Lap", listener);
+    AddListener<int>("Lap", listener);
+    Send<float>("Lap", 9);
+    Send("Other", 9);
+    for (const int lap : {1, 2, 3})
+        Send("Lap", lap);
+    EXPECT_THAT(heard, ElementsAre(1, 1, 2));
+    EXPECT_THAT(TakeFailures(), ElementsAre("deaf", "deaf", "deaf"));
+}
+
+} // namespace
+} // namespace Quarnel

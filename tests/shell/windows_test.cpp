@@ -1,0 +1,229 @@
+#include "engine/camera/camera.h"
+#include "engine/ui/button.h"
+#include "shell/app/app.h"
+#include "shell/cameras/active_camera.h"
+#include "shell/views/ui_system_base.h"
+#include "shell/views/ui_view.h"
+#include "shell/windows/transition_history.h"
+#include "shell/windows/ui_manager.h"
+#include "support/ui_test.h"
+
+namespace Quarnel::UI {
+namespace {
+
+struct MenuData final : Object {};
+class MenuView final : public UIViewWithDataWith3DBase<MenuData> {};
+class MenuSystem final : public UISystemBase<MenuView, MenuData> {};
+
+const Registration registered[] = {Class<MenuView>("Test.MenuView"), Class<MenuSystem>("Test.MenuSystem")};
+
+constexpr auto uiRoot = R"({"template": {"name": "Root", "components": [{"type": "Zendra.RectTransform"},
+    {"type": "Zendra.Canvas"}, {"type": "Quarnel.UIManager", "_viewsLayers": [{"object": "Views/Lobby"}]}],
+  "children": [
+    {"name": "Lobby", "components": [{"type": "Zendra.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+      "sizeDelta": [0, 0]}, {"type": "Zendra.Canvas", "sortingOrder": 5}, {"type": "Quarnel.GUILayer"}]},
+    {"name": "Views", "children": [{"name": "Lobby"}]}]}})";
+
+constexpr auto menuView = R"({"template": {"name": "Menu", "components": [
+    {"type": "Test.MenuView", "_sorting": true, "_3dContainer": {"object": "Stage"}},
+    {"type": "Quarnel.UI.Window.WindowViewOwner"}],
+  "children": [
+    {"name": "Window", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+      {"type": "Karvo.UI.SetZLikeOrderLayer"},
+      {"type": "Quarnel.UI.Window.WindowView", "_animator": {"object": "Window"}, "disableСlose": false},
+      {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
+        {"name": "Show", "clip": {"events": [[0.2, "OnEndAnimationShowFromAnimator"]]}},
+        {"name": "Hide", "clip": {"events": [[0.2, "OnEndAnimationHideFromAnimator"]]}}]}]}}]},
+    {"name": "Overlay", "components": [{"type": "Karvo.UI.UniqueCanvas"}]},
+    {"name": "Stage"}]}})";
+
+using AppTest = Testing::EngineTest;
+
+TEST_F(AppTest, AFailedLoadOfTheUiRootIsTriedAgain) {
+    EXPECT_THROW(Finish(App::InitShared()), Error);
+    EXPECT_EQ(TakeFailures().size(), 1);
+
+    AddContent("UIManager", uiRoot);
+    const Task<> loading = App::InitShared();
+    EXPECT_TRUE(App::InitShared().IsCompleted());
+    Finish(loading);
+    const auto root = UIManager::Instance();
+    EXPECT_EQ(root->GetTransform()->Parent()->Name(), "App");
+    EXPECT_FALSE(UIManager::GetLayer("Game"));
+    EXPECT_THROW(UIManager::GetLayerTransform("Game"), NullReferenceError);
+
+    const auto duplicate = Instantiate(root);
+    Step();
+    EXPECT_FALSE(duplicate);
+    EXPECT_EQ(UIManager::Instance(), root);
+}
+
+TEST_F(AppTest, SystemsStartTogetherAndAreKnownWhileEnabled) {
+    const auto source = [](bool ready) {
+        const auto system = GameObject::CreateDormant("System")->AddComponent<WaitCompleteSystem>();
+        system->isCompleted = ready;
+        return system;
+    };
+    const auto creation = App::CreateSystems({source(false), nullptr, source(true)});
+    Step(3);
+    EXPECT_FALSE(creation.IsCompleted());
+    const auto slow = App::GetSystem<WaitCompleteSystem>();
+    slow->isCompleted = true;
+    const App::Systems systems = Finish(creation);
+    EXPECT_EQ(systems.at(0), slow);
+    EXPECT_FALSE(systems.at(1));
+    slow->SetEnabled(false);
+    EXPECT_EQ(App::GetSystem<WaitCompleteSystem>(), systems.at(2));
+    EXPECT_EQ(App::CreateSystem<MenuSystem>().GetResult()->Name(), "MenuSystem");
+}
+
+class WindowTest : public Testing::EngineTest {
+protected:
+    WindowTest() {
+        AddContent("UIManager", uiRoot);
+        AddContent("Menu", menuView);
+        Finish(App::InitShared());
+    }
+
+    Ref<MenuSystem> MakeSystem() {
+        return Spawn(R"({"components": [{"type": "Test.MenuSystem", "_viewPrefab": {"asset": "Menu"}}]})")
+            ->GetComponent<MenuSystem>();
+    }
+};
+
+TEST_F(WindowTest, AViewOpensOnItsLayerAndClosesByItsAnimationEvents) {
+    const auto system = MakeSystem();
+    const auto view = system->OpenView(false, false);
+    const auto window = view->GetWindowView();
+    const auto data = view->viewData();
+    int shown = 0;
+    window->OnEndAnimationShow += [&] { ++shown; };
+    StepSeconds(0.1f);
+    EXPECT_EQ(shown, 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(shown, 1);
+
+    const auto layer = UIManager::GetLayer("Lobby");
+    EXPECT_EQ(window->GetTransform()->Parent(), layer->GetTransform());
+    EXPECT_EQ(view->GetTransform()->Parent(), layer->viewTransform);
+    EXPECT_EQ(RectTransform::Of(*window)->GetRect(), RectTransform::Of(*layer)->GetRect());
+    EXPECT_EQ(window->GetComponent<Canvas>()->sortingOrder, 1005);
+    EXPECT_NEAR(window->GetComponent<Canvas>()->planeDistance, 0.106933f, 1e-6f);
+    const auto overlay = SceneManager::FindObject("App/Root/Overlay");
+    const auto stage = SceneManager::FindObject("App/3D - Menu");
+    ASSERT_TRUE(overlay && stage);
+
+    layer->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(overlay->ActiveSelf() || stage->ActiveSelf());
+    layer->GetGameObject()->SetActive(true);
+    EXPECT_TRUE(overlay->ActiveSelf() && window->IsActiveAndEnabled());
+
+    TransitionHistory::CancelTransitionStep();
+    StepSeconds(0.1f);
+    EXPECT_TRUE(window);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(window || view || overlay || stage);
+    EXPECT_NE(system->OpenView(true, true)->viewData(), data);
+}
+
+TEST_F(WindowTest, GoingBackShowsTheWindowBelowAndPassesOverClosedOnes) {
+    const auto bottom = MakeSystem()->OpenView(true, true)->GetWindowView();
+    const auto middle = MakeSystem()->OpenView(true, true)->GetWindowView();
+    const auto top = MakeSystem()->OpenView(true, true)->GetWindowView();
+    middle->Close();
+    StepSeconds(0.3f);
+    int changes = 0;
+    int shown = 0;
+    TransitionHistory::OnChangedSteps() += [&] { ++changes; };
+    bottom->OnEndAnimationShow += [&] { ++shown; };
+    TransitionHistory::CancelTransitionStep();
+    TransitionHistory::CancelTransitionStep();
+    Step();
+    EXPECT_EQ(shown, 1);
+    StepSeconds(0.3f);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(TransitionHistory::Steps(), 1);
+    EXPECT_TRUE(bottom && !top);
+}
+
+TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
+    const auto window = WindowsLayers::CreateWindowFromView(Content::LoadNow("Menu").Cast<GameObject>())->GetWindowView();
+    window->Open(false, false, 1);
+    Step(2);
+    window->disableClose = true;
+    window->Hide(1, true);
+    Step(2);
+    ASSERT_TRUE(window);
+    window->disableClose = false;
+    window->Hide(1, true);
+    Step(2);
+    EXPECT_FALSE(window);
+}
+
+TEST_F(AppTest, AViewFollowsOnlyTheDataThatIsBound) {
+    struct Model final : Object, IPropertyNotifier {};
+    struct CountingView final : UIView {
+        Task<> UpdateView() override {
+            ++refreshes;
+            return UIView::UpdateView();
+        }
+        int refreshes = 0;
+    };
+    const auto view = GameObject::Create()->AddComponent<CountingView>();
+    const auto first = New<Model>();
+    const auto second = New<Model>();
+    for (const auto& model : {first, first, second})
+        view->Bind(model);
+    first->propertyChanged("speed");
+    second->propertyChanged("speed");
+    EXPECT_EQ(view->refreshes, 4);
+    view->SetEnabled(false);
+    EXPECT_FALSE(second->propertyChanged);
+}
+
+using ActiveCameraTest = Testing::UiTest;
+
+TEST_F(ActiveCameraTest, CamerasAreStackedAndHandedOverWhenTheyAppear) {
+    using namespace Packages::Quarnel::UI;
+    LoadScene(R"([
+      {"name": "World", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCamera3D"}]},
+      {"name": "Hud", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+        {"type": "Packages.Quarnel.UI.SetActiveCameraUIToCanvas"}]},
+      {"name": "Holder", "scale": [2, 2, 2], "children": [
+        {"name": "Plane", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [1920, 1080]},
+          {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "Other"},
+          {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]},
+        {"name": "Picky", "components": [{"type": "Zendra.RectTransform"},
+          {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "World"},
+          {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]}]}])");
+    Step(10);
+    EXPECT_NEAR(Find<Transform>("Plane")->LocalScale().y, 0.010692f / 2, 1e-6f);
+    EXPECT_LT(Vector3::Distance(Find<Transform>("Plane")->Position(), {11, 2, 3}), 1e-4f);
+    EXPECT_EQ(Find<Transform>("Picky")->LocalScale(), Vector3::One);
+
+    const auto overlay =
+        Spawn(R"({"components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]})")
+            ->GetComponent<Camera>();
+    Step(2);
+    EXPECT_EQ(Find<Camera>("World")->stack, std::vector{overlay});
+    EXPECT_EQ(Find<Canvas>("Hud")->worldCamera, overlay);
+
+    Destroy(SceneManager::FindObject("Holder"));
+    Step();
+    EXPECT_FALSE(ActiveCamera3D::OnChange());
+    ActiveCamera3D::GetActiveCamera()->SetEnabled(false);
+    EXPECT_FALSE(ActiveCamera3D::GetCameraInActiveCamera3D());
+}
+
+TEST_F(ActiveCameraTest, AButtonDestroysItsObject) {
+    const auto panel = Spawn(R"({"name": "Panel", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Button"}, {"type": "Packages.Quarnel.UI.DestroyGameObjectByOnClickButton",
+         "_button": {"object": "Panel"}, "_gameObject": {"object": "Panel"}}]})");
+    panel->GetComponent<Button>()->onClick();
+    Step();
+    EXPECT_FALSE(panel);
+}
+
+} // namespace
+} // namespace Quarnel::UI

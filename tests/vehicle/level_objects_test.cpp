@@ -1,0 +1,166 @@
+#include "engine/animation/clip_player.h"
+#include "vehicle/level_test.h"
+
+#include <set>
+
+namespace Karvo::Levels {
+namespace {
+
+TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
+    AddContent("Chip", R"({"template": {"name": "Chip", "components": [{"type": "Karvo.Levels.Fragment"}]}})");
+    AddContent("Ruin", R"({"template": {"name": "Ruin"}})");
+    const auto crate = Prop(R"({"type": "Karvo.Levels.Breakable", "impactForceSum": 3, "delay": 1,
+        "_audioAsset": {"asset": "Sound"}, "fragments": [{"asset": "Chip"}], "ruine": {"asset": "Ruin"},
+        "_EffectSource": {"asset": "Puff"}})");
+    Ball({-3, 0, 0}, {2.5f, 0, 0});
+    StepSeconds(2);
+    ASSERT_TRUE(crate);
+
+    Ball({3, 0, 0}, {-4, 0, 0});
+    Ball({0, 4, 0}, {0, -4, 0});
+    StepSeconds(1);
+    EXPECT_TRUE(crate);
+    StepSeconds(0.25f);
+    EXPECT_FALSE(crate);
+    EXPECT_EQ(CountNamed("Puff"), 1);
+    StepSeconds(1);
+    EXPECT_EQ(CountNamed("Chip"), 10);
+    StepSeconds(5);
+    EXPECT_EQ(CountNamed("Chip") + CountNamed("Puff"), 0);
+    EXPECT_EQ(CountNamed("Ruin"), 1);
+}
+
+TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
+    const std::pair<const char*, float> cases[] = {
+        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 0.1})", 0.364f},
+        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 10})", 0.364f},
+        {R"({"type": "Karvo.Levels.Damping", "_angularDamping": 1})", 1},
+        {R"({"type": "Karvo.Levels.Stream", "localForse": [0.5, 0, 0]})", 1.5f},
+    };
+    for (const auto& [zone, speed] : cases) {
+        const auto prop = Prop(zone);
+        prop->GetComponent<Collider>()->SetTrigger(true);
+        const auto ball = Ball({-1, 0, 0}, {1, 0, 0});
+        StepSeconds(1);
+        EXPECT_NEAR(ball->Velocity().x, speed, 0.03f) << zone;
+        DestroyImmediate(prop);
+        DestroyImmediate(ball->GetGameObject());
+    }
+}
+
+TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
+    Physics::SetGravity(Physics::DefaultGravity);
+    const auto prop = Prop(R"({"type": "Karvo.Levels.WakeUp", "_lifeTime": 1},
+        {"type": "Karvo.Levels.DropTrigger", "_dropingObjects": [{"object": "Prop/Doomed"}]},
+        {"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"}})",
+                           R"({"name": "Doomed"}, {"name": "Rock", "position": [10, 0, 0], "components": [
+        {"type": "Zendra.Rigidbody"},
+        {"type": "Zendra.ClipPlayer", "playOnEnable": "Glow", "clips": [{"name": "Glow", "length": 9}]}]})");
+    const auto rock = prop->GetComponentInChildren<Rigidbody>();
+    const auto plank = Prop(R"({"type": "Karvo.Levels.WakeUpKinematic"})",
+                            R"({"position": [20, 0, 0], "components": [{"type": "Zendra.Rigidbody"}]})")
+                           ->GetComponentInChildren<Rigidbody>();
+    StepSeconds(0.5f);
+    EXPECT_EQ(rock->Position().y + plank->Position().y, 0);
+    EXPECT_FALSE(rock->GetComponent<ClipPlayer>()->IsPlaying());
+
+    Ball({});
+    StepSeconds(0.2f);
+    EXPECT_LT(std::max(rock->Position().y, plank->Position().y), -0.1f);
+    EXPECT_TRUE(rock->GetComponent<ClipPlayer>()->IsPlaying());
+    EXPECT_EQ(CountNamed("Doomed"), 0);
+    EXPECT_EQ(CountNamed("Puff"), 1);
+    StepSeconds(1);
+    EXPECT_FALSE(rock);
+}
+
+TEST_F(LevelTest, TheTutorialsSlowMotionIsUndoneExactly) {
+    const auto clocks = [] { return std::pair(Time::FixedDeltaTime(), Time::MaximumDeltaTime()); };
+    const auto normal = clocks();
+    const auto trigger = Prop(R"({"type": "Karvo.Vehicle.Code.TutorialTrigger", "_slowFactor": 4})");
+    const auto ball = Ball({});
+    StepSeconds(3);
+    EXPECT_NEAR(Time::FixedDeltaTime(), 0.005f, 1e-4f);
+    EXPECT_NEAR(Time::DeltaTime(), 0.005f, 1e-4f);
+    ball->SetPosition({9, 0, 0});
+    StepSeconds(3);
+    EXPECT_EQ(clocks(), normal);
+
+    ball->SetPosition({});
+    StepSeconds(1);
+    EXPECT_NE(clocks(), normal);
+    trigger->GetScene()->Unload();
+    EXPECT_EQ(clocks(), normal);
+}
+
+TEST_F(LevelTest, AOneWayMoveEndsShortAndAPingPongGoesOn) {
+    const auto mover = [&](bool pingPong) {
+        return Prop(fmt::format(R"({{"type": "Karvo.Levels.MoveObject", "movePosition": [0, 4, 0], "moveSpeed": 1,
+                                     "delta": 0.25, "isPingPong": {}}})",
+                                pingPong))
+            ->GetTransform();
+    };
+    const auto once = mover(false);
+    const auto forever = mover(true);
+    StepSeconds(0.5f);
+    EXPECT_EQ(once->Position().y, 0);
+    Ball({});
+    StepSeconds(1);
+    std::set<float> heights;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        heights.insert(forever->Position().y);
+    }
+    EXPECT_EQ(once->Position().y, 3);
+    EXPECT_THAT(heights, testing::ElementsAre(0, 1, 2, 3, 4));
+}
+
+TEST_F(LevelTest, PropsTurnFallIntoPlaceAndHideByQuality) {
+    const auto prop = Prop(R"({"type": "Karvo.Levels.RotateObject", "rotationSpeed": 2},
+        {"type": "Karvo.Levels.RotateMultipleObjects", "rotatingObjects": [{"object": "Prop/Vane"}]})",
+                           R"({"name": "Vane"},
+        {"name": "Shrub", "components": [{"type": "Karvo.Levels.MinimumLod", "minimumLodBias": 1}]},
+        {"name": "Chain", "components": [{"type": "Karvo.Levels.RumpChainBuildEffect", "fallenPosition": [0, -5, 0]}],
+         "children": [{"name": "Link", "position": [1, 2, 3]}]})")
+                          ->GetTransform();
+    prop->Find("Chain")->GetGameObject()->SendMessage("MakingBuild");
+    EXPECT_EQ(prop->Find("Chain/Link")->LocalPosition(), Vector3(1, -5, 3));
+    StepSeconds(1);
+    EXPECT_NEAR(prop->EulerAngles().y, 90, 0.1f);
+    EXPECT_NEAR(prop->Find("Vane")->LocalEulerAngles().y, 45, 0.1f);
+    EXPECT_EQ(CountNamed("Shrub"), 0);
+}
+
+TEST_F(LevelTest, BodySettingsPushLockAndSleep) {
+    const auto body = Prop(R"({"type": "Zendra.Rigidbody", "mass": 2}, {"type": "Karvo.Levels.SleepOnStart"},
+        {"type": "Karvo.Levels.AdditionalForce", "force": [4, 0, 0]},
+        {"type": "Karvo.Levels.AdditionalRelativeForce", "force": [3, 0, 0], "forceMode": "Acceleration"},
+        {"type": "Karvo.Levels.InertiaTensor", "locks": 5},
+        {"type": "Karvo.Levels.MaxAngularVelocity", "maxAngularVelocity": 2})")
+                          ->GetComponent<Rigidbody>();
+    StepSeconds(0.5f);
+    EXPECT_EQ(body->Position(), Vector3::Zero);
+    body->MoveRotation(Quaternion::Euler(0, 0, 90));
+    body->WakeUp();
+    StepSeconds(1);
+    EXPECT_LT(Vector3::Distance(body->Velocity(), {2, 3, 0}), 0.1f);
+    body->AddTorque(Vector3::One * 500, ForceMode::Impulse);
+    Step(2);
+    EXPECT_LT(Vector3::Distance(body->AngularVelocity(), {2, 0, 0}), 0.05f);
+}
+
+TEST_F(LevelTest, APusherStrikesWhatTouchesItAndReturns) {
+    const auto joint = Prop(R"({"type": "Zendra.Rigidbody", "mass": 10},
+        {"type": "Zendra.ConfigurableJoint", "yMotion": "Free", "yDrive": [3000, 200]},
+        {"type": "Karvo.Levels.Push", "_touchedPosition": [0, 1, 0]})")
+                           ->GetComponent<ConfigurableJoint>();
+    const auto ball = Ball({0, 2.7f, 0}, {0, -1, 0});
+    StepSeconds(0.35f);
+    EXPECT_EQ(joint->TargetPosition(), Vector3::Up);
+    StepSeconds(1.5f);
+    EXPECT_GT(ball->Velocity().y, 3);
+    EXPECT_NEAR(joint->GetTransform()->Position().y, 0, 0.02f);
+}
+
+} // namespace
+} // namespace Karvo::Levels

@@ -1,0 +1,166 @@
+#include "appcore/audio/audio_asset.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/renderer.h"
+#include "vehicle/bike_test.h"
+#include "vehicle/driving/character_collider.h"
+#include "vehicle/layers.h"
+#include "vehicle/racer_events.h"
+#include "vehicle/rider/character.h"
+
+namespace Karvo::Character {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class RiderTest : public Vehicle::BikeTest {
+protected:
+    Ref<Character> MakeRider(std::string style = {}) {
+        const auto rider = Finish(Character::Create("Sam", std::move(style), "", 1));
+        rider->GetGameObject()->SetLayer(Layers::CHARACTER);
+        rider->Prepare();
+        return rider;
+    }
+
+    static Ref<Transform> Below(const Ref<Component>& root, const std::string& name) {
+        const auto all = root->GetComponentsInChildren<Transform>(true);
+        return At(all, std::ranges::find(all, name, &Transform::Name) - all.begin());
+    }
+};
+
+TEST_F(RiderTest, HandsAndFeetStayOnBarsAndPegs) {
+    for (const char* key : {"Trial", "NewVehicle"}) {
+        const auto rider = MakeRider();
+        Mount(MakeBike(key));
+        rider->ToVehicle(bike->GetTransform());
+        controls->held.forwardThrottle = 1;
+        float widestGap = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            Step();
+            for (const std::string limb : {"LeftHand", "RightHand", "LeftFoot", "RightFoot"})
+                widestGap = std::max(widestGap, Vector3::Distance(Below(bike, limb)->Position(),
+                                                                  Below(bike, "IK_" + limb)->Position()));
+        }
+        EXPECT_GT(Speed(), 10) << key;
+        EXPECT_LT(widestGap, 0.03f) << key;
+        bike->GetGameObject()->SetActive(false);
+    }
+}
+
+TEST_F(RiderTest, TheRagdollIsThrownFromTheRidersPoseAndComesToRestInOnePiece) {
+    const auto rider = MakeRider();
+    Mount(MakeBike("Trial"));
+    rider->ToVehicle(bike->GetTransform());
+    Hold(&Vehicle::VehicleInputData::forwardThrottle, 1, 2);
+
+    const auto ragdoll = rider->Ragdoll();
+    const auto rig = rider->GetRiderIK();
+    ragdoll->ResetRagdoll();
+    ragdoll->Init(rig->GetGameObject());
+    rig->GetGameObject()->SetActive(false);
+    ragdoll->InitDynamic(bike->GetComponentInChildren<Vehicle::CharacterCollider>()->GetComponent<Rigidbody>());
+    EXPECT_NEAR(ragdoll->Root()->Velocity().x, Speed() * 1.3f, 2.5f);
+    bike->GetGameObject()->SetActive(false);
+    ragdoll->GetGameObject()->SetActive(true);
+    ComponentCalls::Run(ComponentCalls::LateUpdate);
+    for (const char* bone : {"Head", "LeftHand", "RightFoot"})
+        EXPECT_LT(Vector3::Distance(Below(ragdoll, bone)->Position(), Below(rig, bone)->Position()), 1e-3f) << bone;
+
+    const float start = ragdoll->Root()->Position().x;
+    StepSeconds(6);
+    EXPECT_GT(ragdoll->Root()->Position().x, start + 5);
+    EXPECT_NEAR(ragdoll->Root()->Position().y, 0.25f, 0.2f);
+    EXPECT_LT(ragdoll->Root()->Velocity().Magnitude(), 0.3f);
+    EXPECT_NEAR(Below(ragdoll, "LeftLowerLeg")->LocalPosition().Magnitude(), 0.42f, 0.03f);
+}
+
+TEST_F(RiderTest, PreparingAgainSkinsAndHandsOutTheNewRagdoll) {
+    const auto rider = MakeRider("Sam@Night");
+    EXPECT_EQ(rider->ViewPrefab()->Name(), "Sam@Night");
+    const auto old = rider->Ragdoll();
+    rider->Prepare();
+    const auto ragdoll = rider->Ragdoll();
+    Step();
+    ASSERT_TRUE(ragdoll && !old);
+    EXPECT_EQ(rider->GetTransform()->ChildCount(), 2);
+    const auto skin = ragdoll->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    EXPECT_EQ(skin->bones.size(), 15);
+    EXPECT_EQ(skin->bones.at(2), Below(ragdoll, "Head"));
+    EXPECT_EQ(skin->GetGameObject()->Layer(), Layers::CHARACTER);
+}
+
+TEST_F(RiderTest, WearsItsFlagOrTheGhostMaterial) {
+    const auto rider = MakeRider();
+    const auto flag = New<Texture>(1, 1, std::vector<Color32>(1));
+    rider->flagIconSprite = Sprite::Create(flag, {});
+    rider->Prepare();
+    const auto renderers = rider->GetRiderIK()->GetComponentsInChildren<SkinnedMeshRenderer>();
+    EXPECT_FALSE(renderers.at(0)->SharedMaterial()->GetTexture("_Flag"));
+    EXPECT_EQ(renderers.at(1)->SharedMaterial()->GetTexture("_Flag"), flag);
+
+    rider->SetIsGhost();
+    EXPECT_EQ(renderers[0]->SharedMaterial(), renderers[1]->SharedMaterial());
+    EXPECT_EQ(renderers[0]->SharedMaterial()->blending, Blending::Transparent);
+    EXPECT_NE(renderers[0]->SharedMaterial(), rider->characterAssetComponent()->ghostMaterial());
+}
+
+TEST_F(RiderTest, AMissingPointDisablesTheRig) {
+    const auto rider = MakeRider();
+    rider->ToVehicle(Spawn(R"({"children": [{"name": "IK_Body"}]})")->GetTransform());
+    EXPECT_FALSE(rider->GetRiderIK()->Enabled());
+    EXPECT_THAT(TakeInfos(), ElementsAre("No IK point with name \"IK_Head\""));
+}
+
+TEST_F(RiderTest, TheVoiceSuitsTheEvent) {
+    using Vehicle::Code::RacerEvents;
+    const auto speaker = MakeRider()->GetComponentInChildren<Vehicle::Code::IRacerEventListener>();
+    const auto voice = Content::LoadNow("Sam@Voice").Cast<Ostwick::ApplicationCore::AudioAsset>();
+    speaker->OnRacerEvent(nullptr, nullptr, RacerEvents::Spawned);
+    EXPECT_FALSE(voice->Clip());
+    speaker->OnRacerEvent(nullptr, nullptr, RacerEvents::Die);
+    auto sources = SceneManager::FindComponents<AudioSource>();
+    std::erase_if(sources, [](const Ref<AudioSource>& source) { return !source->IsPlaying(); });
+    EXPECT_EQ(sources.at(0)->Clip(), Content::LoadNow("Sam@Hurt"));
+}
+
+TEST_F(RiderTest, TheCreateNodeGivesOnlyTheNewestRiderAndNoneThatFailed) {
+    const auto create = [&](std::string_view key) {
+        RunGraph(Text::Replace(R"({
+          "start": {"type": "Zendra.Start", "next": {"trigger": "each.enter"}},
+          "each": {"type": "Zendra.ForEach", "inputs": {"collection": KEYS}, "next": {"body": "create.enter"}},
+          "create": {"type": "Karvo.Character.CharacterCreateNode", "next": {"trigger": "dress.enter"},
+                     "inputs": {"assetKey": "Sam", "styleAssetKey": {"from": "each.item"},
+                                "transmittedVariable": {"from": "each.item"}}},
+          "place": {"type": "Zendra.GetMember", "settings": {"member": "Zendra.Component.transform"},
+                    "inputs": {"target": {"from": "create.character"}}},
+          "dress": {"type": "Karvo.Vehicle.CharacterPrepareForLobby", "next": {"exit": "log.enter"},
+                    "inputs": {"character": {"from": "place.value"}}},
+          "log": {"type": "Test.Log", "inputs": {"value": {"from": "create.transmittedVariable_"}}}})",
+                               "KEYS", key));
+        Step(6);
+    };
+    create(R"(["Nobody"])");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Nobody"), "У префаба персонажа не достаточно элементов",
+                                            HasSubstr("lacks a template")));
+    create(R"(["Sam", "Sam@Night"])");
+    EXPECT_THAT(TakeInfos(), ElementsAre("Sam@Night"));
+    const auto riders = SceneManager::FindComponents<Character>();
+    ASSERT_EQ(riders.size(), 1);
+    EXPECT_EQ(riders[0]->View()->Name(), "Sam@Night");
+    EXPECT_FALSE(riders[0]->prepared());
+}
+
+TEST_F(RiderTest, TheRollShowsOneCharacterAtATime) {
+    const auto roll = Spawn(R"({"name": "Roll",
+        "components": [{"type": "CharactersRoll", "characters": [{"object": "Roll/A"}, {"object": "Roll/B"}]}],
+        "children": [{"name": "A", "components": [{"type": "Zendra.MeshRenderer"}]},
+                     {"name": "B", "components": [{"type": "Zendra.MeshRenderer"}]}]})");
+    const auto renderers = roll->GetComponentsInChildren<Renderer>();
+    Step();
+    EXPECT_TRUE(!renderers[0]->Enabled() && renderers[1]->Enabled());
+    StepSeconds(0.3f);
+    EXPECT_TRUE(renderers[0]->Enabled() && !renderers[1]->Enabled());
+}
+
+} // namespace
+} // namespace Karvo::Character
