@@ -20,6 +20,11 @@ Callback<> OneShotActions::Take() {
     return all;
 }
 
+void OneShotActions::RunAll() {
+    for (const Callback<>& action : TakeList())
+        action();
+}
+
 void OneShotActions::RunEach(const Ref<Object>& context) {
     for (const Callback<>& action : TakeList())
         Log::Guard(context, action);

@@ -14,6 +14,8 @@ public:
 
     /// All that are pending, in posting order, as one: a failure stops the rest.
     Callback<> Take();
+    /// Takes and runs them without allocating: a failure drops the rest and reaches the caller.
+    void RunAll();
     /// Takes and runs them one by one: a failure is logged and stops no other.
     void RunEach(const Ref<Object>& context);
 

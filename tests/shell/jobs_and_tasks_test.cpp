@@ -178,7 +178,9 @@ TEST_F(TaskHelperTest, InvokeHandsFailuresToItsHandler) {
 
     const auto verdict = New<NoAwait::Verdict<int>>();
     verdict->DefaultResult = 42;
-    const auto handler = [=](const std::exception_ptr&) { return Task<Ref<NoAwait::Verdict<int>>>::Completed(verdict); };
+    const auto handler = [=](const std::exception_ptr&) {
+        return Task<Ref<NoAwait::Verdict<int>>>::Completed(verdict);
+    };
     EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), 42);
     verdict->RethrowException = true;
     EXPECT_THROW(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), ArgumentError);

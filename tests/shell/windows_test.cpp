@@ -147,7 +147,8 @@ TEST_F(WindowTest, GoingBackShowsTheWindowBelowAndPassesOverClosedOnes) {
 }
 
 TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
-    const auto window = WindowsLayers::CreateWindowFromView(Content::LoadNow("Menu").Cast<GameObject>())->GetWindowView();
+    const auto window =
+        WindowsLayers::CreateWindowFromView(Content::LoadNow("Menu").Cast<GameObject>())->GetWindowView();
     window->Open(false, false, 1);
     Step(2);
     window->disableClose = true;

@@ -38,8 +38,8 @@ TEST_F(RiderTest, HandsAndFeetStayOnBarsAndPegs) {
         for (int frame = 0; frame < 180; ++frame) {
             Step();
             for (const std::string limb : {"LeftHand", "RightHand", "LeftFoot", "RightFoot"})
-                widestGap = std::max(widestGap, Vector3::Distance(Below(bike, limb)->Position(),
-                                                                  Below(bike, "IK_" + limb)->Position()));
+                widestGap = std::max(
+                    widestGap, Vector3::Distance(Below(bike, limb)->Position(), Below(bike, "IK_" + limb)->Position()));
         }
         EXPECT_GT(Speed(), 10) << key;
         EXPECT_LT(widestGap, 0.03f) << key;

@@ -115,7 +115,7 @@ void AsyncAppLoop::RemoveUpdater(const Ref<IUpdater>& updater) {
 void AsyncAppLoop::Tick(UpdateMode mode, Ostwick::OneShotActions& actions) {
     PollQueries(mode);
     TickUpdaters(mode);
-    actions.Take()();
+    actions.RunAll();
 }
 
 } // namespace Quarnel::Utils
