@@ -1,0 +1,152 @@
+#include "dataitems/localization/localization_system.h"
+
+#include "appcore/variables/variables_storage_center.h"
+#include "engine/services/device.h"
+#include "engine/settings/settings.h"
+
+namespace Ostwick::Localization {
+namespace {
+
+using namespace DataItemSystem;
+
+constexpr std::string_view languageSetting = "ppSelectedLanguage";
+
+PerBoot<Ref<LocalizationSystem>> instance;
+
+const StartupHook forgetInstance(StartupPhase::BeforeSplashScreen, &LocalizationSystem::StaticInitialization);
+
+const auto registeredItem = Class<LocalizationFonts::Item>("Ostwick.Localization.LocalizationFonts.Item")
+                                .Field("language", &LocalizationFonts::Item::language)
+                                .Field("font", &LocalizationFonts::Item::font);
+
+} // namespace
+
+const Registration LocalizationTextComponent::registered =
+    Class<LocalizationTextComponent>("Ostwick.Localization.LocalizationTextComponent")
+        .Field("_key", &LocalizationTextComponent::_key)
+        .Property("key", &LocalizationTextComponent::Key)
+        .Method("SetKey", &LocalizationTextComponent::SetKey)
+        .Method("SetText", &LocalizationTextComponent::SetText)
+        .Method("SetFont", &LocalizationTextComponent::SetFont);
+
+const Registration LocalizationSystem::registered =
+    Class<LocalizationSystem>("Ostwick.Localization.LocalizationSystem")
+        .State("_clientData", &LocalizationSystem::_clientData)
+        .State("_localizationDataItem", &LocalizationSystem::_localizationDataItem)
+        .State("_userDataItem", &LocalizationSystem::_userDataItem)
+        .State("_texts", &LocalizationSystem::_texts)
+        .Property("instance", &LocalizationSystem::Instance)
+        .Property("selectedLanguage", &LocalizationSystem::SelectedLanguage)
+        .Method("UpdateAllTexts", &LocalizationSystem::UpdateAllTexts);
+
+const Registration LocalizationFonts::registered = Class<LocalizationFonts>("Ostwick.Localization.LocalizationFonts")
+                                                       .Category("Ostwick/Localization/LocalizationFonts")
+                                                       .Field("_items", &LocalizationFonts::_items)
+                                                       .Method("GetFontByLanguage", &LocalizationFonts::GetFontByLanguage);
+
+void LocalizationTextComponent::Awake() {
+    LocalizationSystem::OnAwakeItem(this);
+}
+
+void LocalizationTextComponent::OnDestroy() {
+    LocalizationSystem::OnDestroyItem(this);
+}
+
+void LocalizationTextComponent::SetKey(std::string key) {
+    if (std::exchange(_key, key) != key)
+        LocalizationSystem::UpdateText(this);
+}
+
+void LocalizationTextComponent::SetText(std::string text) {
+    if (const auto label = GetComponent<LettraText>())
+        label->SetText(std::move(text));
+    else
+        Log::Error("lettraText == null", GetGameObject());
+}
+
+Ref<LocalizationSystem> LocalizationSystem::Instance() {
+    if (!*instance)
+        *instance = CreatePersistent<LocalizationSystem>("LocalizationSystem");
+    return *instance;
+}
+
+void LocalizationSystem::StaticInitialization() {
+    *instance = nullptr;
+}
+
+void LocalizationSystem::Awake() {
+    const auto onRoot = [this](const Value& root) {
+        _clientData = root.AsObject<ClientData>();
+        Watch("Localization", &LocalizationSystem::_localizationDataItem);
+        Watch("User", &LocalizationSystem::_userDataItem);
+    };
+    ApplicationCore::VariablesStorageCenter::GetOrWaitAddVariable("ClientData", {this, onRoot});
+}
+
+void LocalizationSystem::Watch(std::string_view keyPath, ItemSlot slot) {
+    if (!_clientData)
+        return;
+    const ItemCallback onCreated{this, [this, slot](const Ref<ItemData>& item) {
+                                     this->*slot = item;
+                                     CheckInited();
+                                 }};
+    _clientData->SubscribeOnCreateItemData(keyPath, onCreated);
+    if (const Ref<ItemData> existing = _clientData->GetItemDataByKeyPath(keyPath))
+        onCreated(existing);
+}
+
+void LocalizationSystem::CheckInited() {
+    if (_localizationDataItem && _userDataItem)
+        UpdateAllTexts();
+}
+
+void LocalizationSystem::OnAwakeItem(const Ref<LocalizationTextComponent>& item) {
+    Instance()->_texts.push_back(item);
+    UpdateText(item);
+}
+
+void LocalizationSystem::OnDestroyItem(const Ref<LocalizationTextComponent>& item) {
+    if (*instance)
+        std::erase((*instance)->_texts, item);
+}
+
+void LocalizationSystem::ApplyText(const Ref<LocalizationTextComponent>& item) const {
+    if (!_localizationDataItem || item->Key().empty())
+        return;
+    if (std::string text = TextOf(FieldOf(_localizationDataItem->jsonNode, "localizedStrings"), item->Key()); !text.empty())
+        item->SetText(std::move(text));
+}
+
+void LocalizationSystem::UpdateAllTexts() {
+    for (const Ref<LocalizationTextComponent>& item : _texts)
+        ApplyText(item);
+}
+
+std::string LocalizationSystem::GetSelectedLanguage() {
+    if (Settings::GetString(languageSetting).empty())
+        Settings::SetString(languageSetting, Device::SystemLanguage());
+    std::string language = Settings::GetString(languageSetting);
+    if (*instance)
+        (*instance)->_selectedLanguage = language;
+    return language;
+}
+
+void LocalizationSystem::ChangeSelectedLanguage(const std::string& language) {
+    if (language.empty())
+        return;
+    Settings::SetString(languageSetting, language);
+    const Ref<LocalizationSystem> system = Instance();
+    system->_selectedLanguage = language;
+    const Ref<ItemData>& user = system->_userDataItem;
+    if (const Ref<ItemData> command = user ? user->GetItemDataByKeyPath("changeLocale") : nullptr) {
+        command->SendWebRequest(command->MakeCommandSendData(JsonNode::NewObject({{"locale", language}})),
+                                [system](const JsonNode&) { system->UpdateAllTexts(); });
+    }
+}
+
+Ref<Font> LocalizationFonts::GetFontByLanguage(std::string_view language) const {
+    const auto found = std::ranges::find(_items, language, &Item::language);
+    return found == _items.end() ? nullptr : found->font;
+}
+
+} // namespace Ostwick::Localization
