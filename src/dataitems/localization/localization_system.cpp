@@ -144,7 +144,7 @@ void LocalizationSystem::ChangeSelectedLanguage(const std::string& language) {
     }
 }
 
-Ref<Font> LocalizationFonts::GetFontByLanguage(std::string_view language) const {
+Ref<FontAsset> LocalizationFonts::GetFontByLanguage(std::string_view language) const {
     const auto found = std::ranges::find(_items, language, &Item::language);
     return found == _items.end() ? nullptr : found->font;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataitems/tree/client_data.h"
+#include "engine/ui/font_asset.h"
 #include "engine/ui/label.h"
 
 namespace Ostwick::Localization {
@@ -11,7 +12,7 @@ public:
     const std::string& Key() const { return _key; }
     void SetKey(std::string key);
     void SetText(std::string text);
-    void SetFont(Ref<Font> font) { GetComponent<LettraText>()->style.font = std::move(font); }
+    void SetFont(const Ref<FontAsset>& font) { GetComponent<LettraText>()->style.bold = font->bold; }
 
 private:
     static const Registration registered;
@@ -62,11 +63,11 @@ class LocalizationFonts final : public Asset {
 public:
     struct Item {
         std::string language;
-        Ref<Font> font;
+        Ref<FontAsset> font;
     };
 
     /// Absent when there is none.
-    Ref<Font> GetFontByLanguage(std::string_view language) const;
+    Ref<FontAsset> GetFontByLanguage(std::string_view language) const;
 
 private:
     static const Registration registered;

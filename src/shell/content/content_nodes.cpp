@@ -1,3 +1,4 @@
+#include "engine/render/texture.h"
 #include "scripting/events/custom_event_unit.h"
 #include "scripting/events/multiple_custom_event_unit.h"
 #include "shell/content/asset_reference_ext.h"
@@ -41,8 +42,8 @@ private:
     AnyContentHandle StartLoad(AssetReference& content) const {
         switch (assetType) {
         case AssetType::GameObject: return content.LoadAssetAsync<GameObject>();
-        case AssetType::Texture2D: return content.LoadAssetAsync<Asset>();
-        case AssetType::Sprite: return content.LoadAssetAsync<Asset>();
+        case AssetType::Texture2D: return content.LoadAssetAsync<Texture>();
+        case AssetType::Sprite: return content.LoadAssetAsync<Sprite>();
         case AssetType::Assetform: return content.LoadAssetAsync<Asset>();
         default: return content.LoadAssetAsync<EngineObject>();
         }
