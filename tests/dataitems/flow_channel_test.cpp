@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(FlowChannelThreadTest, AReplyChangesListAndLabelBeforeOnComplete) {
-    const auto host = Spawn(R"({"components": [{"type": "Zendra.RectTransform"},
-        {"type": "Ostwick.DataItemSystem.DataItemListView", "_localKeyPath": "things", "_listItemPrefab": {"asset": "Row"}}]})");
+    const auto host = Spawn(R"({"name": "List", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Ostwick.DataItemSystem.DataItemListView", "_itemsContainer": {"object": "List"}, "_localKeyPath": "things", "_listItemPrefab": {"asset": "Row"}}]})");
     const auto list = host->GetComponent<DataItemListView>();
     Go(Graph("follow.enter", R"("follow": {"type": "~ItemDataOnChange", "inputs": {"itemData": {"from": "go.argument_0"}},
             "next": {"onComplete": "bind.enter"}},
@@ -148,7 +148,8 @@ TEST_F(DataItemsTest, EachHolderReachesOnlyItsOwnGraph) {
 TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
     for (const std::string name : {"A", "B"})
         AddContent(name, fmt::format(R"({{"template": {{"name": "{}", "components": [{{"type": "Ostwick.UI.ListItemView"}}, {{"type": "Ostwick.UI.DataUI"}}]}}}})", name));
-    const auto list = Spawn(R"({"components": [{"type": "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView",
+    const auto list = Spawn(R"({"name": "List", "components": [{"type": "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView",
+        "_itemsContainer": {"object": "List"},
         "_prefabByTypes": [{"type": "A", "prefab": {"asset": "A"}}, {"type": "B", "prefab": {"asset": "B"}}]}]})")->GetComponent<UI::ListView>();
     const auto rows = [&](const char* elements) {
         list->Bind(Value(JsonNode::Parse(elements)), {}, -1);
