@@ -22,7 +22,8 @@ protected:
         Merge(R"({"User": {"type": "User", "buy": {"type": "Command"}, "changeLocale": {"type": "Command"}},
             "Bag": {"type": "Bag", "things": []}, "Localization": {"type": "L", "localizedStrings": {"hi": "Hello"}}})");
         label = Spawn(R"({"components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.LettraText"},
-            {"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})")->GetComponent<LettraText>();
+            {"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})")
+                    ->GetComponent<LettraText>();
         AddContent("Row", R"({"template": {"components": [{"type": "Zendra.RectTransform"},
             {"type": "Ostwick.DataItemSystem.DataItemListItemView"}, {"type": "Ostwick.DataItemSystem.DataItemUIListItemView"}]}})");
     }
@@ -32,11 +33,11 @@ protected:
         Socket::WebSocketMainThread::Instance();
         const uint16_t port = Zendra::Testing::UnusedPort();
         const auto server = New<Socket::WebSocketServer>("server", port);
-        server->ProtocolSubscribes()->OnData(
-            "/flow", [this, replies](const Ref<Socket::WebSocketConnection_>& from, const std::string&, const JsonNode& data) {
-                from->Send("/flow", replies.at(socketRequests.size()));
-                socketRequests.push_back(data.AsText());
-            });
+        server->ProtocolSubscribes()->OnData("/flow", [this, replies](const Ref<Socket::WebSocketConnection_>& from,
+                                                                      const std::string&, const JsonNode& data) {
+            from->Send("/flow", replies.at(socketRequests.size()));
+            socketRequests.push_back(data.AsText());
+        });
         server->Start();
         const auto client = New<Socket::WebSocketClient>("client", fmt::format("ws://127.0.0.1:{}", port));
         client->Connect();
@@ -49,7 +50,8 @@ protected:
         const auto graph = Graph("send.enter", fmt::format(R"("send": {{"type": "~CommandItemDataSendCommand",
             "settings": {{"sendType": "{}"}}, "next": {{"onComplete": "done.enter"}},
             "inputs": {{"commandItemData": {{"from": "go.argument_0"}}, "commandData": {{"json": {{"what": "hat"}}}}}}}},
-            "done": {{"type": "Zendra.TriggerCustomEvent", "inputs": {{"name": "done"}}}})", sendType));
+            "done": {{"type": "Zendra.TriggerCustomEvent", "inputs": {{"name": "done"}}}})",
+                                                           sendType));
         Go(graph, Item("User.buy"));
         const auto completed = std::make_shared<bool>();
         EventBus::Register({"Custom", graph}, [=](const Value&) {
@@ -68,13 +70,18 @@ TEST_F(FlowChannelThreadTest, AReplyChangesListAndLabelBeforeOnComplete) {
     const auto host = Spawn(R"({"name": "List", "components": [{"type": "Zendra.RectTransform"},
         {"type": "Ostwick.DataItemSystem.DataItemListView", "_itemsContainer": {"object": "List"}, "_localKeyPath": "things", "_listItemPrefab": {"asset": "Row"}}]})");
     const auto list = host->GetComponent<DataItemListView>();
-    Go(Graph("follow.enter", R"("follow": {"type": "~ItemDataOnChange", "inputs": {"itemData": {"from": "go.argument_0"}},
+    Go(Graph("follow.enter",
+             R"("follow": {"type": "~ItemDataOnChange", "inputs": {"itemData": {"from": "go.argument_0"}},
             "next": {"onComplete": "bind.enter"}},
         "bind": {"type": "Zendra.InvokeMember", "settings": {"member": "Ostwick.UI.ListView.Bind", "argumentCount": 3},
-            "inputs": {"argument_0": {"from": "follow.itemData_"}, "argument_1": null, "argument_2": -1}})", host), Item("Bag"));
+            "inputs": {"argument_0": {"from": "follow.itemData_"}, "argument_1": null, "argument_2": -1}})",
+             host),
+       Item("Bag"));
     const auto reply = [](std::string_view things, std::string_view text) {
-        return fmt::format(R"({{"token": "second", "meta": {{"deleted": ["Localization"], "data": {{"Bag": {{"things": {}}},
-            "Localization": {{"type": "L", "localizedStrings": {{"hi": "{}"}}}}}}}}}})", things, text);
+        return fmt::format(
+            R"({{"token": "second", "meta": {{"deleted": ["Localization"], "data": {{"Bag": {{"things": {}}},
+            "Localization": {{"type": "L", "localizedStrings": {{"hi": "{}"}}}}}}}}}})",
+            things, text);
     };
     EXPECT_EQ(label->GetText(), "Hello");
 
@@ -95,8 +102,10 @@ TEST_F(FlowChannelThreadTest, AReplyChangesListAndLabelBeforeOnComplete) {
 }
 
 TEST_F(FlowChannelThreadTest, AFailedExchangeStillCompletes) {
-    for (const Zendra::Testing::LoopbackServer::Reply& reply :
-         {Zendra::Testing::LoopbackServer::Reply{""}, {"<html>", 500}, {R"({"meta": [)"}, {R"({"a": 1})", 200, {}, 2}}) {
+    for (const Zendra::Testing::LoopbackServer::Reply& reply : {Zendra::Testing::LoopbackServer::Reply{""},
+                                                                {"<html>", 500},
+                                                                {R"({"meta": [)"},
+                                                                {R"({"a": 1})", 200, {}, 2}}) {
         http.Serve("/flow", reply);
         Buy("Http", nullptr);
         EXPECT_TRUE(Item("User.buy"));
@@ -111,7 +120,9 @@ TEST_F(FlowChannelThreadTest, OverlappingSocketRequestsEachGetTheirOwnReply) {
     ConnectSocket({R"({"meta": {"data": {"a": 1}}})", R"({"meta": {"data": {"b": 2}}})"});
     std::vector<std::string> answers;
     for (const std::string name : {"first ", "second "})
-        root->SendSocketRequest(JsonNode::NewObject(), [&, name](const JsonNode& reply) { answers.push_back(name + reply["meta"]["data"].ToString()); });
+        root->SendSocketRequest(JsonNode::NewObject(), [&, name](const JsonNode& reply) {
+            answers.push_back(name + reply["meta"]["data"].ToString());
+        });
     ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
     EXPECT_THAT(answers, ElementsAre(R"(first {"a":1})", R"(second {"b":2})"));
     EXPECT_TRUE(root->jsonNode.Has("a") && root->jsonNode.Has("b"));
@@ -147,10 +158,17 @@ TEST_F(DataItemsTest, EachHolderReachesOnlyItsOwnGraph) {
 
 TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
     for (const std::string name : {"A", "B"})
-        AddContent(name, fmt::format(R"({{"template": {{"name": "{}", "components": [{{"type": "Ostwick.UI.ListItemView"}}, {{"type": "Ostwick.UI.DataUI"}}]}}}})", name));
-    const auto list = Spawn(R"({"name": "List", "components": [{"type": "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView",
+        AddContent(
+            name,
+            fmt::format(
+                R"({{"template": {{"name": "{}", "components": [{{"type": "Ostwick.UI.ListItemView"}}, {{"type": "Ostwick.UI.DataUI"}}]}}}})",
+                name));
+    const auto list =
+        Spawn(
+            R"({"name": "List", "components": [{"type": "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView",
         "_itemsContainer": {"object": "List"},
-        "_prefabByTypes": [{"type": "A", "prefab": {"asset": "A"}}, {"type": "B", "prefab": {"asset": "B"}}]}]})")->GetComponent<UI::ListView>();
+        "_prefabByTypes": [{"type": "A", "prefab": {"asset": "A"}}, {"type": "B", "prefab": {"asset": "B"}}]}]})")
+            ->GetComponent<UI::ListView>();
     const auto rows = [&](const char* elements) {
         list->Bind(Value(JsonNode::Parse(elements)), {}, -1);
         Step();
@@ -159,8 +177,8 @@ TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
             names += child->Name();
         return names;
     };
-    EXPECT_EQ(rows(R"([{"type": "B"}, {"type": "A"}, {"type": "B"}])"), "BAB");
-    EXPECT_EQ(rows(R"([{"type": "A"}, {"type": "C"}])"), "A");
+    EXPECT_EQ(rows(R"([{"type": "B"}, {"type": "A"}, {"type": "B"}])"), "B_0A_1B_2");
+    EXPECT_EQ(rows(R"([{"type": "A"}, {"type": "C"}])"), "A_0");
     EXPECT_THAT(TakeFailures(), testing::Contains("Нет префаба для элемента type = C"));
 }
 

@@ -57,6 +57,29 @@ TEST_F(GeneralNodesTest, AMethodRepliesBeforeTheCallerGoesOn) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
 }
 
+TEST_F(GeneralNodesTest, AnAnimatorsEndIsToldToTheInstanceThatPlayedIt) {
+    const auto host = [&](std::string_view name, float seconds) {
+        const auto object =
+            Spawn(fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.Animator", "controller":
+            {{"layers": [{{"states": [{{"name": "Wave", "clip": {{"name": "Wave", "length": {}}}}}]}}]}}}}]}})",
+                              name, seconds));
+        Run("play.enter",
+            fmt::format(R"("play": {{"type": "~AnimatorPlayEventNode", "next": {{"trigger": "log.enter"}},
+            "inputs": {{"animator": {{"from": "find.self"}}, "animationName": "Wave", "elapsedTime": 0}}}},
+            "find": {{"type": "Zendra.This"}}, {})",
+                        LogOf("log", fmt::format(R"("{}")", name))),
+            object);
+    };
+    host("Slow", 1.0f);
+    host("Quick", 0.25f);
+    Step(10);
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    Step(20);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Quick"));
+    Step(60);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Slow"));
+}
+
 TEST_F(GeneralNodesTest, SwitchTakesTheFirstEqualCase) {
     for (const auto& [value, expected] : {std::pair("a", "0"), {"A", "default"}, {"", "2"}}) {
         Run("switch.enter", fmt::format(R"("switch": {{"type": "~SwitchNode", "settings": {{"inputCount": 3}},

@@ -14,7 +14,8 @@ class LocalizationSystemChangeSelectedLanguage final : public Unit {
 
 class LocalizationSystemGetSelectedLanguage final : public Unit {
     void Definition() override {
-        GuardedOutput("language", std::optional<std::string>(), [](Flow&) { return LocalizationSystem::GetSelectedLanguage(); });
+        GuardedOutput("language", std::optional<std::string>(),
+                      [](Flow&) { return LocalizationSystem::GetSelectedLanguage(); });
     }
 };
 
@@ -29,8 +30,10 @@ class LocalizationTextComponentSetKey final : public Unit {
 constexpr std::string_view category = "_Ostwick/Localization";
 
 const Registration registered[] = {
-    Node<LocalizationSystemChangeSelectedLanguage>("Ostwick.Localization.LocalizationSystemChangeSelectedLanguage").Category(category),
-    Node<LocalizationSystemGetSelectedLanguage>("Ostwick.Localization.LocalizationSystemGetSelectedLanguage").Category(category),
+    Node<LocalizationSystemChangeSelectedLanguage>("Ostwick.Localization.LocalizationSystemChangeSelectedLanguage")
+        .Category(category),
+    Node<LocalizationSystemGetSelectedLanguage>("Ostwick.Localization.LocalizationSystemGetSelectedLanguage")
+        .Category(category),
     Node<LocalizationTextComponentSetKey>("Ostwick.Localization.LocalizationTextComponentSetKey").Category(category),
 };
 

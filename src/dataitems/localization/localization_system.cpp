@@ -39,10 +39,11 @@ const Registration LocalizationSystem::registered =
         .Property("selectedLanguage", &LocalizationSystem::SelectedLanguage)
         .Method("UpdateAllTexts", &LocalizationSystem::UpdateAllTexts);
 
-const Registration LocalizationFonts::registered = Class<LocalizationFonts>("Ostwick.Localization.LocalizationFonts")
-                                                       .Category("Ostwick/Localization/LocalizationFonts")
-                                                       .Field("_items", &LocalizationFonts::_items)
-                                                       .Method("GetFontByLanguage", &LocalizationFonts::GetFontByLanguage);
+const Registration LocalizationFonts::registered =
+    Class<LocalizationFonts>("Ostwick.Localization.LocalizationFonts")
+        .Category("Ostwick/Localization/LocalizationFonts")
+        .Field("_items", &LocalizationFonts::_items)
+        .Method("GetFontByLanguage", &LocalizationFonts::GetFontByLanguage);
 
 void LocalizationTextComponent::Awake() {
     LocalizationSystem::OnAwakeItem(this);
@@ -113,7 +114,8 @@ void LocalizationSystem::OnDestroyItem(const Ref<LocalizationTextComponent>& ite
 void LocalizationSystem::ApplyText(const Ref<LocalizationTextComponent>& item) const {
     if (!_localizationDataItem || item->Key().empty())
         return;
-    if (std::string text = TextOf(FieldOf(_localizationDataItem->jsonNode, "localizedStrings"), item->Key()); !text.empty())
+    if (std::string text = TextOf(FieldOf(_localizationDataItem->jsonNode, "localizedStrings"), item->Key());
+        !text.empty())
         item->SetText(std::move(text));
 }
 

@@ -39,7 +39,9 @@ public:
 
     /// The stored language; at first the device's, which is then stored.
     static std::string GetSelectedLanguage();
-    std::string SelectedLanguage() const { return _selectedLanguage.empty() ? GetSelectedLanguage() : _selectedLanguage; }
+    std::string SelectedLanguage() const {
+        return _selectedLanguage.empty() ? GetSelectedLanguage() : _selectedLanguage;
+    }
     /// Stores it and tells the server, whose reply brings the new strings.
     static void ChangeSelectedLanguage(const std::string& language);
 

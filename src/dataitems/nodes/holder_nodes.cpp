@@ -25,7 +25,8 @@ class DataItemUIExpose final : public Unit {
 class DataItemUIGet final : public Unit {
     void Definition() override {
         auto target = SelfInput<Ref<GameObject>>("target");
-        GuardedOutput("dataItemUI", Ref<DataItemUI>(), [=](Flow& flow) { return flow.Get(target)->GetComponent<DataItemUI>(); });
+        GuardedOutput("dataItemUI", Ref<DataItemUI>(),
+                      [=](Flow& flow) { return flow.Get(target)->GetComponent<DataItemUI>(); });
     }
 };
 
@@ -43,7 +44,8 @@ class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
         auto holder = ValueInput<Ref<DataItemUI>>("dataItemUI");
         ValueOutput("dataItem", [this](Flow&) { return _dataItemUI->DataItem(); });
         ValueOutput("dataItemUI_", _dataItemUI);
-        GuardedAction("enter", "exit", [=, this](Flow& flow) { Watch(flow, flow.Get(registerObject), flow.Get(holder)); });
+        GuardedAction("enter", "exit",
+                      [=, this](Flow& flow) { Watch(flow, flow.Get(registerObject), flow.Get(holder)); });
         GuardedAction("unregister", ControlOut(), [=, this](Flow& flow) { _actions.Run(flow.Get(registerObject)); });
         _onChangeDataItem = ControlOutput("onChangeDataItem");
     }
@@ -93,11 +95,15 @@ constexpr std::string_view lookupCategory = "_Ostwick/DataItemSystem/DataItemUI"
 const Registration registered[] = {
     Node<DataItemUIExpose>("Ostwick.DataItemSystem.DataItemUIExpose").Title("DataItemUI").Category(actionCategory),
     Node<DataItemUIGet>("Ostwick.DataItemSystem.DataItemUIGet").Title("DataItemUI.Get").Category(lookupCategory),
-    Node<DataItemUIGetDataItem>("Ostwick.DataItemSystem.DataItemUIGetDataItem").Title("DataItemUI.GetDataItem").Category(lookupCategory),
+    Node<DataItemUIGetDataItem>("Ostwick.DataItemSystem.DataItemUIGetDataItem")
+        .Title("DataItemUI.GetDataItem")
+        .Category(lookupCategory),
     Node<DataItemUIOnChangeDataItem>("Ostwick.DataItemSystem.DataItemUIOnChangeDataItem")
         .Title("DataItemUI.OnChangeDataItem")
         .Category(actionCategory),
-    Node<DataItemUIOnSetData>("Ostwick.DataItemSystem.DataItemUIOnSetData").Title("DataItemUI.OnSetData").Category(actionCategory),
+    Node<DataItemUIOnSetData>("Ostwick.DataItemSystem.DataItemUIOnSetData")
+        .Title("DataItemUI.OnSetData")
+        .Category(actionCategory),
 };
 
 } // namespace

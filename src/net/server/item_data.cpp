@@ -1,5 +1,6 @@
 #include "net/server/item_data.h"
 
+#include "foundation/reflection/reflection_utils.h"
 #include "net/common/json_fields.h"
 #include "net/common/redaction.h"
 #include "net/server/items.h"
@@ -32,7 +33,7 @@ Value ReadAs(const Type& type, const JsonNode& value) {
 }
 
 void Fill(const Ref<ItemData>& item, const Member& field, const JsonNode& record) {
-    const auto mapping = FindAttribute<ItemDataFieldAttribute>(field.attributes);
+    const auto mapping = ReflectionUtils::GetAttribute<ItemDataFieldAttribute>(field);
     if (!mapping)
         return;
     const std::string& key = mapping->key.empty() ? field.name : mapping->key;

@@ -38,12 +38,6 @@ public:
     std::vector<std::string> typeNames;
 };
 
-template <class T>
-Ref<T> FindAttribute(const std::vector<Ref<Object>>& attributes) {
-    const auto found = std::ranges::find_if(attributes, &AnyRef::Is<T>);
-    return found != attributes.end() ? found->template As<T>() : nullptr;
-}
-
 /// An item of the server profile. Its mapped fields are refreshed in place when a reply changes its record.
 class ItemData : public Object {
 public:

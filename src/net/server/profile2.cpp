@@ -1,5 +1,6 @@
 #include "net/server/profile2.h"
 
+#include "foundation/reflection/reflection_utils.h"
 #include "net/common/json_fields.h"
 #include "net/common/redaction.h"
 #include "net/common/subscriber_table.h"
@@ -62,7 +63,7 @@ Ref<ItemData> Cached(const std::string& key) {
 TypeRegistry BuildRegistry() {
     TypeRegistry registry;
     for (const Type* type : Type::All()) {
-        const auto claim = FindAttribute<ItemDataTypeAttribute>(type->Attributes());
+        const auto claim = ReflectionUtils::GetAttribute<ItemDataTypeAttribute>(*type);
         if (!claim)
             continue;
         for (const std::string& name : claim->typeName.empty() ? claim->typeNames : std::vector{claim->typeName}) {

@@ -39,7 +39,9 @@ class AnimatorPlayEventNode final : public CustomEventUnit {
         CustomEventUnit::Definition();
     }
 
-    EventHook GetHook(const GraphReference& reference) override { return NewHook("AnimatorPlayEvent_", reference->GetMachine()); }
+    EventHook GetHook(const GraphReference& reference) override {
+        return NewHook("AnimatorPlayEvent_", reference->GetMachine());
+    }
 
     Task<> FireWhenPlayed(GraphReference reference, Ref<Animator> animator, std::string name) {
         const auto isActive = [&] { return animator->GetGameObject()->ActiveInHierarchy(); };
@@ -52,7 +54,8 @@ class AnimatorPlayEventNode final : public CustomEventUnit {
 };
 
 const Registration registered[] = {
-    GeneralNode<AnimatorCurrentStateAnimationIsNameNode>("Ostwick.VisualScripting.AnimatorCurrentStateAnimationIsNameNode"),
+    GeneralNode<AnimatorCurrentStateAnimationIsNameNode>(
+        "Ostwick.VisualScripting.AnimatorCurrentStateAnimationIsNameNode"),
     GeneralNode<AnimatorPlayEventNode>("Ostwick.VisualScripting.AnimatorPlayEventNode"),
 };
 
