@@ -1,0 +1,329 @@
+#include "appcore/controllers/view_controllers.h"
+
+#include "appcore/variables/variables_storage_center.h"
+#include "appcore/views/application_view_manager.h"
+#include "appcore/views/view_animator.h"
+
+namespace Ostwick::ApplicationCore {
+namespace {
+
+/// Plays on the target's view child, or else its view animator. False when it has neither.
+bool PlayOn(const GameObject& target, std::string_view name, float elapsedTime, const Callback<>& done) {
+    if (const auto viewChild = target.GetComponent<ViewChild>())
+        viewChild->PlayAnimation(std::string(name), elapsedTime, done, done);
+    else if (const auto animator = target.GetComponent<ViewAnimator>())
+        animator->PlayAnimation(std::string(name), elapsedTime, done, done);
+    else
+        return false;
+    return true;
+}
+
+void BringToFront(const GameObject& target) {
+    if (const auto view = target.GetComponent<View>())
+        view->SetSiblingLast();
+    else if (target.GetTransform()->Parent())
+        target.GetTransform()->SetAsLastSibling();
+}
+
+bool IsHidden(const GameObject& target, bool askAnimator) {
+    if (const auto viewChild = target.GetComponent<ViewChild>()) {
+        const auto view = viewChild.As<View>();
+        return viewChild->CurrentAnimation() == HideAnimation || (view && view->CurrentStateAnimationIsName(HideAnimation));
+    }
+    const auto animator = askAnimator ? target.GetComponent<ViewAnimator>() : nullptr;
+    return animator && animator->CurrentAnimationName() == HideAnimation;
+}
+
+const auto registeredTarget =
+    Class<ToggleViewControllerTargetComponent>("Ostwick.ApplicationCore.ToggleViewControllerTargetComponent")
+        .Field("toggleViewControllerComponent", &ToggleViewControllerTargetComponent::toggleViewControllerComponent);
+
+} // namespace
+
+const Registration ToggleViewControllerComponent::registered =
+    Class<ToggleViewControllerComponent>("Ostwick.ApplicationCore.ToggleViewControllerComponent")
+        .Field("_changeByOnEnableIgnoreInitialize", &ToggleViewControllerComponent::_changeByOnEnableIgnoreInitialize)
+        .Field("_waitViewShownBeforeEnableInteractable", &ToggleViewControllerComponent::_waitViewShownBeforeEnableInteractable)
+        .Field("_viewChildOrViewAnimatorTargets", &ToggleViewControllerComponent::_viewChildOrViewAnimatorTargets)
+        .Field("_viewAssetKeys", &ToggleViewControllerComponent::_viewAssetKeys)
+        .Field("_viewAssetKeysOnlyForClose", &ToggleViewControllerComponent::_viewAssetKeysOnlyForClose)
+        .Field("_ifOnEnableToggleIsOnTrueThenSetElapsedTime", &ToggleViewControllerComponent::_ifOnEnableToggleIsOnTrueThenSetElapsedTime)
+        .Field("_ifOnEnableToggleIsOnFalseThenSetElapsedTime", &ToggleViewControllerComponent::_ifOnEnableToggleIsOnFalseThenSetElapsedTime)
+        .Field("_waitViewAnimationEndOtherToggle", &ToggleViewControllerComponent::_waitViewAnimationEndOtherToggle)
+        .Field("_buttonForAddControlViews", &ToggleViewControllerComponent::_buttonForAddControlViews)
+        .State("_toggle", &ToggleViewControllerComponent::_toggle)
+        .State("_instanceByAssetKeys", &ToggleViewControllerComponent::_instanceByAssetKeys)
+        .State("_prefabByAssetKeys", &ToggleViewControllerComponent::_prefabByAssetKeys)
+        .Method("Show", &ToggleViewControllerComponent::Show)
+        .Method("Hide", &ToggleViewControllerComponent::Hide);
+
+const Registration BetterToggleGroup::registered = Class<BetterToggleGroup>("Ostwick.ApplicationCore.BetterToggleGroup")
+                                                       .State("_lastShowAnimation", &BetterToggleGroup::_lastShowAnimation)
+                                                       .State("_nextHideAnimation", &BetterToggleGroup::_nextHideAnimation)
+                                                       .State("_nextShowAnimation", &BetterToggleGroup::_nextShowAnimation)
+                                                       .Property("toggles", &BetterToggleGroup::Toggles)
+                                                       .Method("GetActiveToggle", &BetterToggleGroup::GetActiveToggle)
+                                                       .Method("UpdateStateToggles", &BetterToggleGroup::UpdateStateToggles);
+
+const Registration ButtonViewControllerComponent::registered =
+    Class<ButtonViewControllerComponent>("Ostwick.ApplicationCore.ButtonViewControllerComponent")
+        .Field("_viewChildOrAnimator", &ButtonViewControllerComponent::_viewChildOrAnimator)
+        .Field("_animationName", &ButtonViewControllerComponent::_animationName)
+        .Field("_toggleViewControllerTargetComponentList", &ButtonViewControllerComponent::_toggleViewControllerTargetComponentList)
+        .Method("OnClick", &ButtonViewControllerComponent::OnClick);
+
+void ToggleViewControllerComponent::Awake() {
+    _toggle = GetComponent<Toggle>();
+    _isOn = _toggle->IsOn();
+    _toggle->onValueChanged += {this, &ToggleViewControllerComponent::ToggleOnValueChanged};
+}
+
+void ToggleViewControllerComponent::OnEnable() {
+    _needChange = !_waitViewAnimationEndOtherToggle && (_initialized || _changeByOnEnableIgnoreInitialize);
+}
+
+void ToggleViewControllerComponent::Update() {
+    if (!std::exchange(_needChange, false))
+        return;
+    const bool on = _toggle->IsOn();
+    OnChanged(on, on ? _ifOnEnableToggleIsOnTrueThenSetElapsedTime : _ifOnEnableToggleIsOnFalseThenSetElapsedTime, true);
+}
+
+void ToggleViewControllerComponent::ToggleOnValueChanged(bool newValue) {
+    if (IsDestroyed() || newValue == _isOn || (!newValue && _waitViewShownBeforeEnableInteractable && _viewInShowing))
+        return;
+    _isOn = newValue;
+    _toggle->SetInteractable(!newValue && !_waitViewShownBeforeEnableInteractable);
+    RemoveNullElements();
+    OnChanged(newValue, 0, false);
+}
+
+void ToggleViewControllerComponent::OnChanged(bool newValue, float elapsedTime, bool onEnable) {
+    if (_toggle->Group() && _waitViewAnimationEndOtherToggle)
+        _toggle->Group().Cast<BetterToggleGroup>()->UpdateStateToggles(elapsedTime, onEnable);
+    else if (newValue)
+        Show(nullptr, elapsedTime);
+    else
+        Hide(nullptr, elapsedTime);
+}
+
+void ToggleViewControllerComponent::Show(Callback<> onEnd, float elapsedTime) {
+    _viewInShowing = true;
+    const Callback<> onShown{this, [this, onEnd] {
+                                 _viewInShowing = false;
+                                 onEnd();
+                             }};
+    const Callback<> play{this, [=, this] {
+                              FirstInitialize();
+                              Play(true, elapsedTime, onShown);
+                          }};
+    LoadAssets({this, [this, play] { MakeInstances(play); }});
+}
+
+void ToggleViewControllerComponent::Hide(Callback<> onEnd, float elapsedTime) {
+    _toggle->SetIsOn(false);
+    Play(false, elapsedTime, {this, [this, onEnd] {
+                                  if (_toggle && !_showingIsOn)
+                                      _toggle->SetInteractable(true);
+                                  onEnd();
+                              }});
+}
+
+void ToggleViewControllerComponent::LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback) {
+    ApplicationViewManager::GetOrLoadView(assetKey, [callback](const Ref<View>& view) { callback(view ? view->GetGameObject() : nullptr); });
+}
+
+void ToggleViewControllerComponent::LoadFrom(size_t index, Callback<> onEnd) {
+    if (IsDestroyed())
+        return;
+    while (index < _viewAssetKeys.size() && _prefabByAssetKeys[_viewAssetKeys[index]])
+        ++index;
+    if (index >= _viewAssetKeys.size())
+        return onEnd();
+    const std::string key = _viewAssetKeys[index];
+    LoadAsset(key, {this, [=, this](const Ref<GameObject>& view) {
+                        _prefabByAssetKeys[key] = view;
+                        LoadFrom(index + 1, onEnd);
+                    }});
+}
+
+void ToggleViewControllerComponent::MakeInstances(const Callback<>& onEnd) {
+    for (const std::string& key : _viewAssetKeys) {
+        if (Ref<GameObject>& instance = _instanceByAssetKeys[key]; !instance) {
+            instance = _prefabByAssetKeys[key];
+            _viewChildOrViewAnimatorTargets.push_back(instance);
+            _initialized = false;
+        }
+    }
+    onEnd();
+}
+
+void ToggleViewControllerComponent::Play(bool show, float elapsedTime, const Callback<>& onCompleted) {
+    _showingIsOn = _toggle->IsOn();
+    // One more than the targets, so that it cannot run out while they are still being started.
+    const auto waiting = std::make_shared<int>(1);
+    const Callback<> done = [waiting, onCompleted] {
+        if (--*waiting == 0)
+            onCompleted();
+    };
+    const auto play = [&](const Ref<GameObject>& target, bool closesOnly) {
+        if (!target || (!show && IsHidden(*target, closesOnly)))
+            return;
+        if (show)
+            BringToFront(*target);
+        ++*waiting;
+        if (!PlayOn(*target, show ? ShowAnimation : HideAnimation, elapsedTime, done)) {
+            target->SetActive(show);
+            done();
+        }
+    };
+    for (const Ref<GameObject>& target : std::vector(_viewChildOrViewAnimatorTargets))
+        play(target, false);
+    for (const std::string& key : show ? std::vector<std::string>() : _viewAssetKeysOnlyForClose)
+        play(VariablesStorageCenter::GetGameObject(key), true);
+    done();
+}
+
+void ToggleViewControllerComponent::StopFollowingTargets() {
+    for (const Ref<GameObject>& target : _viewChildOrViewAnimatorTargets) {
+        if (const auto viewChild = target ? target->GetComponent<ViewChild>() : nullptr)
+            viewChild->UnregisterOnAnimationStart({this, &ToggleViewControllerComponent::OnChangeToHide});
+    }
+}
+
+void ToggleViewControllerComponent::FirstInitialize() {
+    if (std::exchange(_initialized, true))
+        return;
+    StopFollowingTargets();
+    for (const Ref<GameObject>& target : _viewChildOrViewAnimatorTargets) {
+        const auto viewChild = target ? target->GetComponent<ViewChild>() : nullptr;
+        if (!viewChild)
+            continue;
+        viewChild->RegisterOnAnimationStart({this, &ToggleViewControllerComponent::OnChangeToHide});
+        const auto link = target->GetOrAddComponent<ToggleViewControllerTargetComponent>();
+        link->toggleViewControllerComponent = this;
+        if (_buttonForAddControlViews)
+            _buttonForAddControlViews->AddToggleViewControllerTargetComponentToControl(link);
+    }
+}
+
+void ToggleViewControllerComponent::OnChangeToHide(const std::string& animationName) {
+    if (animationName == HideAnimation) {
+        _toggle->SetIsOnWithoutNotify(false);
+        _isOn = _toggle->IsOn();
+    }
+    _toggle->SetInteractable(false);
+}
+
+void BetterToggleGroup::OnEnable() {
+    ToggleGroup::OnEnable();
+    StartCoroutine(ShowActiveNextFrame());
+}
+
+Routine BetterToggleGroup::ShowActiveNextFrame() {
+    co_await NextFrame();
+    if (const int index = IndexOfActive(); index != none)
+        UpdateStateToggles(ControllerAt(index)->IfOnEnableToggleIsOnTrueThenSetElapsedTime(), true);
+}
+
+int BetterToggleGroup::IndexOfActive() const {
+    const auto toggles = Toggles();
+    const auto active = std::ranges::find_if(toggles, [](const Ref<Toggle>& toggle) { return toggle->IsOn(); });
+    return active == toggles.end() ? none : static_cast<int>(active - toggles.begin());
+}
+
+Ref<Toggle> BetterToggleGroup::GetActiveToggle() const {
+    const auto toggles = Toggles();
+    return _currentActiveToggleIndex == none ? nullptr : At(toggles, _currentActiveToggleIndex);
+}
+
+Ref<ToggleViewControllerComponent> BetterToggleGroup::ControllerAt(int index) const {
+    const auto toggles = Toggles();
+    const auto controller = At(toggles, index)->GetComponent<ToggleViewControllerComponent>();
+    if (!controller)
+        throw InvalidOperationError(fmt::format("The toggle \"{}\" has no view controller.", toggles[index]->Name()));
+    return controller;
+}
+
+void BetterToggleGroup::UpdateStateToggles(float elapsedTime, bool onEnable) {
+    const int index = _currentActiveToggleIndex = IndexOfActive();
+    if (index == none || (index == _previousActiveToggleIndex && !onEnable))
+        return;
+    const auto shown = ControllerAt(index);
+    // Set first: hiding turns a toggle off, which comes back here.
+    const int previous = std::exchange(_previousActiveToggleIndex, index);
+    if (previous != none && previous != index)
+        AddToHideAnimationQueue(_lastShowAnimation ? _lastShowAnimation : ControllerAt(previous), elapsedTime);
+    AddToShowAnimationQueue(shown, elapsedTime);
+}
+
+void BetterToggleGroup::AddToHideAnimationQueue(Ref<ToggleViewControllerComponent> controller, float elapsedTime) {
+    _nextHideAnimation = std::move(controller);
+    CheckForRun(true, elapsedTime);
+}
+
+void BetterToggleGroup::AddToShowAnimationQueue(Ref<ToggleViewControllerComponent> controller, float elapsedTime) {
+    _nextShowAnimation = std::move(controller);
+    CheckForRun(true, elapsedTime);
+}
+
+void BetterToggleGroup::CheckForRun(bool first, float elapsedTime) {
+    if (_isRunning && first)
+        return;
+    _isRunning = true;
+    // Hiding what is about to be shown again would turn its toggle off.
+    if (_nextHideAnimation == _nextShowAnimation)
+        _nextHideAnimation = nullptr;
+    if (_nextHideAnimation && _nextShowAnimation)
+        std::exchange(_nextHideAnimation, nullptr)->Hide({this, [=, this] { ShowQueued(elapsedTime); }}, elapsedTime);
+    else
+        ShowQueued(elapsedTime);
+}
+
+void BetterToggleGroup::ShowQueued(float elapsedTime) {
+    if (!_nextShowAnimation) {
+        _isRunning = false;
+        return;
+    }
+    const auto shown = std::exchange(_nextShowAnimation, nullptr);
+    _lastShowAnimation = shown;
+    shown->Show({this, [this] { CheckForRun(false, 0); }}, elapsedTime);
+}
+
+Callback<> ButtonController::LockButton() {
+    const auto button = GetComponent<Button>();
+    button->SetInteractable(false);
+    return [button] { button->SetInteractable(true); };
+}
+
+void ButtonViewControllerComponent::Awake() {
+    ButtonController::Awake();
+    if (const auto view = _viewChildOrAnimator ? _viewChildOrAnimator->GetComponent<View>() : nullptr) {
+        view->RegisterOnAnimationStart([button = GetComponent<Button>()](const std::string& name) {
+            if (name == ShowAnimation)
+                button->SetInteractable(true);
+        });
+    }
+}
+
+void ButtonViewControllerComponent::OnClick() {
+    const Ref<GameObject> target = _viewChildOrAnimator;
+    if (!target)
+        return;
+    const Callback<> done = LockButton();
+    const auto link = target->GetComponent<ToggleViewControllerTargetComponent>();
+    const bool show = _animationName == ShowAnimation;
+    if (!link || !link->toggleViewControllerComponent || (!show && _animationName != HideAnimation)) {
+        if (!PlayOn(*target, _animationName, 0, done))
+            done();
+        return;
+    }
+    const auto change = show ? &ToggleViewControllerComponent::Show : &ToggleViewControllerComponent::Hide;
+    (*Ref(link->toggleViewControllerComponent).*change)(done, 0);
+    for (const auto& other : std::vector(_toggleViewControllerTargetComponentList)) {
+        if (const auto controller = other ? other->toggleViewControllerComponent : nullptr)
+            (*controller.*change)(nullptr, 0);
+    }
+}
+
+} // namespace Ostwick::ApplicationCore
