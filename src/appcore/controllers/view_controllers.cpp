@@ -2,7 +2,7 @@
 
 #include "appcore/variables/variables_storage_center.h"
 #include "appcore/views/application_view_manager.h"
-#include "appcore/views/view_animator.h"
+#include "appcore/animation/view_animator.h"
 
 namespace Ostwick::ApplicationCore {
 namespace {

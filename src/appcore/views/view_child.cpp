@@ -1,7 +1,7 @@
 #include "appcore/views/view_child.h"
 
 #include "appcore/cameras/environment_camera.h"
-#include "appcore/views/view_animator.h"
+#include "appcore/animation/view_animator.h"
 #include "appcore/views/view_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"

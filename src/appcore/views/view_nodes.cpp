@@ -1,5 +1,5 @@
 #include "appcore/views/application_view_manager.h"
-#include "appcore/views/view_animator.h"
+#include "appcore/animation/view_animator.h"
 #include "scripting/events/custom_event_unit.h"
 #include "scripting/events/multiple_custom_event_unit.h"
 
