@@ -82,7 +82,9 @@ public:
     void SetWidth(float value) { _width = std::max(_width, value); }
 
 private:
-    void LateUpdate() override { UI::RectTransformExtensions::SetWidth(GetComponent<RectTransform>(), std::exchange(_width, 0)); }
+    void LateUpdate() override {
+        UI::RectTransformExtensions::SetWidth(GetComponent<RectTransform>(), std::exchange(_width, 0));
+    }
 
     float _width = 0;
 };
@@ -92,7 +94,9 @@ public:
     Ref<RectTransform_SetWidthTarget> setWidthTarget;
 
 private:
-    void Update() override { setWidthTarget->SetWidth(UI::RectTransformExtensions::GetWidth(GetComponent<RectTransform>())); }
+    void Update() override {
+        setWidthTarget->SetWidth(UI::RectTransformExtensions::GetWidth(GetComponent<RectTransform>()));
+    }
 };
 
 const Registration registered[] = {

@@ -1,8 +1,8 @@
 #include "appcore/controllers/view_controllers.h"
 
+#include "appcore/animation/view_animator.h"
 #include "appcore/variables/variables_storage_center.h"
 #include "appcore/views/application_view_manager.h"
-#include "appcore/animation/view_animator.h"
 
 namespace Ostwick::ApplicationCore {
 namespace {
@@ -28,7 +28,8 @@ void BringToFront(const GameObject& target) {
 bool IsHidden(const GameObject& target, bool askAnimator) {
     if (const auto viewChild = target.GetComponent<ViewChild>()) {
         const auto view = viewChild.As<View>();
-        return viewChild->CurrentAnimation() == HideAnimation || (view && view->CurrentStateAnimationIsName(HideAnimation));
+        return viewChild->CurrentAnimation() == HideAnimation ||
+               (view && view->CurrentStateAnimationIsName(HideAnimation));
     }
     const auto animator = askAnimator ? target.GetComponent<ViewAnimator>() : nullptr;
     return animator && animator->CurrentAnimationName() == HideAnimation;
@@ -43,12 +44,15 @@ const auto registeredTarget =
 const Registration ToggleViewControllerComponent::registered =
     Class<ToggleViewControllerComponent>("Ostwick.ApplicationCore.ToggleViewControllerComponent")
         .Field("_changeByOnEnableIgnoreInitialize", &ToggleViewControllerComponent::_changeByOnEnableIgnoreInitialize)
-        .Field("_waitViewShownBeforeEnableInteractable", &ToggleViewControllerComponent::_waitViewShownBeforeEnableInteractable)
+        .Field("_waitViewShownBeforeEnableInteractable",
+               &ToggleViewControllerComponent::_waitViewShownBeforeEnableInteractable)
         .Field("_viewChildOrViewAnimatorTargets", &ToggleViewControllerComponent::_viewChildOrViewAnimatorTargets)
         .Field("_viewAssetKeys", &ToggleViewControllerComponent::_viewAssetKeys)
         .Field("_viewAssetKeysOnlyForClose", &ToggleViewControllerComponent::_viewAssetKeysOnlyForClose)
-        .Field("_ifOnEnableToggleIsOnTrueThenSetElapsedTime", &ToggleViewControllerComponent::_ifOnEnableToggleIsOnTrueThenSetElapsedTime)
-        .Field("_ifOnEnableToggleIsOnFalseThenSetElapsedTime", &ToggleViewControllerComponent::_ifOnEnableToggleIsOnFalseThenSetElapsedTime)
+        .Field("_ifOnEnableToggleIsOnTrueThenSetElapsedTime",
+               &ToggleViewControllerComponent::_ifOnEnableToggleIsOnTrueThenSetElapsedTime)
+        .Field("_ifOnEnableToggleIsOnFalseThenSetElapsedTime",
+               &ToggleViewControllerComponent::_ifOnEnableToggleIsOnFalseThenSetElapsedTime)
         .Field("_waitViewAnimationEndOtherToggle", &ToggleViewControllerComponent::_waitViewAnimationEndOtherToggle)
         .Field("_buttonForAddControlViews", &ToggleViewControllerComponent::_buttonForAddControlViews)
         .State("_toggle", &ToggleViewControllerComponent::_toggle)
@@ -57,19 +61,21 @@ const Registration ToggleViewControllerComponent::registered =
         .Method("Show", &ToggleViewControllerComponent::Show)
         .Method("Hide", &ToggleViewControllerComponent::Hide);
 
-const Registration BetterToggleGroup::registered = Class<BetterToggleGroup>("Ostwick.ApplicationCore.BetterToggleGroup")
-                                                       .State("_lastShowAnimation", &BetterToggleGroup::_lastShowAnimation)
-                                                       .State("_nextHideAnimation", &BetterToggleGroup::_nextHideAnimation)
-                                                       .State("_nextShowAnimation", &BetterToggleGroup::_nextShowAnimation)
-                                                       .Property("toggles", &BetterToggleGroup::Toggles)
-                                                       .Method("GetActiveToggle", &BetterToggleGroup::GetActiveToggle)
-                                                       .Method("UpdateStateToggles", &BetterToggleGroup::UpdateStateToggles);
+const Registration BetterToggleGroup::registered =
+    Class<BetterToggleGroup>("Ostwick.ApplicationCore.BetterToggleGroup")
+        .State("_lastShowAnimation", &BetterToggleGroup::_lastShowAnimation)
+        .State("_nextHideAnimation", &BetterToggleGroup::_nextHideAnimation)
+        .State("_nextShowAnimation", &BetterToggleGroup::_nextShowAnimation)
+        .Property("toggles", &BetterToggleGroup::Toggles)
+        .Method("GetActiveToggle", &BetterToggleGroup::GetActiveToggle)
+        .Method("UpdateStateToggles", &BetterToggleGroup::UpdateStateToggles);
 
 const Registration ButtonViewControllerComponent::registered =
     Class<ButtonViewControllerComponent>("Ostwick.ApplicationCore.ButtonViewControllerComponent")
         .Field("_viewChildOrAnimator", &ButtonViewControllerComponent::_viewChildOrAnimator)
         .Field("_animationName", &ButtonViewControllerComponent::_animationName)
-        .Field("_toggleViewControllerTargetComponentList", &ButtonViewControllerComponent::_toggleViewControllerTargetComponentList)
+        .Field("_toggleViewControllerTargetComponentList",
+               &ButtonViewControllerComponent::_toggleViewControllerTargetComponentList)
         .Method("OnClick", &ButtonViewControllerComponent::OnClick);
 
 void ToggleViewControllerComponent::Awake() {
@@ -86,7 +92,8 @@ void ToggleViewControllerComponent::Update() {
     if (!std::exchange(_needChange, false))
         return;
     const bool on = _toggle->IsOn();
-    OnChanged(on, on ? _ifOnEnableToggleIsOnTrueThenSetElapsedTime : _ifOnEnableToggleIsOnFalseThenSetElapsedTime, true);
+    OnChanged(on, on ? _ifOnEnableToggleIsOnTrueThenSetElapsedTime : _ifOnEnableToggleIsOnFalseThenSetElapsedTime,
+              true);
 }
 
 void ToggleViewControllerComponent::ToggleOnValueChanged(bool newValue) {
@@ -130,7 +137,8 @@ void ToggleViewControllerComponent::Hide(Callback<> onEnd, float elapsedTime) {
 }
 
 void ToggleViewControllerComponent::LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback) {
-    ApplicationViewManager::GetOrLoadView(assetKey, [callback](const Ref<View>& view) { callback(view ? view->GetGameObject() : nullptr); });
+    ApplicationViewManager::GetOrLoadView(
+        assetKey, [callback](const Ref<View>& view) { callback(view ? view->GetGameObject() : nullptr); });
 }
 
 void ToggleViewControllerComponent::LoadFrom(size_t index, Callback<> onEnd) {

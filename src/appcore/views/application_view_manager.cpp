@@ -20,7 +20,8 @@ void OnViewLoaded(const std::string& assetKey, const Ref<GameObject>& viewTempla
     if (viewTemplate && !viewTemplate->GetComponent<View>())
         Log::Error(fmt::format("The content \"{}\" is no view.", assetKey));
     else if (viewTemplate)
-        Log::Guard(viewTemplate, [&] { shared->views[assetKey] = view = Instantiate(viewTemplate->GetComponent<View>()); });
+        Log::Guard(viewTemplate,
+                   [&] { shared->views[assetKey] = view = Instantiate(viewTemplate->GetComponent<View>()); });
     if (const auto waiting = shared->viewsInLoading.extract(assetKey))
         waiting.mapped()(view);
 }
@@ -87,12 +88,14 @@ void ApplicationViewManager::GetOrLoadView(const std::string& assetKey, const Ca
     shared->viewsInLoading[assetKey] += callback.Required();
     if (!isLoading) {
         AssetReferenceExt::PerfectLoadAssetAsync<GameObject>(
-            New<AssetReference>(assetKey), [assetKey](const Ref<GameObject>& loaded) { OnViewLoaded(assetKey, loaded); });
+            New<AssetReference>(assetKey),
+            [assetKey](const Ref<GameObject>& loaded) { OnViewLoaded(assetKey, loaded); });
     }
 }
 
 Ref<ViewLayer> ApplicationViewManager::GetLayer_(std::string_view layerName) const {
-    const auto found = std::ranges::find_if(_layers, [&](const Ref<ViewLayer>& layer) { return layer && layer->Name() == layerName; });
+    const auto found =
+        std::ranges::find_if(_layers, [&](const Ref<ViewLayer>& layer) { return layer && layer->Name() == layerName; });
     return found == _layers.end() ? nullptr : *found;
 }
 

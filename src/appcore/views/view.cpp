@@ -1,7 +1,7 @@
 #include "appcore/views/view.h"
 
-#include "appcore/views/application_view_manager.h"
 #include "appcore/animation/view_animator.h"
+#include "appcore/views/application_view_manager.h"
 
 namespace Ostwick::ApplicationCore {
 namespace {

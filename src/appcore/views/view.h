@@ -13,7 +13,9 @@ class View : public ViewChild {
 public:
     /// The last animation that was played; it stays when that has ended.
     const std::string& CurrentStateAnimationName() const { return _currentStateAnimationName; }
-    bool CurrentStateAnimationIsName(std::string_view animationName) const { return _currentStateAnimationName == animationName; }
+    bool CurrentStateAnimationIsName(std::string_view animationName) const {
+        return _currentStateAnimationName == animationName;
+    }
 
     void RebuildViewChildsList() override {}
     /// Ends when its own animator and every part have. Another name played meanwhile interrupts it.
@@ -53,7 +55,9 @@ public:
 
     void SetActive(bool value) { GetGameObject()->SetActive(value); }
     void AddView(const Ref<View>& view);
-    void RebuildViewChildsList() override { ViewChild::RebuildViewChildsList(); } // NOLINT(bugprone-parent-virtual-call)
+    void RebuildViewChildsList() override {
+        ViewChild::RebuildViewChildsList();
+    } // NOLINT(bugprone-parent-virtual-call)
 
 private:
     void Start() override {}

@@ -1,7 +1,7 @@
 #include "appcore/views/view_child.h"
 
-#include "appcore/cameras/environment_camera.h"
 #include "appcore/animation/view_animator.h"
+#include "appcore/cameras/environment_camera.h"
 #include "appcore/views/view_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
@@ -10,7 +10,8 @@ namespace Ostwick::ApplicationCore {
 
 const Registration ViewChild::registered =
     Class<ViewChild>("Ostwick.ApplicationCore.ViewChild")
-        .Field("_toggleForDisableInteractableInAnimationProcess", &ViewChild::_toggleForDisableInteractableInAnimationProcess)
+        .Field("_toggleForDisableInteractableInAnimationProcess",
+               &ViewChild::_toggleForDisableInteractableInAnimationProcess)
         .Field("_ignoreDisableInHiddenState", &ViewChild::_ignoreDisableInHiddenState)
         .Field("_viewAnimator", &ViewChild::_viewAnimator)
         .Field("_viewChilds", &ViewChild::_viewChilds)

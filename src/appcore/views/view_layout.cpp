@@ -57,13 +57,15 @@ const Registration registeredComponents[] = {
 } // namespace
 
 const Registration HorizontalUpdateOrderViewChildOverrideComponent::registered =
-    Class<HorizontalUpdateOrderViewChildOverrideComponent>("Ostwick.ApplicationCore.HorizontalUpdateOrderViewChildOverrideComponent")
+    Class<HorizontalUpdateOrderViewChildOverrideComponent>(
+        "Ostwick.ApplicationCore.HorizontalUpdateOrderViewChildOverrideComponent")
         .Field("_progress", &HorizontalUpdateOrderViewChildOverrideComponent::_progress)
         .Method("UpdateProgress", &HorizontalUpdateOrderViewChildOverrideComponent::UpdateProgress);
 
 void UpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(const Ref<ViewChild>& viewChild) {
     float z = 0;
-    for (const auto children = SwitchedOn(viewChild->ViewChilds()); const Ref<ViewChild>& child : children | std::views::reverse) {
+    for (const auto children = SwitchedOn(viewChild->ViewChilds());
+         const Ref<ViewChild>& child : children | std::views::reverse) {
         Transform& transform = *child->GetTransform();
         transform.SetLocalPosition(Vector3(Vector2(transform.LocalPosition()), z));
         z += child->Far();
@@ -79,7 +81,8 @@ void HorizontalUpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(co
     }
 }
 
-void HorizontalUpdateOrderViewChildOverrideComponent::SetProgressViewChild(const Ref<ViewChild>& viewChild, float childProgress) {
+void HorizontalUpdateOrderViewChildOverrideComponent::SetProgressViewChild(const Ref<ViewChild>& viewChild,
+                                                                           float childProgress) {
     for (const Ref<Canvas>& canvas : viewChild->GetCanvases()) {
         if (canvas->GetTransform()->ChildCount() == 0)
             continue;

@@ -1,5 +1,5 @@
-#include "appcore/views/application_view_manager.h"
 #include "appcore/animation/view_animator.h"
+#include "appcore/views/application_view_manager.h"
 #include "scripting/events/custom_event_unit.h"
 #include "scripting/events/multiple_custom_event_unit.h"
 
@@ -24,11 +24,12 @@ class ApplicationViewManagerGetOrLoadView final : public MultipleCustomEventUnit
             if (!key)
                 throw ArgumentError("There is no key to load a view by.");
             const auto point = ListenPerCall(flow, "ApplicationViewManagerGetOrLoadView_", _onComplete);
-            ApplicationViewManager::GetOrLoadView(*key, {this, [this, point, reference = flow.Reference()](const Ref<View>& view) {
-                                                             _view = view;
-                                                             Fire(reference, point->hook);
-                                                             point->Unregister();
-                                                         }});
+            ApplicationViewManager::GetOrLoadView(
+                *key, {this, [this, point, reference = flow.Reference()](const Ref<View>& view) {
+                           _view = view;
+                           Fire(reference, point->hook);
+                           point->Unregister();
+                       }});
         });
         _onComplete = ControlOutput("onComplete");
     }
@@ -80,8 +81,9 @@ class ViewPlayAnimationNode final : public PlayAnimationNode {
 
 class ViewAnimatorPlayAnimation final : public PlayAnimationNode {
     void Definition() override {
-        DefinePlay<ViewAnimator>("viewAnimator", "ViewAnimatorPlayAnimation_",
-                                 [](const Value& value) { return value.As<Ref<GameObject>>()->GetComponent<ViewAnimator>(); });
+        DefinePlay<ViewAnimator>("viewAnimator", "ViewAnimatorPlayAnimation_", [](const Value& value) {
+            return value.As<Ref<GameObject>>()->GetComponent<ViewAnimator>();
+        });
     }
 };
 
@@ -147,16 +149,18 @@ Node<T> ViewNode(std::string_view name, std::string_view title) {
 const Registration registered[] = {
     ManagerNode<ApplicationViewManagerGetOrLoadView>("Ostwick.ApplicationCore.ApplicationViewManagerGetOrLoadView",
                                                      "ApplicationViewManager.GetOrLoadView"),
-    ManagerNode<ApplicationViewManagerSetActiveLayerNode>("Ostwick.ApplicationCore.ApplicationViewManagerSetActiveLayerNode",
-                                                          "ApplicationViewManager.SetActiveLayer"),
+    ManagerNode<ApplicationViewManagerSetActiveLayerNode>(
+        "Ostwick.ApplicationCore.ApplicationViewManagerSetActiveLayerNode", "ApplicationViewManager.SetActiveLayer"),
     ViewNode<ViewPlayAnimationNode>("Ostwick.ApplicationCore.ViewPlayAnimationNode", "View.PlayAnimation"),
     ViewNode<ViewCurrentStateAnimationIsNameNode>("Ostwick.ApplicationCore.ViewCurrentStateAnimationIsNameNode",
                                                   "View.CurrentStateAnimationIsName"),
-    ViewNode<ViewAnimatorPlayAnimation>("Ostwick.ApplicationCore.ViewAnimatorPlayAnimation", "ViewAnimator.PlayAnimation"),
+    ViewNode<ViewAnimatorPlayAnimation>("Ostwick.ApplicationCore.ViewAnimatorPlayAnimation",
+                                        "ViewAnimator.PlayAnimation"),
     ViewNode<ViewAnimatorCurrentAnimationIsName>("Ostwick.ApplicationCore.ViewAnimatorCurrentAnimationIsName",
                                                  "ViewAnimator.CurrentAnimationIsName"),
     ViewNode<ViewChildRegisterOnAnimationEndOrInterruptNode>(
-        "Ostwick.ApplicationCore.ViewChildRegisterOnAnimationEndOrInterruptNode", "ViewChild.RegisterOnAnimationEndOrInterrupt"),
+        "Ostwick.ApplicationCore.ViewChildRegisterOnAnimationEndOrInterruptNode",
+        "ViewChild.RegisterOnAnimationEndOrInterrupt"),
 };
 
 } // namespace

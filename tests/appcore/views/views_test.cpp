@@ -1,0 +1,182 @@
+#include "appcore/cameras/environment_camera.h"
+#include "appcore/controllers/view_controllers.h"
+#include "appcore/views/application_view_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "support/ui_test.h"
+#include "ui/toggles/active_camera_for_raycast.h"
+
+namespace Ostwick::ApplicationCore {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+/// More frames than "Show" or "Hide" takes.
+constexpr int clipFrames = 40;
+
+/// In content, "~" stands for this library's namespace.
+std::string Qualified(std::string_view content) {
+    return Text::Replace(content, "~", "Ostwick.ApplicationCore.");
+}
+
+class ViewsTest : public Zendra::Testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Spawn(Qualified(R"({"name": "Manager", "components": [{"type": "~ApplicationViewManager",
+                "_layersContainer": {"object": "Manager/View/Layers"}, "_layers": [{"object": "Manager/View/Layers/Windows"}]}],
+            "children": [{"name": "View", "children": [{"name": "Layers", "components": [{"type": "~ViewChild"}],
+                "children": [{"name": "Windows", "components": [{"type": "~ViewLayer", "applicationViewManager": {"object": "Manager"}}]}]}]}]})"));
+        for (const char* key : {"A", "B", "C"})
+            AddView(key);
+    }
+
+    /// A view of one part, which takes half a second to show or hide.
+    void AddView(const std::string& key) {
+        AddContent(key, Qualified(Text::Replace(R"({"template": {"name": "KEY", "components": [
+                {"type": "~View", "_layerName": "Windows", "_viewChilds": [{"object": "KEYPart"}]}],
+            "children": [{"name": "KEYPart", "components": [
+                {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
+                    {"name": "Show", "clip": {"name": "Show", "length": 0.5}},
+                    {"name": "Hide", "clip": {"name": "Hide", "length": 0.5}}]}]}},
+                {"type": "~ViewAnimator", "_animator": {"object": "KEYPart"}},
+                {"type": "~ViewChild", "_viewAnimator": {"object": "KEYPart"}}]}]}})",
+                                                "KEY", key)));
+    }
+
+    Ref<View> Load(const std::string& key) {
+        std::optional<Ref<View>> loaded;
+        ApplicationViewManager::GetOrLoadView(key, [&](const Ref<View>& view) { loaded = view; });
+        EXPECT_TRUE(StepUntil([&] { return loaded.has_value(); }));
+        Step(3);
+        return loaded.value();
+    }
+
+    static bool IsShown(const Ref<View>& view) {
+        return view->ViewChilds().at(0)->GetGameObject()->ActiveInHierarchy();
+    }
+    Callback<> Note(std::string what) {
+        return [this, what] { notes.push_back(what); };
+    }
+
+    std::vector<std::string> notes;
+};
+
+TEST_F(ViewsTest, AViewLoadsOnceAndItsPartsStackInItsLayer) {
+    std::vector<Ref<View>> told;
+    for (int i = 0; i < 2; ++i)
+        ApplicationViewManager::GetOrLoadView("A", [&](const Ref<View>& view) { told.push_back(view); });
+    const auto a = Load("A");
+    const auto b = Load("B");
+    EXPECT_THAT(told, ElementsAre(a, a));
+
+    const auto back = a->ViewChilds().at(0);
+    const auto front = b->ViewChilds().at(0);
+    EXPECT_EQ(back->GetTransform()->Parent()->Name(), "Windows");
+    EXPECT_EQ(a->GetTransform()->Parent()->Name(), "ViewsContainer");
+    EXPECT_EQ(front->CurrentOrderPlane(), back->CurrentOrderPlane() + 1);
+    a->SetSiblingLast();
+    Step();
+    EXPECT_EQ(back->CurrentOrderPlane(), front->CurrentOrderPlane() + 1);
+
+    Destroy(a->GetGameObject());
+    Step(2);
+    EXPECT_FALSE(back);
+    EXPECT_TRUE(Load("A"));
+}
+
+TEST_F(ViewsTest, AFailedLoadIsRetriedByTheNextRequest) {
+    EXPECT_FALSE(Load("Late"));
+    EXPECT_THAT(TakeFailures(), Not(IsEmpty()));
+    AddView("Late");
+    EXPECT_TRUE(Load("Late"));
+}
+
+TEST_F(ViewsTest, APlayEndsWithItsPartsOrIsInterrupted) {
+    const auto view = Load("A");
+    view->PlayAnimation("Show", 0, Note("shown"), Note("show cut"));
+    Step(10);
+    EXPECT_THAT(notes, IsEmpty());
+    Step(clipFrames);
+    view->PlayAnimation("Show", 0, Note("shown again"), Note("show cut"));
+    Step(10);
+    view->PlayAnimation("Hide", 0, Note("hidden"), Note("hide cut"));
+    Step(10);
+    EXPECT_TRUE(IsShown(view));
+    Step(clipFrames);
+    EXPECT_THAT(notes, ElementsAre("shown", "show cut", "hidden"));
+    EXPECT_FALSE(IsShown(view));
+}
+
+TEST_F(ViewsTest, AHideStartedFromTheEndOfShowSwitchesThePartOff) {
+    const auto view = Load("A");
+    const auto part = view->ViewChilds().at(0);
+    part->PlayAnimation("Show", 0, [&] { part->PlayAnimation("Hide", 0, Note("hidden"), nullptr); }, nullptr);
+    Step(2 * clipFrames);
+    EXPECT_THAT(notes, ElementsAre("hidden"));
+    EXPECT_FALSE(IsShown(view));
+}
+
+TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
+    std::vector<std::string> tabs;
+    for (const char* key : {"A", "B", "C"}) {
+        tabs.push_back(Text::Replace(
+            R"({"name": "KEY", "components": [{"type": "Zendra.Toggle", "isOn": false, "group": {"object": "Tabs"}},
+            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["KEY"], "_waitViewAnimationEndOtherToggle": true}]})",
+            "KEY", key));
+    }
+    const auto group = Spawn(Qualified(
+        fmt::format(R"({{"name": "Tabs", "components": [{{"type": "~BetterToggleGroup"}}], "children": [{}]}})",
+                    Text::Join(tabs, ","))));
+    const auto a = Load("A");
+    for (const auto& tab : group->GetComponentsInChildren<Toggle>()) {
+        tab->SetIsOn(true);
+        Step(5);
+    }
+    Step(4 * clipFrames);
+    EXPECT_FALSE(IsShown(a));
+    EXPECT_FALSE(SceneManager::FindObject("BPart"));
+    EXPECT_TRUE(IsShown(Load("C")));
+}
+
+TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
+    const auto part = Load("A")->ViewChilds().at(0);
+    const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
+        {"type": "~ButtonViewControllerComponent", "_animationName": "Hide"}]})"))
+                            ->GetComponent<Button>();
+    const auto controller = button->GetComponent<ButtonViewControllerComponent>();
+    TypeOf<Ref<ButtonViewControllerComponent>>()
+        .FindMember("_viewChildOrAnimator")
+        ->Set(controller, part->GetGameObject());
+    button->onClick();
+    Step(5);
+    EXPECT_FALSE(button->Interactable());
+    part->PlayAnimation("Show", 0, nullptr, nullptr);
+    Step(5);
+    EXPECT_TRUE(button->Interactable());
+
+    const auto layerButton = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
+        {"type": "~ButtonViewLayerControllerComponent"}]})"))
+                                 ->GetComponent<Button>();
+    layerButton->onClick();
+    EXPECT_TRUE(layerButton->Interactable());
+}
+
+TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
+    const auto spawn = [&] {
+        return Spawn(
+            Qualified(R"({"components": [{"type": "Zendra.Camera", "depth": 1}, {"type": "Zendra.AudioListener"},
+            {"type": "~EnvironmentCamera"}]})"));
+    };
+    const auto older = spawn();
+    const auto newer = spawn();
+    EXPECT_FALSE(older->GetComponent<AudioListener>()->Enabled());
+    EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), newer->GetComponent<Camera>());
+    newer->SetActive(false);
+    EXPECT_TRUE(older->GetComponent<AudioListener>()->Enabled());
+    EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), older->GetComponent<Camera>());
+}
+
+} // namespace
+} // namespace Ostwick::ApplicationCore
