@@ -9,10 +9,11 @@ namespace Zendra {
 namespace {
 
 PerBoot<std::vector<Ref<CameraBrain>>> enabledBrains;
+PerBoot<Callback<>> anyUpdated;
 
 const FrameHook driveCameras(FramePhase::Cameras, [] {
     for (const Ref<CameraBrain>& brain : std::vector(*enabledBrains))
-        Log::Guard(brain, [&] { brain->Drive(); });
+        Log::Guard(brain, [&] { brain->Drive(); (*anyUpdated)(); });
 });
 
 const Registration records[] = {
@@ -36,6 +37,10 @@ const Registration CameraBrain::registered = Class<CameraBrain>("Zendra.CameraBr
                                                  .State("_outgoing", &CameraBrain::_outgoing)
                                                  .Property("liveCamera", &CameraBrain::LiveCamera)
                                                  .Property("isBlending", &CameraBrain::IsBlending);
+
+Callback<>& CameraBrain::OnAnyUpdated() {
+    return *anyUpdated;
+}
 
 void CameraBrain::Drive() {
     const Ref<Camera> camera = GetComponent<Camera>();

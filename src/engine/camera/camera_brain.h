@@ -22,6 +22,9 @@ struct CustomCameraBlend {
 /// While there is none the camera stays where it is, and the next one is cut to.
 class CameraBrain final : public Component {
 public:
+    /// Raised each time a brain has had its turn. Subscriptions last for one boot.
+    static Callback<>& OnAnyUpdated();
+
     const Ref<VirtualCamera>& LiveCamera() const { return _live; }
     bool IsBlending() const { return _blend.style != BlendStyle::Cut && _blendedSeconds < _blend.seconds; }
 
