@@ -13,7 +13,10 @@ PerBoot<Callback<>> anyUpdated;
 
 const FrameHook driveCameras(FramePhase::Cameras, [] {
     for (const Ref<CameraBrain>& brain : std::vector(*enabledBrains))
-        Log::Guard(brain, [&] { brain->Drive(); (*anyUpdated)(); });
+        Log::Guard(brain, [&] {
+            brain->Drive();
+            (*anyUpdated)();
+        });
 });
 
 const Registration records[] = {

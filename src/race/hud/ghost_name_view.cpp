@@ -15,18 +15,18 @@ const auto container = Class<BeforeGameLayerContainerComponent>("Karvo.Vehicle.C
 } // namespace
 
 const Registration GhostNameView::registered = Class<GhostNameView>("Karvo.Vehicle.Code.GhostNameView")
-    .Field("_parentRTr", &GhostNameView::_parentRTr)
-    .Field("_iconImage", &GhostNameView::_iconImage)
-    .Field("_nameText", &GhostNameView::_nameText)
-    .Field("_maxDistance", &GhostNameView::_maxDistance)
-    .Field("_target", &GhostNameView::_target)
-    .Field("_camera", &GhostNameView::_camera)
-    .Method("SetData", &GhostNameView::SetData)
-    .Method("SetTarget", &GhostNameView::SetTarget)
-    .Method("SetCamera", &GhostNameView::SetCamera)
-    .Method("UpdatePosition", &GhostNameView::UpdatePosition)
-    .Method("SetPosition", &GhostNameView::SetPosition)
-    .Method("SetActiveView", &GhostNameView::SetActiveView);
+                                                   .Field("_parentRTr", &GhostNameView::_parentRTr)
+                                                   .Field("_iconImage", &GhostNameView::_iconImage)
+                                                   .Field("_nameText", &GhostNameView::_nameText)
+                                                   .Field("_maxDistance", &GhostNameView::_maxDistance)
+                                                   .Field("_target", &GhostNameView::_target)
+                                                   .Field("_camera", &GhostNameView::_camera)
+                                                   .Method("SetData", &GhostNameView::SetData)
+                                                   .Method("SetTarget", &GhostNameView::SetTarget)
+                                                   .Method("SetCamera", &GhostNameView::SetCamera)
+                                                   .Method("UpdatePosition", &GhostNameView::UpdatePosition)
+                                                   .Method("SetPosition", &GhostNameView::SetPosition)
+                                                   .Method("SetActiveView", &GhostNameView::SetActiveView);
 
 void GhostNameView::SetData(std::string value, std::string iconUrl) {
     _nameText->SetText(std::move(value));

@@ -51,7 +51,8 @@ Ref<Sprite> PictureOf(const WebRequest& request) {
 
 void LoadByUrl(const Ref<Image>& image, std::string url, const Ref<Scriptlet>& host) {
     if (!url.empty())
-        host->StartCoroutine(LoadPhoto(std::move(url), [image](const Ref<Sprite>& picture) { image->sprite = picture; }));
+        host->StartCoroutine(
+            LoadPhoto(std::move(url), [image](const Ref<Sprite>& picture) { image->sprite = picture; }));
 }
 
 Routine LoadPhoto(std::string url, Callback<Ref<Sprite>> callback) {

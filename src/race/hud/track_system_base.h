@@ -43,8 +43,9 @@ private:
 };
 
 template <class TView, class TViewData>
-const Registration TrackUISystemBase<TView, TViewData>::registered = Class<TrackUISystemBase>()
-    .State("_track", &TrackUISystemBase::_track)
-    .Property("Track", &TrackUISystemBase::GetTrack);
+const Registration TrackUISystemBase<TView, TViewData>::registered =
+    Class<TrackUISystemBase>()
+        .State("_track", &TrackUISystemBase::_track)
+        .Property("Track", &TrackUISystemBase::GetTrack);
 
 } // namespace Karvo::Track

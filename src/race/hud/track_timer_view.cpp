@@ -8,18 +8,19 @@ namespace {
 constexpr float MillisecondsPerSecond = 1000;
 
 const auto record = Class<TrackTimerData>("Karvo.Track.TrackTimerData")
-    .Field("Time", &TrackTimerData::Time)
-    .State("OnUpdate", &TrackTimerData::OnUpdate)
-    .Method("Update", &TrackTimerData::Update);
+                        .Field("Time", &TrackTimerData::Time)
+                        .State("OnUpdate", &TrackTimerData::OnUpdate)
+                        .Method("Update", &TrackTimerData::Update);
 
 } // namespace
 
-const Registration TrackTimerView::registered = Class<TrackTimerView>("Karvo.Track.TrackTimerView")
-    .Field("_timerText", &TrackTimerView::_timerText)
-    .Method("ConvertMillisecondsToTime", &TrackTimerView::ConvertMillisecondsToTime)
-    .Method("ConvertMillisecondsToTimeWithHours", &TrackTimerView::ConvertMillisecondsToTimeWithHours)
-    .Method("SetData", &TrackTimerView::SetData)
-    .Method("SetTime", &TrackTimerView::SetTime);
+const Registration TrackTimerView::registered =
+    Class<TrackTimerView>("Karvo.Track.TrackTimerView")
+        .Field("_timerText", &TrackTimerView::_timerText)
+        .Method("ConvertMillisecondsToTime", &TrackTimerView::ConvertMillisecondsToTime)
+        .Method("ConvertMillisecondsToTimeWithHours", &TrackTimerView::ConvertMillisecondsToTimeWithHours)
+        .Method("SetData", &TrackTimerView::SetData)
+        .Method("SetTime", &TrackTimerView::SetTime);
 
 std::string TrackTimerView::ConvertMillisecondsToTime(double milliseconds) {
     const TimeSpan span = TimeSpan::FromMilliseconds(milliseconds);
@@ -34,9 +35,9 @@ std::string TrackTimerView::ConvertMillisecondsToTimeWithHours(double millisecon
 void TrackTimerView::SetData(const Ref<TrackTimerData>& data) {
     SetTime(0);
     data->OnUpdate += {this, [this, followed = Weak<TrackTimerData>(data)] {
-        if (!IsDestroyed())
-            SetTime(followed->Time);
-    }};
+                           if (!IsDestroyed())
+                               SetTime(followed->Time);
+                       }};
 }
 
 void TrackTimerView::SetTime(float seconds) const {

@@ -23,10 +23,11 @@ private:
     std::string _sceneName;
 };
 
-const Registration DevelopmentTaskGetter::registered = Class<DevelopmentTaskGetter>("Karvo.Track.DevelopmentTaskGetter")
-    .Field("_sceneName", &DevelopmentTaskGetter::_sceneName)
-    .Property("Instance", &DevelopmentTaskGetter::Instance)
-    .Method("GetSceneName", &DevelopmentTaskGetter::GetSceneName);
+const Registration DevelopmentTaskGetter::registered =
+    Class<DevelopmentTaskGetter>("Karvo.Track.DevelopmentTaskGetter")
+        .Field("_sceneName", &DevelopmentTaskGetter::_sceneName)
+        .Property("Instance", &DevelopmentTaskGetter::Instance)
+        .Method("GetSceneName", &DevelopmentTaskGetter::GetSceneName);
 
 /// Shows the frame rate.
 class ShowFPS final : public GuiScriptlet {

@@ -24,7 +24,7 @@ private:
 
     void Awake() override {
         GetGameObject()->SetLayer(Layers::TRIGGER);
-        MakeTriggerIfPresent();
+        MakeTriggerIfPresent<BoxCollider>();
         _originalGravity = Physics::Gravity();
     }
 
@@ -38,9 +38,10 @@ private:
     std::optional<Vector3> _appliedGravity;
 };
 
-const Registration GravityChangeTrigger::registered = Class<GravityChangeTrigger>("Karvo.Track.Code.GravityChangeTrigger")
-    .Field("gravity", &GravityChangeTrigger::gravity)
-    .Field("resetGravityOnExit", &GravityChangeTrigger::resetGravityOnExit)
-    .State("_originalGravity", &GravityChangeTrigger::_originalGravity);
+const Registration GravityChangeTrigger::registered =
+    Class<GravityChangeTrigger>("Karvo.Track.Code.GravityChangeTrigger")
+        .Field("gravity", &GravityChangeTrigger::gravity)
+        .Field("resetGravityOnExit", &GravityChangeTrigger::resetGravityOnExit)
+        .State("_originalGravity", &GravityChangeTrigger::_originalGravity);
 
 } // namespace Karvo::Track::Code

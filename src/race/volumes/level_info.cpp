@@ -3,9 +3,9 @@
 namespace Karvo::Track {
 
 const Registration LevelInfo::registered = Class<LevelInfo>("Karvo.Track.LevelInfo")
-    .Field("_version", &LevelInfo::_version)
-    .Property("Version", &LevelInfo::Version)
-    .Method("UpVersion", &LevelInfo::UpVersion);
+                                               .Field("_version", &LevelInfo::_version)
+                                               .Property("Version", &LevelInfo::Version)
+                                               .Method("UpVersion", &LevelInfo::UpVersion);
 
 void LevelInfo::UpVersion() {
     if (_version == std::numeric_limits<int>::max())

@@ -8,10 +8,10 @@ constexpr float SplashSeconds = 10;
 PerBoot<Ref<TrackParticleSystem>> instance;
 
 const auto registered = Class<TrackParticleSystem>("Karvo.Track.Code.TrackParticleSystem")
-    .Field("dust", &TrackParticleSystem::dust)
-    .Field("waterSource", &TrackParticleSystem::waterSource)
-    .Property("instance", &TrackParticleSystem::Instance)
-    .Method("WaterSplash", &TrackParticleSystem::WaterSplash);
+                            .Field("dust", &TrackParticleSystem::dust)
+                            .Field("waterSource", &TrackParticleSystem::waterSource)
+                            .Property("instance", &TrackParticleSystem::Instance)
+                            .Method("WaterSplash", &TrackParticleSystem::WaterSplash);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "appcore/audio/add_audio_source_and_set_audio_clip_from_audio_asset.h"
 #include "engine/audio/audio_source.h"
+#include "race/volumes/track_particle_system.h"
 
 namespace Karvo::Vehicle {
 namespace {
@@ -24,6 +25,8 @@ constexpr float volumeResponsePerSecond = 5;
 constexpr float landingDustPerSpeed = 10;
 constexpr int landingDustThreshold = 2;
 constexpr int rollingDustThreshold = 3;
+constexpr float dustSpreadMetres = 0.2f;
+constexpr float dustMetresPerSecond = 3;
 
 } // namespace
 
@@ -158,9 +161,17 @@ void Wheel::OnCollisionExit(const Collision& /*collision*/) {
         _audio->volume = 0;
 }
 
-void Wheel::Touch(const Collision& collision, int) {
+void Wheel::Touch(const Collision& collision, int dustCount) {
     _currentCollision = collision;
     _lastCollisionTime = static_cast<float>(Time::Now());
+    const auto effects = Track::Code::TrackParticleSystem::Instance();
+    if (!effects)
+        return;
+    for (int i = 0; i < dustCount; ++i) {
+        effects->dust->EmitWith(
+            {.position = At(collision.contacts, 0).point + Random::InsideUnitSphere() * dustSpreadMetres,
+             .velocity = Random::InsideUnitSphere() * dustMetresPerSecond});
+    }
 }
 
 } // namespace Karvo::Vehicle

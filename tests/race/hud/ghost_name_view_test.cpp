@@ -26,7 +26,8 @@ protected:
                          RectTransform::Create("Icon", root)->GetGameObject()->AddComponent<Image>()};
         const Type& type = tag.view->GetType();
         type.FindMember("_iconImage")->Set(tag.view, tag.icon);
-        type.FindMember("_nameText")->Set(tag.view, RectTransform::Create("Name", root)->GetGameObject()->AddComponent<Label>());
+        type.FindMember("_nameText")
+            ->Set(tag.view, RectTransform::Create("Name", root)->GetGameObject()->AddComponent<Label>());
         tag.view->SetData("Ann", url);
         return tag;
     }
