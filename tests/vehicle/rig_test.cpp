@@ -49,5 +49,14 @@ TEST_F(RigTest, PedalsTurnWithTheWheelAndThenCoast) {
     EXPECT_LT(body->AngularVelocity().Magnitude(), 0.1f);
 }
 
+TEST_F(RigTest, TheRiderLooksBehindWhileRollingBack) {
+    Mount(MakeBike("Trial"));
+    const auto gaze = bike->GetTransform()->Find("IK_Head");
+    EXPECT_GT(gaze->LocalPosition().z, 3);
+    bike->GetVehicle()->AddForce({-200, 0, 0}, ForceMode::Impulse);
+    StepSeconds(1);
+    EXPECT_LT(gaze->LocalPosition().z, -1);
+}
+
 } // namespace
 } // namespace Karvo::Vehicle
