@@ -1,3 +1,4 @@
+#include "engine/render/particle_system.h"
 #include "vehicle/bike_test.h"
 
 namespace Karvo::Vehicle {
@@ -56,6 +57,17 @@ TEST_F(RigTest, TheRiderLooksBehindWhileRollingBack) {
     bike->GetVehicle()->AddForce({-200, 0, 0}, ForceMode::Impulse);
     StepSeconds(1);
     EXPECT_LT(gaze->LocalPosition().z, -1);
+}
+
+TEST_F(RigTest, WheelsRaiseDustOnlyAtSpeed) {
+    Mount(MakeBike("Trial"));
+    const auto dust = Spawn(R"({"name": "Dust", "components": [{"type": "Zendra.ParticleSystem", "playOnEnable": false},
+        {"type": "Karvo.Track.Code.TrackParticleSystem", "dust": {"object": "Dust"}}]})")
+                          ->GetComponent<ParticleSystem>();
+    Hold(&VehicleInputData::forwardThrottle, 1, 0.5f);
+    EXPECT_FALSE(dust->IsPlaying());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(dust->IsPlaying());
 }
 
 } // namespace

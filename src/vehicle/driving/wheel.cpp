@@ -2,6 +2,7 @@
 
 #include "appcore/audio/add_audio_source_and_set_audio_clip_from_audio_asset.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/particle_system.h"
 #include "race/volumes/track_particle_system.h"
 
 namespace Karvo::Vehicle {
@@ -26,7 +27,7 @@ constexpr float landingDustPerSpeed = 10;
 constexpr int landingDustThreshold = 2;
 constexpr int rollingDustThreshold = 3;
 constexpr float dustSpreadMetres = 0.2f;
-constexpr float dustMetresPerSecond = 3;
+constexpr float dustSpeed = 3;
 
 } // namespace
 
@@ -167,10 +168,9 @@ void Wheel::Touch(const Collision& collision, int dustCount) {
     const auto effects = Track::Code::TrackParticleSystem::Instance();
     if (!effects)
         return;
-    for (int i = 0; i < dustCount; ++i) {
-        effects->dust->EmitWith(
-            {.position = At(collision.contacts, 0).point + Random::InsideUnitSphere() * dustSpreadMetres,
-             .velocity = Random::InsideUnitSphere() * dustMetresPerSecond});
+    for (int particle = 0; particle < dustCount; ++particle) {
+        const Vector3 position = At(collision.contacts, 0).point + Random::InsideUnitSphere() * dustSpreadMetres;
+        effects->dust->EmitWith({.position = position, .velocity = Random::InsideUnitSphere() * dustSpeed});
     }
 }
 
