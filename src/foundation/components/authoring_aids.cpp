@@ -1,11 +1,7 @@
-#include "foundation/prelude.h"
+#include "foundation/components/list_game_objects.h"
 
 namespace Quarnel::Utils {
 namespace {
-
-struct ListGameObjects final : Asset {
-    std::vector<Ref<GameObject>> items;
-};
 
 // The mirrors only keep settings for editing, and remove themselves when the game runs.
 
