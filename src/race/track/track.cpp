@@ -3,10 +3,12 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/components/list_game_objects.h"
+#include "race/hud/track_racer_input.h"
 #include "race/racer/racer.h"
 #include "race/racer/racer_boost_component.h"
 #include "race/racer/track_recording.h"
 #include "race/track/check_point.h"
+#include "race/volumes/track_test_racer.h"
 #include "shell/app/app.h"
 #include "shell/content/asset_reference_ext.h"
 #include "shell/tasks/task_ex.h"
@@ -241,6 +243,8 @@ Task<> Track::AddRacer(Ref<Racer> racer) {
 }
 
 void Track::BindPlayer(const Ref<Racer>& player) {
+    if (const auto input = TrackRacerInputSystem::Instance())
+        input->SetRacer(player);
     player->playerCrashed += {this, [this] { _playerCrashed = true; }};
     player->playerSpawned += {this, &Track::OnPlayerSpawned};
     player->playerFinished += {this, [this] { _isTrackFinished = true; }};
