@@ -1,9 +1,8 @@
 #include "appcore/audio/audio_system.h"
 #include "appcore/components/array_utils.h"
-#include "vehicle/racer_events.h"
+#include "vehicle/rider/character_speaker.h"
 
 namespace Karvo::Character {
-namespace {
 
 using namespace Ostwick::ApplicationCore;
 using Vehicle::Code::RacerEvents;
@@ -50,22 +49,13 @@ const Registration CharacterAudioAsset::registered =
         .Field("_grunts", &CharacterAudioAsset::_grunts)
         .Field("takeAudioFromRacerEvent", &CharacterAudioAsset::takeAudioFromRacerEvent);
 
-/// Speaks for the racer events that reach it.
-class CharacterSpeaker final : public Scriptlet, public Vehicle::Code::IRacerEventListener {
-public:
-    void OnRacerEvent(const Ref<Track::Track>& /*track*/, const Ref<Track::Racer>& /*racer*/, RacerEvents e) override {
-        _audioAsset->takeAudioFromRacerEvent = e;
-        _audioAsset->Play(PlayMode::Play, Vector3::Zero);
-    }
-
-private:
-    static const Registration registered;
-
-    Ref<CharacterAudioAsset> _audioAsset;
-};
+void CharacterSpeaker::OnRacerEvent(const Ref<Track::Track>& /*track*/, const Ref<Track::Racer>& /*racer*/,
+                                    RacerEvents e) {
+    _audioAsset->takeAudioFromRacerEvent = e;
+    _audioAsset->Play(PlayMode::Play, Vector3::Zero);
+}
 
 const Registration CharacterSpeaker::registered =
     Class<CharacterSpeaker>("Karvo.Character.CharacterSpeaker").Field("_audioAsset", &CharacterSpeaker::_audioAsset);
 
-} // namespace
 } // namespace Karvo::Character
