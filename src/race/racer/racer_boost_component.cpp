@@ -63,6 +63,7 @@ Routine RacerBoostComponent::Boost() {
 
 void RacerBoostComponent::EndBoost() {
     _coroutine = {};
+    _secondAddForce = nullptr;
     _isRunning = false;
     if (_vehicle && _vehicle->BoostEffect())
         _vehicle->BoostEffect()->SetActive(false);

@@ -58,7 +58,7 @@ void TrackRailFollow::Init() {
     _racer = GetComponentInParent<Racer>(true);
     if (!_racer || !_racer->GetTrack())
         return;
-    _rail = Scenes::FindComponent<TrackRail>();
+    _rail = SceneManager::FindComponent<TrackRail>();
     if (!_rail)
         return;
     _body = GetComponent<Rigidbody>();

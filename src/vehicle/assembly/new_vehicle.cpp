@@ -4,6 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "foundation/scene/game_object_utils.h"
+#include "race/racer/racer_boost_component.h"
+#include "race/racer/track_rail_follow.h"
 #include "vehicle/driving/character_collider.h"
 #include "vehicle/driving/engine.h"
 #include "vehicle/driving/wheel.h"
@@ -100,6 +102,10 @@ const Ref<Rigidbody>& NewVehicle::GetRigidbody() {
 }
 
 const Ref<GameObject>& NewVehicle::BoostEffect() {
+    if (!_boostEffect) {
+        if (const auto effect = GetComponentInChildren<Track::RacerBoostEffectComponent>(true))
+            _boostEffect = effect->GetGameObject();
+    }
     return _boostEffect;
 }
 
@@ -234,6 +240,7 @@ void NewVehicle::ReconnectCharacter() {
 void NewVehicle::PrepareForLobby() {
     DestroyComponentsUnder<Wheel, Engine, Ostwick::ApplicationCore::AddAudioSourceAndSetAudioClipFromAudioAsset,
                            AudioSource>(*this);
+    Zendra::Destroy(GetComponent<Track::TrackRailFollow>());
     ResetForces();
     GetRigidbody()->SetConstraints(lobbyConstraints);
     if (_needSetUILayer)

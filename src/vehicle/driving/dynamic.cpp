@@ -1,5 +1,6 @@
 #include "vehicle/driving/dynamic.h"
 
+#include "race/racer/track_rail_follow.h"
 #include "vehicle/driving/character_collider.h"
 #include "vehicle/driving/wheel.h"
 #include "vehicle/raised_flag.h"
@@ -14,6 +15,7 @@ constexpr int stepsBeforeInput = 2;
 
 constexpr float spinDamping = 30;
 constexpr float riderPushPerAcceleration = 2;
+constexpr float riderShiftPerLean = 10;
 constexpr float downForceNewtons = 30;
 constexpr float leaningDownForceNewtons = 50;
 
@@ -30,6 +32,8 @@ const Registration Dynamic::registered =
         .Field("_bike", &Dynamic::_bike)
         .Field("_characterCollider", &Dynamic::_characterCollider)
         .State("_rigidbody", &Dynamic::_rigidbody)
+        .State("_trackRailFollow", &Dynamic::_trackRailFollow)
+        .State("_rail", &Dynamic::_rail)
         .State("_character", &Dynamic::_character)
         .State("_characterJoint", &Dynamic::_characterJoint)
         .Field("_rearWheel", &Dynamic::_rearWheel)
@@ -41,6 +45,7 @@ const Registration Dynamic::registered =
         .Field("_stats", &Dynamic::_stats)
         .Property("characterCollider", &Dynamic::GetCharacterCollider, &Dynamic::SetCharacterCollider)
         .Property("rigidbody", &Dynamic::GetRigidbody)
+        .Property("trackRailFollow", &Dynamic::GetTrackRailFollow)
         .Property("wheels", &Dynamic::Wheels, &Dynamic::SetWheels)
         .Property("forks", &Dynamic::Forks, &Dynamic::SetForks)
         .Property("rearWheel", &Dynamic::RearWheel, &Dynamic::SetRearWheel)
@@ -68,6 +73,12 @@ const Ref<Rigidbody>& Dynamic::GetRigidbody() {
     if (!_rigidbody)
         _rigidbody = GetComponent<Rigidbody>();
     return _rigidbody;
+}
+
+const Ref<Track::TrackRailFollow>& Dynamic::GetTrackRailFollow() {
+    if (!_trackRailFollow)
+        _trackRailFollow = GetComponent<Track::TrackRailFollow>();
+    return _trackRailFollow;
 }
 
 void Dynamic::Init() {
@@ -178,7 +189,9 @@ void Dynamic::OnDied() {
     died();
 }
 
-void Dynamic::Start() {}
+void Dynamic::Start() {
+    _rail = GetTrackRailFollow();
+}
 
 void Dynamic::FixedUpdate() {
     if (!_bike || !_rearWheel)
@@ -187,6 +200,8 @@ void Dynamic::FixedUpdate() {
     _acc = (velocity - std::exchange(_previousVelocity, velocity)) / Time::FixedDeltaTime();
     _rearWheel->force = _stats->Power;
     _rearWheel->velocity = _stats->Velocity;
+    if (_rail && _characterJoint)
+        _characterJoint->SetTargetPosition({_rail->lean.x * riderShiftPerLean, 0, 0});
     _count = Math::ToInt32(_count + 1.0);
 }
 
