@@ -59,7 +59,7 @@ private:
         const auto points = _target->GetTrack()->GetCheckPoints();
         // The count comes from another player's record.
         const int count = std::max(1, std::min(_checkPointIndexSavedForSpawn, static_cast<int>(points.size())));
-        _target->Spawn(At(points, count - 1), true).LogFaults();
+        _target->Spawn(At(points, count - 1)->GetTransform(), true);
         _spawned = true;
     }
 

@@ -39,7 +39,7 @@ Routine CheckpointVisual::Spin(bool on) {
     for (float seconds = 0; seconds < spinSeconds;) {
         co_await WaitForFixedUpdate();
         seconds += Time::FixedDeltaTime();
-        head->SetLocalEulerAngles({0, spinDegrees * Clamp01(seconds / spinSeconds), 0});
+        head->SetLocalEulerAngles({0, spinDegrees * Math::Clamp01(seconds / spinSeconds), 0});
     }
     head->SetLocalEulerAngles({});
     if (!on)

@@ -220,7 +220,8 @@ Task<> Track::Unload2() {
 }
 
 Task<> Track::Unload() {
-    SceneManager::SetActiveScene(At(SceneManager::Scenes(), 0));
+    const auto scenes = SceneManager::Scenes();
+    SceneManager::SetActiveScene(At(scenes, 0));
     co_await Quarnel::AddressablesExt::UnloadSceneAsync(_loadedSceneInstance);
 }
 

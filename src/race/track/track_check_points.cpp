@@ -22,7 +22,8 @@ std::vector<Ref<TrackCheckPoint>> Track::GetCheckPoints() {
 }
 
 Ref<TrackCheckPoint> Track::StartPoint() {
-    return At(GetCheckPoints(), 0);
+    const auto points = GetCheckPoints();
+    return At(points, 0);
 }
 
 void Track::SavePointOnTrigger(const Ref<TrackCheckPoint>& checkPoint, const Ref<GameObject>& object) {
@@ -37,7 +38,8 @@ void Track::SavePointOnTrigger(const Ref<TrackCheckPoint>& checkPoint, const Ref
 }
 
 Ref<TrackCheckPoint> Track::GetLastActiveCheckPoints() {
-    return At(GetCheckPoints(), GetLastActiveCheckPointIndex());
+    const auto points = GetCheckPoints();
+    return At(points, GetLastActiveCheckPointIndex());
 }
 
 int Track::GetLastActiveCheckPointIndex() {
