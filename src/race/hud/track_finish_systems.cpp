@@ -73,12 +73,13 @@ private:
     Ref<Quarnel::Server::ItemData> _taskMetaItem;
 };
 
-const Registration TrackFinishedSystem::registered = Class<TrackFinishedSystem>("Karvo.Track.TrackFinishedSystem")
-    .State("_taskMetaItem", &TrackFinishedSystem::_taskMetaItem)
-    .State("OnShownView", &TrackFinishedSystem::OnShownView)
-    .State("OnClickOkeyButton", &TrackFinishedSystem::OnClickOkeyButton)
-    .Method("SetTaskData", &TrackFinishedSystem::SetTaskData)
-    .Method("OnFinished", &TrackFinishedSystem::OnFinished);
+const Registration TrackFinishedSystem::registered =
+    Class<TrackFinishedSystem>("Karvo.Track.TrackFinishedSystem")
+        .State("_taskMetaItem", &TrackFinishedSystem::_taskMetaItem)
+        .State("OnShownView", &TrackFinishedSystem::OnShownView)
+        .State("OnClickOkeyButton", &TrackFinishedSystem::OnClickOkeyButton)
+        .Method("SetTaskData", &TrackFinishedSystem::SetTaskData)
+        .Method("OnFinished", &TrackFinishedSystem::OnFinished);
 
 namespace {
 

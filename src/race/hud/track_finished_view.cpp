@@ -24,11 +24,11 @@ const Registration types[] = {
 } // namespace
 
 const Registration BoxItem::registered = Class<BoxItem>("TrackFinishedView_BoxItem")
-    .Field("_boxOpenButton", &BoxItem::_boxOpenButton)
-    .Field("_resourceIconImage", &BoxItem::_resourceIconImage)
-    .Field("_resourceValueText", &BoxItem::_resourceValueText)
-    .Property("BoxOpenButton", &BoxItem::BoxOpenButton)
-    .Method("SetResources", &BoxItem::SetResources);
+                                             .Field("_boxOpenButton", &BoxItem::_boxOpenButton)
+                                             .Field("_resourceIconImage", &BoxItem::_resourceIconImage)
+                                             .Field("_resourceValueText", &BoxItem::_resourceValueText)
+                                             .Property("BoxOpenButton", &BoxItem::BoxOpenButton)
+                                             .Method("SetResources", &BoxItem::SetResources);
 
 void BoxItem::SetResources(const Ref<Dictionary>& resources) {
     ShowResources(resources->Entries()).LogFaults(this);
@@ -47,18 +47,20 @@ Task<> BoxItem::ShowResources(std::vector<Dictionary::Entry> resources) {
     }
 }
 
-const Registration TrackFinishedView::registered = Class<TrackFinishedView>("Karvo.Track.TrackFinishedView")
-    .Field("_okeyButton", &TrackFinishedView::_okeyButton)
-    .Field("_rewardsContainer", &TrackFinishedView::_rewardsContainer)
-    .Field("_backgroundImageForDisableRaycastTarget", &TrackFinishedView::_backgroundImageForDisableRaycastTarget)
-    .Field("_elapsedTimeText", &TrackFinishedView::_elapsedTimeText)
-    .Field("_boxItems", &TrackFinishedView::_boxItems)
-    .State("OnShown", &TrackFinishedView::OnShown)
-    .Property("OkeyButton", &TrackFinishedView::OkeyButton)
-    .Property("BoxItems", &TrackFinishedView::BoxItems)
-    .Method("CreateMetaItemViewCondition", &TrackFinishedView::CreateMetaItemViewCondition);
+const Registration TrackFinishedView::registered =
+    Class<TrackFinishedView>("Karvo.Track.TrackFinishedView")
+        .Field("_okeyButton", &TrackFinishedView::_okeyButton)
+        .Field("_rewardsContainer", &TrackFinishedView::_rewardsContainer)
+        .Field("_backgroundImageForDisableRaycastTarget", &TrackFinishedView::_backgroundImageForDisableRaycastTarget)
+        .Field("_elapsedTimeText", &TrackFinishedView::_elapsedTimeText)
+        .Field("_boxItems", &TrackFinishedView::_boxItems)
+        .State("OnShown", &TrackFinishedView::OnShown)
+        .Property("OkeyButton", &TrackFinishedView::OkeyButton)
+        .Property("BoxItems", &TrackFinishedView::BoxItems)
+        .Method("CreateMetaItemViewCondition", &TrackFinishedView::CreateMetaItemViewCondition);
 
-Task<> TrackFinishedView::CreateMetaItemViewCondition(std::string conditionMetaType, std::string /*conditionMetaKey*/, float conditionMetaValue) {
+Task<> TrackFinishedView::CreateMetaItemViewCondition(std::string conditionMetaType, std::string /*conditionMetaKey*/,
+                                                      float conditionMetaValue) {
     if (conditionMetaType != "Currency")
         static_cast<void>(Value(conditionMetaValue).As<int>());
     co_return;

@@ -39,7 +39,8 @@ public:
 
     void SetData(Ref<TrackFinishedViewData> /*data*/) override {}
     /// Shows nothing. It faults when the amount of anything but a "Currency" does not fit an integer.
-    Task<> CreateMetaItemViewCondition(std::string conditionMetaType, std::string conditionMetaKey, float conditionMetaValue);
+    Task<> CreateMetaItemViewCondition(std::string conditionMetaType, std::string conditionMetaKey,
+                                       float conditionMetaValue);
 
     Callback<> OnShown;
 

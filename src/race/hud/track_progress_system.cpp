@@ -22,13 +22,14 @@ public:
         position->type = type;
         _trackProgressData->AddRacerPosition(position);
         _onUpdate += {this, [this, racer, position, follower = Ref<TrackRailFollow>()]() mutable {
-            if (!racer || racer->crashed)
-                return;
-            if (const auto progress = _trackRail ? RailProgress(*racer, position->type, follower) : StraightProgress(*racer)) {
-                position->Progress = *progress;
-                position->Update();
-            }
-        }};
+                          if (!racer || racer->crashed)
+                              return;
+                          if (const auto progress = _trackRail ? RailProgress(*racer, position->type, follower)
+                                                               : StraightProgress(*racer)) {
+                              position->Progress = *progress;
+                              position->Update();
+                          }
+                      }};
     }
 
 private:
@@ -76,7 +77,9 @@ private:
     }
 
     /// Without a distance to go by, everything stays at the start.
-    float ProgressAt(Vector3 place) const { return _trackDistance > 0 ? (place.x - _startPointPositionX) / _trackDistance : 0; }
+    float ProgressAt(Vector3 place) const {
+        return _trackDistance > 0 ? (place.x - _startPointPositionX) / _trackDistance : 0;
+    }
 
     float StraightProgress(const Racer& racer) const {
         const Ref<Vehicle::Vehicle> vehicle = racer.GetVehicle();
@@ -102,13 +105,14 @@ private:
     std::vector<Ref<Racer>> _racers;
 };
 
-const Registration TrackProgressSystem::registered = Class<TrackProgressSystem>("Karvo.Track.TrackProgressSystem")
-    .Field("_trackProgressViewPrefab", &TrackProgressSystem::_trackProgressViewPrefab)
-    .Field("_trackProgressView", &TrackProgressSystem::_trackProgressView)
-    .State("_onUpdate", &TrackProgressSystem::_onUpdate)
-    .State("_trackProgressData", &TrackProgressSystem::_trackProgressData)
-    .State("_trackRail", &TrackProgressSystem::_trackRail)
-    .State("_racers", &TrackProgressSystem::_racers)
-    .Method("BindPlayerRacer", &TrackProgressSystem::BindPlayerRacer);
+const Registration TrackProgressSystem::registered =
+    Class<TrackProgressSystem>("Karvo.Track.TrackProgressSystem")
+        .Field("_trackProgressViewPrefab", &TrackProgressSystem::_trackProgressViewPrefab)
+        .Field("_trackProgressView", &TrackProgressSystem::_trackProgressView)
+        .State("_onUpdate", &TrackProgressSystem::_onUpdate)
+        .State("_trackProgressData", &TrackProgressSystem::_trackProgressData)
+        .State("_trackRail", &TrackProgressSystem::_trackRail)
+        .State("_racers", &TrackProgressSystem::_racers)
+        .Method("BindPlayerRacer", &TrackProgressSystem::BindPlayerRacer);
 
 } // namespace Karvo::Track

@@ -18,7 +18,8 @@ const Registration types[] = {
         .State("OnAddedTrackCheckPointPosition", &TrackProgressData::OnAddedTrackCheckPointPosition)
         .Method("AddRacerPosition", &TrackProgressData::AddRacerPosition)
         .Method("AddTrackSavePoint", &TrackProgressData::AddTrackSavePoint),
-    Enum<RacerType>("Karvo.Track.TrackProgressData.RacerType", {{"Player", RacerType::Player}, {"Ghost", RacerType::Ghost}}),
+    Enum<RacerType>("Karvo.Track.TrackProgressData.RacerType",
+                    {{"Player", RacerType::Player}, {"Ghost", RacerType::Ghost}}),
     Class<RacerPosition>("Karvo.Track.TrackProgressData.RacerPosition")
         .Field("RacerType", &RacerPosition::type)
         .Field("Progress", &RacerPosition::Progress)
@@ -28,7 +29,8 @@ const Registration types[] = {
         .Field("TrackCheckPoint", &CheckPointPosition::checkPoint)
         .Field("Progress", &CheckPointPosition::Progress),
     Class<RacerMark>("Karvo.Track.TrackProgress_RacerPointSliderView"),
-    Enum<CheckPointMark::State>("Karvo.Track.TrackProgress_CheckPointSliderView.State",
+    Enum<CheckPointMark::State>(
+        "Karvo.Track.TrackProgress_CheckPointSliderView.State",
         {{"Passive", CheckPointMark::State::Passive}, {"Active", CheckPointMark::State::Active}}),
 };
 
@@ -45,14 +47,14 @@ void TrackProgressData::AddTrackSavePoint(const Ref<TrackCheckPointPosition>& po
 }
 
 const Registration TrackProgressMark::registered = Class<TrackProgressMark>()
-    .Field("_slider", &TrackProgressMark::_slider)
-    .Method("SetProgress", &TrackProgressMark::SetProgress);
+                                                       .Field("_slider", &TrackProgressMark::_slider)
+                                                       .Method("SetProgress", &TrackProgressMark::SetProgress);
 
 const Registration CheckPointMark::registered = Class<CheckPointMark>("Karvo.Track.TrackProgress_CheckPointSliderView")
-    .Field("_passiveState", &CheckPointMark::_passiveState)
-    .Field("_activeState", &CheckPointMark::_activeState)
-    .State("_state", &CheckPointMark::_state)
-    .Method("SetState", &CheckPointMark::SetState);
+                                                    .Field("_passiveState", &CheckPointMark::_passiveState)
+                                                    .Field("_activeState", &CheckPointMark::_activeState)
+                                                    .State("_state", &CheckPointMark::_state)
+                                                    .Method("SetState", &CheckPointMark::SetState);
 
 void CheckPointMark::SetState(State value, bool force) {
     if (value == _state && !force)
@@ -62,15 +64,16 @@ void CheckPointMark::SetState(State value, bool force) {
     _activeState->SetActive(value == State::Active);
 }
 
-const Registration TrackProgressView::registered = Class<TrackProgressView>("Karvo.Track.TrackProgressView")
-    .Field("_racerOpponentPointSliderViewPrefab", &TrackProgressView::_racerOpponentPointSliderViewPrefab)
-    .Field("_racerPointSliderViewPrefab", &TrackProgressView::_racerPointSliderViewPrefab)
-    .Field("_checkPointSliderViewPrefab", &TrackProgressView::_checkPointSliderViewPrefab)
-    .Field("_container", &TrackProgressView::_container)
-    .Method("SetData", &TrackProgressView::SetData)
-    .Method("CreateRacerPoint", &TrackProgressView::CreateRacerPoint)
-    .Method("CreateRacerOpponentPoint", &TrackProgressView::CreateRacerOpponentPoint)
-    .Method("CreateCheckPoint", &TrackProgressView::CreateCheckPoint);
+const Registration TrackProgressView::registered =
+    Class<TrackProgressView>("Karvo.Track.TrackProgressView")
+        .Field("_racerOpponentPointSliderViewPrefab", &TrackProgressView::_racerOpponentPointSliderViewPrefab)
+        .Field("_racerPointSliderViewPrefab", &TrackProgressView::_racerPointSliderViewPrefab)
+        .Field("_checkPointSliderViewPrefab", &TrackProgressView::_checkPointSliderViewPrefab)
+        .Field("_container", &TrackProgressView::_container)
+        .Method("SetData", &TrackProgressView::SetData)
+        .Method("CreateRacerPoint", &TrackProgressView::CreateRacerPoint)
+        .Method("CreateRacerOpponentPoint", &TrackProgressView::CreateRacerOpponentPoint)
+        .Method("CreateCheckPoint", &TrackProgressView::CreateCheckPoint);
 
 void TrackProgressView::SetData(const Ref<TrackProgressData>& data) {
     data->OnAddedRacerPosition += {this, &TrackProgressView::MarkRacer};

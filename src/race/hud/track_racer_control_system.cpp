@@ -32,13 +32,14 @@ private:
     Ref<TrackRacerControlView> _trackRacerControlView;
 };
 
-const Registration TrackRacerControlSystem::registered = Class<TrackRacerControlSystem>("Karvo.Track.TrackRacerControlSystem")
-    .Field("_trackRacerControlViewPrefab", &TrackRacerControlSystem::_trackRacerControlViewPrefab)
-    // Its former name, which older content has.
-    .Field("_racerControlViewPrefab", &TrackRacerControlSystem::_trackRacerControlViewPrefab)
-    .State("_trackRacerControlView", &TrackRacerControlSystem::_trackRacerControlView)
-    .Property("instance", &TrackRacerControlSystem::Instance)
-    .Property("TrackRacerControlView", &TrackRacerControlSystem::View);
+const Registration TrackRacerControlSystem::registered =
+    Class<TrackRacerControlSystem>("Karvo.Track.TrackRacerControlSystem")
+        .Field("_trackRacerControlViewPrefab", &TrackRacerControlSystem::_trackRacerControlViewPrefab)
+        // Its former name, which older content has.
+        .Field("_racerControlViewPrefab", &TrackRacerControlSystem::_trackRacerControlViewPrefab)
+        .State("_trackRacerControlView", &TrackRacerControlSystem::_trackRacerControlView)
+        .Property("instance", &TrackRacerControlSystem::Instance)
+        .Property("TrackRacerControlView", &TrackRacerControlSystem::View);
 
 namespace {
 

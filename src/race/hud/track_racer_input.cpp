@@ -7,7 +7,8 @@
 namespace Karvo::Track {
 namespace {
 
-constexpr std::array RoutingEvents = {&Racer::playerFinished, &Racer::playerSpawned, &Racer::onSetToStart, &Racer::onRun, &Racer::playerCrashed};
+constexpr std::array RoutingEvents = {&Racer::playerFinished, &Racer::playerSpawned, &Racer::onSetToStart,
+                                      &Racer::onRun, &Racer::playerCrashed};
 
 PerBoot<Ref<TrackRacerInputSystem>> instance;
 
@@ -34,12 +35,13 @@ void TrackRacerInput::StopInput::UpdateInput(const Ref<Vehicle::VehicleInputData
     inputData->forwardThrottle = 0;
 }
 
-const Registration TrackRacerInput::registered = Class<TrackRacerInput>("Karvo.Track.TrackRacerInput")
-    .Field("_racer", &TrackRacerInput::_racer)
-    .Field("sourceTag", &TrackRacerInput::sourceTag)
-    .Method("SetInitData", &TrackRacerInput::SetInitData)
-    .Method("UpdateInput", &TrackRacerInput::UpdateInput)
-    .Method("OnPlayerStateChanged", &TrackRacerInput::OnPlayerStateChanged);
+const Registration TrackRacerInput::registered =
+    Class<TrackRacerInput>("Karvo.Track.TrackRacerInput")
+        .Field("_racer", &TrackRacerInput::_racer)
+        .Field("sourceTag", &TrackRacerInput::sourceTag)
+        .Method("SetInitData", &TrackRacerInput::SetInitData)
+        .Method("UpdateInput", &TrackRacerInput::UpdateInput)
+        .Method("OnPlayerStateChanged", &TrackRacerInput::OnPlayerStateChanged);
 
 void TrackRacerInput::SetInitData(Ref<Racer> racer) {
     sourceTag = "LocalPlayer";

@@ -4,7 +4,8 @@
 
 namespace Karvo::Track {
 
-const Registration TrackSystemBase::registered = Class<TrackSystemBase>("Karvo.Track.TrackSystemBase").State("_track", &TrackSystemBase::_track);
+const Registration TrackSystemBase::registered =
+    Class<TrackSystemBase>("Karvo.Track.TrackSystemBase").State("_track", &TrackSystemBase::_track);
 
 void TrackSystemBase::Awake() {
     _track = GetComponentInParent<Track>();

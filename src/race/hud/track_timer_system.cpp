@@ -40,11 +40,12 @@ private:
     Callback<> _onUpdate;
 };
 
-const Registration TrackTimerSystem::registered = Class<TrackTimerSystem>("Karvo.Track.TrackTimerSystem")
-    .Field("_trackTimerViewPrefab", &TrackTimerSystem::_trackTimerViewPrefab)
-    .Field("_trackTimerView", &TrackTimerSystem::_trackTimerView)
-    .State("_trackTimerData", &TrackTimerSystem::_trackTimerData)
-    .State("_onUpdate", &TrackTimerSystem::_onUpdate)
-    .Property("instance", &TrackTimerSystem::Instance);
+const Registration TrackTimerSystem::registered =
+    Class<TrackTimerSystem>("Karvo.Track.TrackTimerSystem")
+        .Field("_trackTimerViewPrefab", &TrackTimerSystem::_trackTimerViewPrefab)
+        .Field("_trackTimerView", &TrackTimerSystem::_trackTimerView)
+        .State("_trackTimerData", &TrackTimerSystem::_trackTimerData)
+        .State("_onUpdate", &TrackTimerSystem::_onUpdate)
+        .Property("instance", &TrackTimerSystem::Instance);
 
 } // namespace Karvo::Track

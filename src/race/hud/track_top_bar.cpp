@@ -29,13 +29,14 @@ private:
     Ref<Button> _restartFromCheckPointButton;
 };
 
-const Registration TrackTopBarView::registered = Class<TrackTopBarView>("Karvo.Track.TrackTopBarView")
-    .Field("_leaveButton", &TrackTopBarView::_leaveButton)
-    .Field("_restartButton", &TrackTopBarView::_restartButton)
-    .Field("_restartFromCheckPointButton", &TrackTopBarView::_restartFromCheckPointButton)
-    .Property("LeaveButton", &TrackTopBarView::LeaveButton)
-    .Property("RestartButton", &TrackTopBarView::RestartButton)
-    .Property("RestartFromCheckPointButton", &TrackTopBarView::RestartFromCheckPointButton);
+const Registration TrackTopBarView::registered =
+    Class<TrackTopBarView>("Karvo.Track.TrackTopBarView")
+        .Field("_leaveButton", &TrackTopBarView::_leaveButton)
+        .Field("_restartButton", &TrackTopBarView::_restartButton)
+        .Field("_restartFromCheckPointButton", &TrackTopBarView::_restartFromCheckPointButton)
+        .Property("LeaveButton", &TrackTopBarView::LeaveButton)
+        .Property("RestartButton", &TrackTopBarView::RestartButton)
+        .Property("RestartFromCheckPointButton", &TrackTopBarView::RestartFromCheckPointButton);
 
 /// Shows the top bar and wires its restart buttons. What the leave button does is up to the content.
 class TrackTopBarSystem final : public TrackSystemBase {
@@ -82,10 +83,11 @@ private:
     Ref<TrackTopBarView> _view;
 };
 
-const Registration TrackTopBarSystem::registered = Class<TrackTopBarSystem>("Karvo.Track.TrackTopBarSystem")
-    .Field("_trackTopBarViewPrefab", &TrackTopBarSystem::_trackTopBarViewPrefab)
-    .State("_view", &TrackTopBarSystem::_view)
-    .Property("instance", &TrackTopBarSystem::Instance)
-    .Property("TrackTopBarView", &TrackTopBarSystem::View);
+const Registration TrackTopBarSystem::registered =
+    Class<TrackTopBarSystem>("Karvo.Track.TrackTopBarSystem")
+        .Field("_trackTopBarViewPrefab", &TrackTopBarSystem::_trackTopBarViewPrefab)
+        .State("_view", &TrackTopBarSystem::_view)
+        .Property("instance", &TrackTopBarSystem::Instance)
+        .Property("TrackTopBarView", &TrackTopBarSystem::View);
 
 } // namespace Karvo::Track

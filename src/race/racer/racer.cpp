@@ -7,6 +7,7 @@
 #include "race/track/check_point.h"
 #include "race/track/track.h"
 #include "vehicle/assembly/new_vehicle.h"
+#include "vehicle/driving/character_collider.h"
 #include "vehicle/rider/character.h"
 
 namespace Karvo::Track {
@@ -322,6 +323,9 @@ void Racer::Resurrect() {
         _vehicle->ResetForces();
         if (body->GetComponent<Rigidbody>())
             body->Alive();
+        // A replayed ghost must not get its rider's collider back.
+        if (_isGhostRacer && !IsInShowroom())
+            body->GetCharacterCollider()->Kill();
     }
     OnRessurected();
     SendRacerEvent(RacerEvents::Alive);
@@ -348,7 +352,7 @@ void Racer::Update() {
         return;
     const Ref<Dynamic> body = _vehicle->GetDynamic();
     body->GetRigidbody()->SetAngularVelocity(Vector3::Zero);
-    if (const auto follower = body->GetComponent<TrackRailFollow>()) {
+    if (const auto follower = body->GetTrackRailFollow()) {
         follower->SetEnabled(false);
         follower->lean = Vector3::Zero;
         follower->curve = Vector3::Zero;

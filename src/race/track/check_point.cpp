@@ -47,21 +47,21 @@ Routine CheckpointVisual::Spin(bool on) {
 }
 
 const Registration TrackCheckPoint::registered = Class<TrackCheckPoint>("Karvo.Track.TrackCheckPoint")
-        .Field("_visual", &TrackCheckPoint::_visual)
-        .State("_state", &TrackCheckPoint::_state)
-        .State("OnChangedState", &TrackCheckPoint::OnChangedState)
-        .State("_track", &TrackCheckPoint::_track)
-        .State("_railItem", &TrackCheckPoint::_railItem)
-        .State("reset", &TrackCheckPoint::reset)
-        .State("achieved", &TrackCheckPoint::achieved)
-        .State("OnTrigger", &TrackCheckPoint::OnTrigger)
-        .Property("IsReady", &TrackCheckPoint::IsReady)
-        .Property("distance", &TrackCheckPoint::Distance)
-        .Method("GetState", &TrackCheckPoint::GetState)
-        .Method("SetState", &TrackCheckPoint::SetState)
-        .Method("SetTrack", &TrackCheckPoint::SetTrack)
-        .Method("SetTrackRailItem", &TrackCheckPoint::SetTrackRailItem)
-        .Method("Clear", &TrackCheckPoint::Clear);
+                                                     .Field("_visual", &TrackCheckPoint::_visual)
+                                                     .State("_state", &TrackCheckPoint::_state)
+                                                     .State("OnChangedState", &TrackCheckPoint::OnChangedState)
+                                                     .State("_track", &TrackCheckPoint::_track)
+                                                     .State("_railItem", &TrackCheckPoint::_railItem)
+                                                     .State("reset", &TrackCheckPoint::reset)
+                                                     .State("achieved", &TrackCheckPoint::achieved)
+                                                     .State("OnTrigger", &TrackCheckPoint::OnTrigger)
+                                                     .Property("IsReady", &TrackCheckPoint::IsReady)
+                                                     .Property("distance", &TrackCheckPoint::Distance)
+                                                     .Method("GetState", &TrackCheckPoint::GetState)
+                                                     .Method("SetState", &TrackCheckPoint::SetState)
+                                                     .Method("SetTrack", &TrackCheckPoint::SetTrack)
+                                                     .Method("SetTrackRailItem", &TrackCheckPoint::SetTrackRailItem)
+                                                     .Method("Clear", &TrackCheckPoint::Clear);
 
 void TrackCheckPoint::SetState(State state) {
     if (std::exchange(_state, state) == state)

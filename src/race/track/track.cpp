@@ -103,7 +103,8 @@ const Registration Track::registered =
         .Property("ElapsedTime", &Track::ElapsedTime, setClock)
         .Property("TrackRail", &Track::GetTrackRail)
         .Property("StartPoint", &Track::StartPoint)
-        .Property("TrackIsStartedAndIsNotFinishedAndRacerIsAlive", &Track::TrackIsStartedAndIsNotFinishedAndRacerIsAlive)
+        .Property("TrackIsStartedAndIsNotFinishedAndRacerIsAlive",
+                  &Track::TrackIsStartedAndIsNotFinishedAndRacerIsAlive)
         .Method("SetElapsedTime", setClock)
         .Method("SetElapsedTime", pushClock)
         .Method("DisableAutoStart", &Track::DisableAutoStart)
@@ -201,7 +202,8 @@ Task<> Track::LoadSystems() {
         const auto catalogs = co_await PerfectLoadAssetAsync<GameObject>(New<AssetReference>("LoadCatalogsSystem"));
         co_await Instantiate(catalogs)->GetComponent<Quarnel::SystemBase>()->Initialize();
     }
-    const auto list = co_await PerfectLoadAssetAsync<Quarnel::Utils::ListGameObjects>(New<AssetReference>("TrackSystems"));
+    const auto list =
+        co_await PerfectLoadAssetAsync<Quarnel::Utils::ListGameObjects>(New<AssetReference>("TrackSystems"));
     Quarnel::App::Systems systems;
     for (const Ref<GameObject>& item : std::vector(list->items)) {
         if (const auto system = item->GetComponent<Quarnel::SystemBase>())

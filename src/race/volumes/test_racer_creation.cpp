@@ -48,21 +48,24 @@ Task<> Track::CreateDefaultRacer() {
     if (asset->schemeJson && asset->dataJson)
         co_await Assemble(vehicle, asset);
 
-    const Task<Ref<Racer>> creation = Racer::CreateFrom(asset->characterKey, asset->characterStyleKey, vehicle, "TestEditor Racer", {});
+    const Task<Ref<Racer>> creation =
+        Racer::CreateFrom(asset->characterKey, asset->characterStyleKey, vehicle, "TestEditor Racer", {});
     const Ref<Racer> racer = co_await CatchR(creation);
     vehicle->GetGameObject()->SetActive(true);
     Catch(AddRacer(racer));
 }
 
 Task<> Track::CreateDefaultRacer2() {
-    const Task<Ref<Racer>> creation = Racer::Create(_trackLoadCharacter->GetDataItemJson(), _trackLoadVehicle->GetDataItemJson());
+    const Task<Ref<Racer>> creation =
+        Racer::Create(_trackLoadCharacter->GetDataItemJson(), _trackLoadVehicle->GetDataItemJson());
     const Ref<Racer> racer = co_await CatchR(creation);
     Catch(AddRacer(racer));
 }
 
 Task<> Track::CreateGhostRacer() {
-    const Task<Ref<Racer>> creation = Racer::CreateGhost(_trackLoadCharacter->GetDataItemJson()["key"].AsText(),
-        _trackLoadVehicle->GetDataItemJson()["key"].AsText(), "Default Ghost", {}, {});
+    const Task<Ref<Racer>> creation =
+        Racer::CreateGhost(_trackLoadCharacter->GetDataItemJson()["key"].AsText(),
+                           _trackLoadVehicle->GetDataItemJson()["key"].AsText(), "Default Ghost", {}, {});
     const Ref<Racer> ghost = co_await creation;
     Catch(AddRacer(ghost));
 }

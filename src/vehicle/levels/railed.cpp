@@ -38,9 +38,9 @@ class Railed final : public Scriptlet {
         if (std::exchange(_current, nearest) == nearest)
             return;
         _joint->SetConnectedBody(nullptr);
-        GetTransform()->SetPositionAndRotation(
-            nearest->position + Vector3::Project(position - nearest->position, nearest->tangent),
-            Quaternion::LookRotation(nearest->tangent));
+        GetTransform()->SetPositionAndRotation(nearest->position +
+                                                   Vector3::Project(position - nearest->position, nearest->tangent),
+                                               Quaternion::LookRotation(nearest->tangent));
         _joint->SetConnectedBody(_rail->StaticBody());
     }
 

@@ -22,13 +22,15 @@ protected:
     RaceHudTest() {
         Track::DisableAutoStart();
         const std::string templates[] = {
-            View("Timer", R"("type": "Karvo.Track.TrackTimerView", "_timerText": {"object": "Templates/Timer/Window/Clock"})",
+            View("Timer",
+                 R"("type": "Karvo.Track.TrackTimerView", "_timerText": {"object": "Templates/Timer/Window/Clock"})",
                  Elements("Zendra.Label", {"Clock"})),
             View("Progress", R"("type": "Karvo.Track.TrackProgressView",
                 "_racerPointSliderViewPrefab": {"object": "Templates/PlayerMark"},
                 "_racerOpponentPointSliderViewPrefab": {"object": "Templates/GhostMark"},
                 "_checkPointSliderViewPrefab": {"object": "Templates/PointMark"},
-                "_container": {"object": "Templates/Progress/Window"})", ""),
+                "_container": {"object": "Templates/Progress/Window"})",
+                 ""),
             View("TopBar", R"("type": "Karvo.Track.TrackTopBarView",
                 "_leaveButton": {"object": "Templates/TopBar/Window/Leave"},
                 "_restartButton": {"object": "Templates/TopBar/Window/Restart"},
@@ -42,7 +44,8 @@ protected:
                  "brakeButton": {"object": "Templates/Controls/Window/Brake"},
                  "jumpButton": {"object": "Templates/Controls/Window/Jump"})",
                  Elements("Quarnel.Utils.UIHoldButton", {"Left", "Right", "Throttle", "Brake", "Jump"})),
-            View("Finish", R"("type": "Karvo.Track.TrackFinishedView", "_okeyButton": {"object": "Templates/Finish/Window/Ok"})",
+            View("Finish",
+                 R"("type": "Karvo.Track.TrackFinishedView", "_okeyButton": {"object": "Templates/Finish/Window/Ok"})",
                  Elements("Zendra.Button", {"Ok"})),
             Mark("PlayerMark", R"("type": "Karvo.Track.TrackProgress_RacerPointSliderView")"),
             Mark("GhostMark", R"("type": "Karvo.Track.TrackProgress_RacerPointSliderView")"),
@@ -69,7 +72,9 @@ protected:
     static std::string Elements(std::string_view type, std::initializer_list<std::string_view> names) {
         std::vector<std::string> elements;
         for (const std::string_view name : names)
-            elements.push_back(fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.RectTransform"}}, {{"type": "{}"}}]}})", name, type));
+            elements.push_back(
+                fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.RectTransform"}}, {{"type": "{}"}}]}})",
+                            name, type));
         return fmt::to_string(fmt::join(elements, ","));
     }
 
@@ -88,7 +93,8 @@ protected:
 
     static std::string CheckPoint(int x) {
         return fmt::format(R"({{"name": "Point", "position": [{}, 0, 0], "rotation": [0, 90, 0],
-            "components": [{{"type": "Karvo.Track.TrackCheckPoint"}}]}})", x);
+            "components": [{{"type": "Karvo.Track.TrackCheckPoint"}}]}})",
+                           x);
     }
 
     static Ref<GameObject> Shown(std::string_view name) { return SceneManager::FindObject(name); }
@@ -110,7 +116,8 @@ protected:
 };
 
 TEST(TrackTimerViewTest, ShowsMinutesSecondsAndMilliseconds) {
-    for (const auto& [milliseconds, text] : {std::pair(0.0, "00:00.000"), {75'500, "01:15.500"}, {3'600'250, "00:00.250"}, {59'999.5, "01:00.000"}})
+    for (const auto& [milliseconds, text] :
+         {std::pair(0.0, "00:00.000"), {75'500, "01:15.500"}, {3'600'250, "00:00.250"}, {59'999.5, "01:00.000"}})
         EXPECT_EQ(TrackTimerView::ConvertMillisecondsToTime(milliseconds), text);
     EXPECT_EQ(TrackTimerView::ConvertMillisecondsToTimeWithHours(3'675'500), "01:01:15");
 }

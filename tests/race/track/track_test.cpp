@@ -1,6 +1,7 @@
 #include "race/track/track.h"
 
 #include "race/racer/racer.h"
+#include "race/racer/track_rail_follow.h"
 #include "race/track/check_point.h"
 #include "vehicle/bike_test.h"
 
@@ -12,18 +13,30 @@ using testing::ElementsAre;
 /// A straight track whose checkpoints stand 20 apart, listed out of order.
 class TrackTest : public Vehicle::BikeTest {
 protected:
-    TrackTest() { Track::DisableAutoStart(); }
+    TrackTest() {
+        Track::DisableAutoStart();
+        AddContent("TrackSystems", R"({"asset": {"type": "Quarnel.Utils.ListGameObjects"}})");
+        AddContent("GhostMaterial", R"({"asset": {"type": "Zendra.Material"}})");
+        AddContent("GhostNameView", R"({"template": {"name": "Tag", "components": [
+            {"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"}, {"type": "Zendra.Label"},
+            {"type": "Karvo.Vehicle.Code.GhostNameView", "_iconImage": {"object": ""}, "_nameText": {"object": ""}}]}})");
+        Spawn(R"({"name": "Tags", "components": [{"type": "Zendra.RectTransform"},
+            {"type": "Karvo.Vehicle.Code.BeforeGameLayerContainerComponent"}]})");
+    }
 
     void Open(bool withRail = true) {
         std::string points;
         for (const int x : {40, 0, 60, 20})
-            points += fmt::format(R"(, {{"name": "Point", "position": [{}, 0, 0], "rotation": [0, 90, 0], "components": [
+            points +=
+                fmt::format(R"(, {{"name": "Point", "position": [{}, 0, 0], "rotation": [0, 90, 0], "components": [
                 {{"type": "Zendra.BoxCollider", "size": [10, 10, 1], "isTrigger": true}},
-                {{"type": "Karvo.Track.TrackCheckPoint"}}]}})", x);
+                {{"type": "Karvo.Track.TrackCheckPoint"}}]}})",
+                            x);
         const auto root = Spawn(fmt::format(R"({{"name": "Track", "components": [{{"type": "Karvo.Track.Track"}}],
             "children": [{{"name": "Rail", "components": [
                 {{"type": "Zendra.Spline", "points": [[-10, 0, 0], [50, 0, 0], [150, 0, 0]]}},
-                {{"type": "Karvo.Track.TrackRail", "_spline": {{"object": "Track/Rail"}}}}]}} {}]}})", points));
+                {{"type": "Karvo.Track.TrackRail", "_spline": {{"object": "Track/Rail"}}}}]}} {}]}})",
+                                            points));
         track = root->GetComponent<Track>();
         if (withRail)
             track->SetTrackRail(root->GetComponentInChildren<TrackRail>());
@@ -31,13 +44,13 @@ protected:
 
     Ref<Racer> AddRacer() {
         const auto racer = Finish(Racer::Create("Sam", "", "Trial"));
+        racer->GetVehicle()->DynamicObject()->GetOrAddComponent<TrackRailFollow>();
         Finish(track->AddRacer(racer));
         return racer;
     }
 
     void StartRace() {
         Open();
-        AddContent("TrackSystems", R"({"asset": {"type": "Quarnel.Utils.ListGameObjects"}})");
         Finish(track->Init2());
         player = AddRacer();
         bike = player->GetVehicle()->GetDynamic();
@@ -110,8 +123,7 @@ TEST_F(TrackTest, ACrashRespawnsAtTheCheckPointAndTheRunReplaysOnAGhost) {
     EXPECT_EQ(track->ElapsedTimeMax, finishTime);
     const auto snapshot = track->GetRacerShapshot();
 
-    const auto ghost = Finish(Racer::Create("Sam", "", "Trial"));
-    Finish(track->AddRacer(ghost));
+    const auto ghost = AddRacer();
     ASSERT_TRUE(Finish(Racer::ConvertToGhost(ghost, "Ghost", "")));
     ghost->SetRecord(snapshot->record, snapshot->recordVersion);
     Finish(track->Spawn(false));
