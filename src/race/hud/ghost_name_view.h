@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "foundation/prelude.h"
+#include "shell/cameras/active_camera.h"
 
 namespace Karvo::Vehicle::Code {
 
@@ -12,12 +12,12 @@ namespace Karvo::Vehicle::Code {
 class BeforeGameLayerContainerComponent final : public Scriptlet {};
 
 /// The name and picture above a ghost. It moves only once it has been given a camera.
-class GhostNameView final : public Scriptlet {
+class GhostNameView final : public Scriptlet, public Packages::Quarnel::UI::IActiveCamera3DReceiver {
 public:
     void SetData(std::string value, std::string iconUrl);
     void SetTarget(Ref<Transform> transform) { _target = std::move(transform); }
     /// From now on it is placed whenever a camera brain has moved its camera.
-    void SetCamera(Ref<Camera> camera);
+    void SetCamera(Ref<Camera> camera) override;
 
     void UpdatePosition() const;
     void SetPosition(Vector2 position) const;

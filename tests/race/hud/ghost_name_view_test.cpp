@@ -66,7 +66,9 @@ TEST_F(GhostNameViewTest, FollowsItsGhostShrinksAndHides) {
     const Ref<Transform> ghost = GameObject::Create()->GetTransform();
     const Tag tag = NewTag("");
     tag.view->SetTarget(ghost);
-    tag.view->SetCamera(camera);
+    camera->GetGameObject()->AddComponent<Packages::Quarnel::UI::ActiveCamera3D>();
+    tag.view->GetGameObject()->AddComponent(*Type::Find("Packages.Quarnel.UI.SetActiveCamera3DComponent"));
+    Step(2);
 
     for (const auto& [z, scale] : {std::pair(-25.f, 0.75f), {150.f, 0.f}, {50.f, 0.5f}}) {
         ghost->SetPosition({0, 0, z});
