@@ -1,0 +1,197 @@
+#include "race/nodes/node_category.h"
+#include "race/racer/racer.h"
+#include "race/track/track.h"
+#include "scripting/events/custom_event_unit.h"
+
+namespace Karvo::Track {
+namespace {
+
+/// Starts an operation of a track on each entry; "trigger" runs, in every listening instance, when it has succeeded.
+class TrackOperationNode : public Ostwick::VisualScripting::CustomEventUnit {
+protected:
+    using CustomEventUnit::CustomEventUnit;
+
+    virtual void DefineArguments() {}
+    virtual Task<> Start(Flow& flow, const Ref<Track>& track) = 0;
+
+private:
+    void Definition() final {
+        auto track = ValueInput<Ref<Track>>("track", nullptr);
+        DefineArguments();
+        GuardedAction("enter", "exit",
+                      [=, this](Flow& flow) { FireWhenDone(flow.Reference(), Start(flow, flow.Get(track))); });
+        CustomEventUnit::Definition();
+    }
+
+    Task<> FireWhenDone(GraphReference reference, Task<> operation) {
+        try {
+            co_await operation;
+            FireHook(reference);
+        } catch (...) {
+            Report(reference);
+        }
+    }
+};
+
+class TrackInitNode final : public TrackOperationNode {
+public:
+    TrackInitNode() : TrackOperationNode("TrackInitNode") {}
+
+private:
+    Task<> Start(Flow&, const Ref<Track>& track) override { return track->Init2(); }
+};
+
+/// The first racer added is the player.
+class TrackAddRacerNode final : public TrackOperationNode {
+public:
+    TrackAddRacerNode() : TrackOperationNode("TrackAddRacerNode") {}
+
+private:
+    void DefineArguments() override { _racer = ValueInput<Ref<Racer>>("racer", nullptr); }
+    Task<> Start(Flow& flow, const Ref<Track>& track) override { return track->AddRacer(flow.Get(_racer)); }
+
+    ValueIn<Ref<Racer>> _racer;
+};
+
+class TrackPrepareAndSpawnNode final : public TrackOperationNode {
+public:
+    TrackPrepareAndSpawnNode() : TrackOperationNode("RacerOnFinish") {}
+
+private:
+    Task<> Start(Flow&, const Ref<Track>& track) override { return track->Spawn(false); }
+};
+
+class TrackRunNode final : public TrackOperationNode {
+public:
+    TrackRunNode() : TrackOperationNode("TrackRunNode") {}
+
+private:
+    Task<> Start(Flow&, const Ref<Track>& track) override { return track->Run(); }
+};
+
+class TrackUnloadNode final : public TrackOperationNode {
+public:
+    TrackUnloadNode() : TrackOperationNode("TrackUnloadEvent_") {}
+
+private:
+    Task<> Start(Flow&, const Ref<Track>& track) override { return track->Unload2(); }
+};
+
+/// To be entered before the track's scene is loaded, or that scene starts itself.
+class TrackDisableAutoStartNode final : public Unit {
+    void Definition() override {
+        Action("enter", "exit", [](Flow&) { Track::DisableAutoStart(); });
+    }
+};
+
+/// Gives the live track; only without one does it search the scene's root objects.
+class FindTrackInSceneNode final : public Unit {
+    void Definition() override {
+        auto sceneInstance = ValueInput<Value>("sceneInstance", {});
+        ValueOutput("track", _track);
+        Action("enter", "exit", [=, this](Flow& flow) {
+            const Ref<Track> live = Track::Instance();
+            _track = live ? live : FindIn(*flow.Get(sceneInstance).As<Ref<Scene>>());
+        });
+    }
+
+    static Ref<Track> FindIn(const Scene& scene) {
+        for (const Ref<GameObject>& root : scene.RootObjects()) {
+            if (const auto track = root->GetComponent<Track>())
+                return track;
+        }
+        return nullptr;
+    }
+
+    Ref<Track> _track;
+};
+
+class TrackRestart final : public Unit {
+public:
+    bool fromCheckPoint = false;
+
+private:
+    void Definition() override {
+        auto track = ValueInput<Ref<Track>>("track", nullptr);
+        Action("enter", "exit", [=, this](Flow& flow) { flow.Get(track)->Restart(fromCheckPoint); });
+    }
+};
+
+/// Acts on the live track.
+class TrackSetPause final : public Unit {
+    void Definition() override {
+        auto pause = ValueInput<bool>("pause", false);
+        Action("enter", "exit", [=](Flow& flow) { Track::Instance()->SetPause(flow.Get(pause)); });
+    }
+};
+
+class TrackAutoFinish final : public Unit {
+    void Definition() override {
+        auto track = ValueInput<Ref<Track>>("track", nullptr);
+        Action("enter", "exit", [=](Flow& flow) { flow.Get(track)->SpawnToFinish(); });
+    }
+};
+
+/// Each entry takes the frames recorded since the one before; "elapsedTime" alone follows the race clock.
+class TrackGetRacerSnapshot final : public Unit {
+    void Definition() override {
+        auto track = ValueInput<Ref<Track>>("track", nullptr);
+        ValueOutput("record", [this](Flow&) { return _racerShapshot->record; });
+        ValueOutput("recordVersion", [this](Flow&) { return _racerShapshot->recordVersion; });
+        ValueOutput("recordElapsedTime", [this](Flow&) { return _racerShapshot->recordElapsedTime; });
+        ValueOutput("elapsedTime", [this](Flow&) { return _track->ElapsedTime(); });
+        Action("enter", "exit", [=, this](Flow& flow) {
+            _track = flow.Get(track);
+            _racerShapshot = _track->GetRacerShapshot();
+        });
+    }
+
+    Ref<Track::RacerShapshot> _racerShapshot;
+    Ref<Track> _track;
+};
+
+class TrackIsAutoLoad final : public Unit {
+    void Definition() override {
+        // Graphs bind to this key.
+        ValueOutput("recordVersion", [](Flow&) { return Track::AutoLoad(); });
+    }
+};
+
+class TrackIsStartedAndIsNotFinishedAndRacerIsAlive final : public Unit {
+    void Definition() override {
+        ValueOutput("result", [](Flow&) {
+            const Ref<Track> track = Track::Instance();
+            return track && track->TrackIsStartedAndIsNotFinishedAndRacerIsAlive();
+        });
+    }
+};
+
+const Registration registered[] = {
+    Node<TrackDisableAutoStartNode>("Karvo.Track.TrackDisableAutoStartNode")
+        .Title("Track.DisableAutoStart")
+        .Category(NodeCategory),
+    Node<FindTrackInSceneNode>("Karvo.Track.FindTrackInSceneNode").Title("FindTrackInScene").Category(NodeCategory),
+    Node<TrackInitNode>("Karvo.Track.TrackInitNode").Title("Track.Init").Category(NodeCategory),
+    Node<TrackAddRacerNode>("Karvo.Track.TrackAddRacerNode").Title("Track.AddRacer").Category(NodeCategory),
+    Node<TrackPrepareAndSpawnNode>("Karvo.Track.TrackPrepareAndSpawnNode")
+        .Title("Track.PrepareAndSpawn")
+        .Category(NodeCategory),
+    Node<TrackRunNode>("Karvo.Track.TrackRunNode").Title("Track.Run").Category(NodeCategory),
+    Node<TrackUnloadNode>("Karvo.Track.TrackUnloadNode").Title("Track.Unload").Category(NodeCategory),
+    Node<TrackRestart>("Karvo.Track.TrackRestart")
+        .Title("Track.Restart")
+        .Category(NodeCategory)
+        .Field("fromCheckPoint", &TrackRestart::fromCheckPoint),
+    Node<TrackSetPause>("Karvo.Track.TrackSetPause").Title("Track.SetPause").Category(NodeCategory),
+    Node<TrackAutoFinish>("Karvo.Track.TrackAutoFinish").Title("Track.AutoFinish").Category(NodeCategory),
+    Node<TrackGetRacerSnapshot>("Karvo.Track.TrackGetRacerSnapshot")
+        .Title("Track.GetRacerSnapshot")
+        .Category(NodeCategory),
+    Node<TrackIsAutoLoad>("Karvo.Track.TrackIsAutoLoad").Title("Track.IsAutoLoad").Category(NodeCategory),
+    Node<TrackIsStartedAndIsNotFinishedAndRacerIsAlive>("Karvo.Track.TrackIsStartedAndIsNotFinishedAndRacerIsAlive")
+        .Title("TrackIsStartedAndIsNotFinishedAndRacerIsAlive")
+        .Category(NodeCategory),
+};
+
+} // namespace
+} // namespace Karvo::Track
