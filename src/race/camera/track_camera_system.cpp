@@ -5,8 +5,8 @@
 #include "race/camera/camera_stages.h"
 #include "race/camera/track_camera_trigger.h"
 #include "race/racer/racer.h"
-#include "vehicle/rider/character.h"
 #include "vehicle/assembly/vehicle.h"
+#include "vehicle/rider/character.h"
 
 namespace Karvo::Track {
 namespace {

@@ -57,7 +57,8 @@ void TrackCameraTrigger::OnTriggerStay(const Ref<Collider>& /*other*/) {
 }
 
 void TrackCameraTrigger::OnTriggerExit(const Ref<Collider>& other) {
-    Log::Info(Format("TrackCameraTrigger exit: _triggerIsEntered = {0}, collider = {1}", _triggerIsEntered, other), other);
+    Log::Info(Format("TrackCameraTrigger exit: _triggerIsEntered = {0}, collider = {1}", _triggerIsEntered, other),
+              other);
     if (!other->GetComponentInParent<Racer>(true))
         return;
     _triggerIsEntered = false;

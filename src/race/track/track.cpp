@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/components/list_game_objects.h"
+#include "race/camera/track_camera_system.h"
 #include "race/hud/track_racer_input.h"
 #include "race/racer/racer.h"
 #include "race/racer/racer_boost_component.h"
@@ -246,6 +247,8 @@ Task<> Track::AddRacer(Ref<Racer> racer) {
 }
 
 void Track::BindPlayer(const Ref<Racer>& player) {
+    if (const auto cameras = TrackCameraSystem::instance())
+        cameras->SetRacer(player);
     if (const auto input = TrackRacerInputSystem::Instance())
         input->SetRacer(player);
     player->playerCrashed += {this, [this] { _playerCrashed = true; }};
