@@ -2,7 +2,9 @@
 
 #include "race/racer/racer.h"
 #include "race/racer/track_rail_follow.h"
+#include "race/racer/track_recording.h"
 #include "race/track/check_point.h"
+#include "race/volumes/track_test_racer.h"
 #include "vehicle/bike_test.h"
 
 namespace Karvo::Track {
@@ -159,6 +161,30 @@ TEST_F(TrackTest, APausedRacerStaysWhereItIsUntilTheResume) {
 
     track->SetPause(false);
     EXPECT_TRUE(RideTo(2));
+}
+
+TEST_F(TrackTest, ATrackThatStartsItselfPutsATestRacerAndItsGhostOnTheStart) {
+    Track::SetAutoLoad(true);
+    AddContent("LoadCatalogsSystem", R"({"template": {"name": "Catalogs",
+        "components": [{"type": "Quarnel.WaitCompleteSystem", "isCompleted": true}]}})");
+    AddContent("TestRacer", R"({"asset": {"type": "Karvo.Track.TrackTestRacerAsset", "characterKey": "Sam",
+        "schemeJson": {"asset": "VehicleScheme"}, "dataJson": {"asset": "VehicleItems"},
+        "statsJson": {"asset": "VehicleStats"}}})");
+    Open();
+    // Racers wait at the origin while they load, and only an entry makes a checkpoint active.
+    track->StartPoint()->GetTransform()->SetPosition({10, 0, 0});
+    const Ref<GameObject> root = track->GetGameObject();
+    root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
+    root->AddComponent<TrackReadingRacer>();
+    track->GetOrCreateLoadComponents();
+    ASSERT_TRUE(StepUntil([&] { return bool(root->GetComponent<TrackRecordingRacer>()); }, 300));
+    ASSERT_EQ(track->Racers().size(), 2u);
+    EXPECT_FALSE(track->Player()->IsRun());
+
+    Finish(track->Run());
+    StepSeconds(1);
+    EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
+    EXPECT_TRUE(track->StartPoint()->IsReady());
 }
 
 } // namespace
