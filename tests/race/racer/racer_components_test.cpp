@@ -1,0 +1,200 @@
+#include "engine/core/encoding.h"
+#include "race/racer/racer.h"
+#include "race/racer/racer_animations.h"
+#include "race/racer/racer_boost_component.h"
+#include "race/racer/track_rail_follow.h"
+#include "race/racer/track_recording.h"
+#include "race/track/check_point.h"
+#include "race/track/track.h"
+#include "vehicle/bike_test.h"
+
+namespace Karvo::Track {
+namespace {
+
+using Quarnel::Recording::RecordData;
+using Result = RacerLoseWinnerAnimationComponent::State;
+
+/// A track whose rail runs along +X and bends toward +Z, with checkpoints at x = 0 and x = 20.
+class RacerComponentsTest : public Vehicle::BikeTest {
+protected:
+    RacerComponentsTest() {
+        Track::DisableAutoStart();
+        track = Spawn(R"({"name": "Track", "components": [{"type": "Karvo.Track.Track"}], "children": [
+            {"name": "Rail", "components": [
+                {"type": "Zendra.Spline", "points": [[0, 0, 0], [10, 0, 0], [20, 0, 0], [40, 0, 5], [70, 0, 16]]},
+                {"type": "Karvo.Track.TrackRail", "_spline": {"object": "Track/Rail"}}]},
+            {"name": "Start", "rotation": [0, 90, 0], "components": [{"type": "Karvo.Track.TrackCheckPoint"}]},
+            {"name": "End", "position": [20, 0, 0], "components": [{"type": "Karvo.Track.TrackCheckPoint"}]}]})")
+                    ->GetComponent<Track>();
+    }
+
+    Ref<Racer> AddRacer() {
+        const auto racer = Finish(Racer::Create("Sam", "", "Trial"));
+        Finish(track->AddRacer(racer));
+        racer->Spawn(true);
+        racer->Run();
+        Step(2);
+        return racer;
+    }
+
+    static Ref<TrackRailFollow> Follower(const Ref<Racer>& racer) {
+        return racer->GetVehicle()->GetDynamic()->GetTrackRailFollow();
+    }
+
+    /// A weightless modular bike without parts, facing +Z, whose boost adds 4 to its speed and lasts a second.
+    Ref<RacerBoostComponent> Booster() {
+        const auto object = Spawn(R"({"name": "Bike", "active": false, "position": [0, 50, 0], "components": [
+                {"type": "Zendra.Rigidbody", "useGravity": false},
+                {"type": "Karvo.Vehicle.NewVehicle", "enabled": false},
+                {"type": "Karvo.Track.RacerBoostComponent", "_forceMode": "Impulse", "_speed": 4, "_duration": 1,
+                 "_testObj": {"object": "Bike/Marker"}}],
+            "children": [{"name": "Marker"},
+                {"name": "Flame", "active": false, "components": [{"type": "Karvo.Track.RacerBoostEffectComponent"}]}]})");
+        // So that it does not try to build itself.
+        object->GetComponent<Vehicle::NewVehicle>()->MakeForLobby();
+        object->SetActive(true);
+        flame = object->GetTransform()->Find("Flame")->GetGameObject();
+        return object->GetComponent<RacerBoostComponent>();
+    }
+
+    Ref<Track> track;
+    Ref<GameObject> flame;
+};
+
+TEST_F(RacerComponentsTest, TheFollowerTakesARiddenBikeRoundABend) {
+    const auto racer = AddRacer();
+    const auto follower = Follower(racer);
+    bike = racer->GetVehicle()->GetDynamic();
+    updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
+    updater->sourceTag = controls->tag;
+    updater->listener = bike;
+    Hold(nullptr, 0, 1);
+    controls->held.forwardThrottle = 0.6f;
+    ASSERT_TRUE(StepUntil([&] { return follower->Progress() > 0.8f; }, 900));
+
+    const auto item = follower->CurrentRailItem();
+    EXPECT_GT(Position().z, 8);
+    EXPECT_NEAR(Vector3::Dot(Position() - item->position, item->normal), 0, 0.05f);
+    EXPECT_LT(Vector3::Angle(bike->GetTransform()->Right(), item->normal), 3);
+    EXPECT_FALSE(racer->crashed);
+}
+
+TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff) {
+    const auto racer = AddRacer();
+    const auto follower = Follower(racer);
+    follower->SetProgress(0.9f);
+    EXPECT_LT(follower->Progress(), 0.01f);
+
+    racer->Kill(false);
+    EXPECT_FALSE(follower->Enabled());
+    EXPECT_FALSE(follower->CurrentRailItem());
+    racer->Spawn(track->GetCheckPoints()[1]->GetTransform(), true);
+    EXPECT_TRUE(follower->Enabled());
+    EXPECT_NEAR(follower->CurrentDistance(), 20, 0.5f);
+
+    follower->Disable();
+    follower->SetProgress(0.9f);
+    racer->Kill(false);
+    racer->Spawn(true);
+    EXPECT_FALSE(follower->Enabled());
+    EXPECT_EQ(follower->Progress(), 0.9f);
+}
+
+TEST_F(RacerComponentsTest, ACrashBeforeAnyCheckPointIsRecordedAsARespawnAtTheStart) {
+    const auto racer = AddRacer();
+    const auto recorder = track->GetGameObject()->AddComponent<TrackRecordingRacer>();
+    // Without its parts' poses, a frame is the progress, alive and boost fields.
+    for (const auto& pose : racer->GetComponentsInChildren<Quarnel::Recording::GameObjectRecordDataComponent>())
+        DestroyImmediate(pose);
+    recorder->Run();
+    racer->Kill(false);
+    StepSeconds(0.5f);
+
+    const auto& frames = recorder->Recording()->GetRecordData()->FrameDatas;
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_THAT(frames.back().DataBytes(), testing::ElementsAre(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLargerCount) {
+    const auto racer = AddRacer();
+    Follower(racer)->Disable();
+    for (const auto& pose : racer->GetComponentsInChildren<Quarnel::Recording::GameObjectRecordDataComponent>())
+        DestroyImmediate(pose);
+    racer->GetVehicle()->View()->AddComponent<TrackRailFollow>()->Disable();
+    const auto record = New<RecordData>();
+    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0}) {
+        ByteWriter frame(12);
+        frame.WriteFloat(0.25f * static_cast<float>(second));
+        frame.WriteInt32(crashed);
+        frame.WriteInt32(0);
+        record->AddFrame({second, static_cast<float>(second), frame.Bytes()});
+        ++second;
+    }
+    ByteWriter block(record->Size());
+    record->Serialize(block);
+    racer->SetRecord(ToBase64(block.Bytes()), RecordData::Version);
+    track->GetComponent<TrackReadingRacer>()->Run();
+
+    StepSeconds(0.5f);
+    EXPECT_FALSE(racer->crashed);
+    StepSeconds(1);
+    EXPECT_TRUE(racer->crashed);
+    EXPECT_NEAR(racer->GetVehicle()->View()->GetComponent<TrackRailFollow>()->Progress(), 0.375f, 0.01f);
+    ASSERT_TRUE(StepUntil([&] { return !racer->crashed; }, 40));
+    EXPECT_NEAR(racer->GetVehicle()->GetDynamic()->GetTransform()->Position().x, 20, 0.1f);
+}
+
+TEST_F(RacerComponentsTest, ABoostPushesTwiceAndShowsItsEffectForItsDuration) {
+    const auto booster = Booster();
+    const auto body = booster->GetComponent<Rigidbody>();
+    booster->Run();
+    booster->Run();
+    StepSeconds(0.4f);
+    EXPECT_NEAR(body->Velocity().z, 4, 0.01f);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(body->Velocity().z, 6, 0.01f);
+    EXPECT_TRUE(flame->ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(flame->ActiveSelf());
+    booster->Run();
+    EXPECT_NEAR(body->Velocity().z, 10, 0.01f);
+}
+
+TEST_F(RacerComponentsTest, ABoostCutShortLeavesNoEffectAndNoSecondPush) {
+    const auto booster = Booster();
+    booster->Run();
+    booster->GetGameObject()->SetActive(false);
+    booster->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(flame->ActiveSelf());
+    StepSeconds(0.8f);
+    EXPECT_NEAR(booster->GetComponent<Rigidbody>()->Velocity().z, 4, 0.01f);
+    booster->Run();
+    EXPECT_TRUE(flame->ActiveSelf());
+}
+
+TEST_F(RacerComponentsTest, TheOpponentPlaysTheOppositeResultUntilItRunsAgain) {
+    AddContent("Sulk", R"({"asset": {"type": "Zendra.AnimationClip", "name": "Sulk", "length": 5}})");
+    AddContent("Loser", R"({"template": {"name": "Loser", "components": [
+        {"type": "Zendra.ClipPlayer", "clips": [{"asset": "Sulk"}]},
+        {"type": "Karvo.Track.RacerLoseWinnerAnimationComponent", "_onState": "Loser", "_animation": {"object": ""},
+         "_animationName": "Sulk"}]}})");
+    const auto sulker = [](const Ref<Racer>& racer) {
+        return Instantiate(Content::LoadNow("Loser").Cast<GameObject>(), racer->GetTransform())
+            ->GetComponent<ClipPlayer>();
+    };
+    const auto player = sulker(AddRacer());
+    const auto opponent = sulker(AddRacer());
+
+    RacerLoseWinnerAnimationComponent::SetPlayerState(Result::Winner);
+    Step();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(opponent->IsPlaying());
+
+    track->Racers()[1]->Run();
+    opponent->Stop("Sulk");
+    Step();
+    EXPECT_FALSE(opponent->IsPlaying());
+}
+
+} // namespace
+} // namespace Karvo::Track
