@@ -172,6 +172,15 @@ TEST_F(RacerComponentsTest, ABoostCutShortLeavesNoEffectAndNoSecondPush) {
     EXPECT_TRUE(flame->ActiveSelf());
 }
 
+TEST_F(RacerComponentsTest, TheSampleBikeCanBoost) {
+    const auto vehicle = MakeBike("NewVehicle");
+    Mount(vehicle);
+    vehicle->GetComponent<RacerBoostComponent>()->Run();
+    StepSeconds(0.7f);
+    EXPECT_GT(Speed(), 2);
+    EXPECT_GT(bike->GetTransform()->Up().y, 0.7f) << "it must not be thrown over";
+}
+
 TEST_F(RacerComponentsTest, TheOpponentPlaysTheOppositeResultUntilItRunsAgain) {
     AddContent("Sulk", R"({"asset": {"type": "Zendra.AnimationClip", "name": "Sulk", "length": 5}})");
     AddContent("Loser", R"({"template": {"name": "Loser", "components": [
