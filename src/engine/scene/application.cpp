@@ -20,7 +20,12 @@ struct State {
 
 PerBoot<State> state;
 
+bool IsHeadless() {
+    return state->options.headless;
+}
+
 const auto registered = StaticClass("Zendra.Application")
+                            .Property("isHeadless", &IsHeadless)
                             .Property("targetFrameRate", &TargetFrameRate, &SetTargetFrameRate)
                             .Property("deviceModel", &DeviceModel);
 
