@@ -1,5 +1,6 @@
 #include "vehicle/driving/dynamic.h"
 
+#include "race/racer/racer.h"
 #include "race/racer/track_rail_follow.h"
 #include "vehicle/driving/character_collider.h"
 #include "vehicle/driving/wheel.h"
@@ -22,6 +23,7 @@ constexpr float leaningDownForceNewtons = 50;
 constexpr float crouchShareOfFrame = 0.5f;
 constexpr float crouchSeconds = 0.2f;
 constexpr float jumpRecoverySeconds = 1;
+constexpr int gruntsInTenJumps = 3;
 
 } // namespace
 
@@ -158,6 +160,10 @@ Routine Dynamic::Jump() {
     const RaisedFlag jumping(_jumping);
     const float agility = _stats->Agility;
     AddJumpImpulses(Vector3::Down * agility, Vector3::Down * (agility * crouchShareOfFrame));
+    if (Random::Range(0, 10) < gruntsInTenJumps) {
+        if (const auto racer = GetComponentInParent<Track::Racer>())
+            racer->SendRacerEvent(Code::RacerEvents::Grunt);
+    }
     co_await WaitForSeconds(crouchSeconds);
     AddJumpImpulses(Vector3::Up * agility, Vector3::Up * agility);
     co_await WaitForSeconds(jumpRecoverySeconds);
