@@ -1,3 +1,4 @@
+#include "engine/graph/named_event_unit.h"
 #include "scripting/events/multiple_custom_event_unit.h"
 #include "scripting/nodes/general_node_library.h"
 
@@ -46,19 +47,13 @@ private:
     Ref<List> _resultArguments;
 };
 
-class CustomMethod final : public GameObjectEventUnit {
+class CustomMethod final : public NamedEventUnit {
 public:
-    int argumentCount = 0;
     int resultArgumentCount = 0;
 
 private:
-    std::string HookName() const override { return std::string(CustomEventArgs::HookName); }
-
     void Definition() override {
-        GameObjectEventUnit::Definition();
-        _name = ValueInput<std::string>("name", "");
-        for (int index = 0; index < argumentCount; ++index)
-            _arguments.push_back(FlowOutput<Value>(NumberedKey("argument_", index)));
+        NamedEventUnit::Definition();
         auto results = ValueInputs<Value>("resultArgument_", resultArgumentCount);
         auto callbackEventHook = ValueInput<Value>("callbackEventHook");
         ValueOutput("callbackEventHook_", _callbackEventHook);
@@ -82,8 +77,6 @@ private:
             flow.Set(At(_arguments, index), values->Get(index));
     }
 
-    ValueIn<std::string> _name;
-    std::vector<ValueOut> _arguments;
     Value _callbackEventHook;
 };
 

@@ -1,5 +1,5 @@
 #include "engine/core/text.h"
-#include "engine/graph/script_graph.h"
+#include "engine/graph/named_event_unit.h"
 
 namespace Zendra {
 namespace {
@@ -13,20 +13,7 @@ public:
 };
 
 /// Starts when a custom event of its name, in any letter case, reaches its target.
-class CustomEvent final : public GameObjectEventUnit {
-public:
-    int argumentCount = 0;
-
-private:
-    std::string HookName() const override { return std::string(CustomEventArgs::HookName); }
-
-    void Definition() override {
-        GameObjectEventUnit::Definition();
-        _name = ValueInput<std::string>("name", "");
-        for (int index = 0; index < argumentCount; ++index)
-            _arguments.push_back(FlowOutput<Value>(NumberedKey("argument_", index)));
-    }
-
+class CustomEvent final : public NamedEventUnit {
     bool ShouldTrigger(Flow& flow, const Value& event) override {
         return Text::EqualsIgnoreCase(Text::Trim(flow.Get(_name)), Text::Trim(event.As<CustomEventArgs>().name));
     }
@@ -36,9 +23,6 @@ private:
         for (int index = 0; index < argumentCount; ++index)
             flow.Set(At(_arguments, index), At(given, index));
     }
-
-    ValueIn<std::string> _name;
-    std::vector<ValueOut> _arguments;
 };
 
 class TriggerCustomEvent final : public Unit {
