@@ -3,7 +3,11 @@
 file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
 add_library(karvo_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
 target_link_libraries(karvo_precompiled PRIVATE karvo_common)
-target_precompile_headers(karvo_precompiled PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+# Several checkouts can share one compiler cache only without a precompiled header, whose bytes name the checkout.
+option(KARVO_PRECOMPILED_HEADER "Precompile the common header; OFF includes it in every file instead" ON)
+if(KARVO_PRECOMPILED_HEADER)
+    target_precompile_headers(karvo_precompiled PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+endif()
 
 # Compiles every source file below the given folders into a target.
 function(karvo_sources target)
@@ -12,7 +16,11 @@ function(karvo_sources target)
         target_sources(${target} PRIVATE ${sources})
     endforeach()
     target_link_libraries(${target} PRIVATE karvo_common)
-    target_precompile_headers(${target} REUSE_FROM karvo_precompiled)
+    if(KARVO_PRECOMPILED_HEADER)
+        target_precompile_headers(${target} REUSE_FROM karvo_precompiled)
+    else()
+        target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/precompiled.h")
+    endif()
 endfunction()
 
 # Puts a layer on top of those declared so far; `karvo_up_to_<name>` links it with all of them.
