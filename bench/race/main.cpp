@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <malloc.h>
+#include <time.h>
 
 namespace Karvo::Bench {
 namespace {
@@ -27,6 +28,7 @@ constexpr int maxRaceFrames = 180 * 60;
 constexpr int ghostsInRace = 7;
 /// The scaling races stop after this much game time, finished or not.
 constexpr int scalingFrames = 20 * 60;
+constexpr int scalingRounds = 3;
 constexpr int reloadCycles = 100;
 constexpr int reloadRaceFrames = 2 * 60;
 
@@ -36,6 +38,13 @@ const std::string recordMark = ", record ";
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
+}
+
+/// Processor time of this thread: unlike the wall clock, it does not run on while other work has the processor.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double LibrarySeconds() {
@@ -177,6 +186,7 @@ private:
 
 struct Timing {
     double wall = 0;
+    double processor = 0;
     double library = 0;
     double game = 0;
     float ghostDistance = 0;
@@ -187,9 +197,10 @@ Timing TimeRace(const std::filesystem::path& data, int ghosts, const std::string
     race.Prepare(ghosts, record);
     const int startFrame = race.Frames();
     const double libraryBefore = LibrarySeconds();
+    const double processorBefore = ThreadSeconds();
     const auto start = Clock::now();
     race.Run(frames);
-    return {Seconds(Clock::now() - start), LibrarySeconds() - libraryBefore,
+    return {Seconds(Clock::now() - start), ThreadSeconds() - processorBefore, LibrarySeconds() - libraryBefore,
             (race.Frames() - startFrame) * double{frameSeconds}, ghosts ? race.GhostDistance() : 0};
 }
 
@@ -246,17 +257,26 @@ int Run(bool raceOnly, std::optional<int> onlyGhosts) {
     Print("race_memory_mb", PeakMemoryMb());
     Print("race_over_physics", race.wall / race.library);
     Print("race_speedup", race.game / race.wall);
-    fmt::print(stderr, "race: {:.1f} game s in {:.3f} s, {:.3f} s in the physics library; ghosts reached x = {:.0f}\n",
-               race.game, race.wall, race.library, race.ghostDistance);
+    fmt::print(stderr,
+               "race: {:.1f} game s in {:.3f} s ({:.3f} s of processor time), {:.3f} s in the physics library; ghosts "
+               "reached x = {:.0f}\n",
+               race.game, race.wall, race.processor, race.library, race.ghostDistance);
     if (raceOnly)
         return log.failures == 0 ? 0 : 1;
 
-    const Timing none = TimeRace(data, 0, record, scalingFrames);
-    const Timing few = TimeRace(data, 10, record, scalingFrames);
-    const Timing many = TimeRace(data, 100, record, scalingFrames);
-    Print("ghost_scaling", ((many.wall - none.wall) / 100) / ((few.wall - none.wall) / 10));
-    fmt::print(stderr, "{} game s: {:.3f} s with no ghost, {:.3f} s with 10, {:.3f} s with 100\n",
-               scalingFrames * frameSeconds, none.wall, few.wall, many.wall);
+    // Ten ghosts add little to the race, so each count is raced in turn a few times and the least processor time
+    // counts.
+    const int counts[] = {0, 10, 100};
+    double fastest[std::size(counts)];
+    std::ranges::fill(fastest, std::numeric_limits<double>::infinity());
+    for (int round = 0; round < scalingRounds; ++round) {
+        for (size_t index = 0; index < std::size(counts); ++index)
+            fastest[index] = std::min(fastest[index], TimeRace(data, counts[index], record, scalingFrames).processor);
+    }
+    const auto [none, few, many] = fastest;
+    Print("ghost_scaling", ((many - none) / 100) / ((few - none) / 10));
+    fmt::print(stderr, "{} game s: {:.3f} s of processor time with no ghost, {:.3f} s with 10, {:.3f} s with 100\n",
+               scalingFrames / 60, none, few, many);
 
     Print("reload_growth_kb", ReloadGrowthKb(data, record));
     std::filesystem::remove_all(data);
