@@ -26,7 +26,9 @@ std::string LoginStatus(std::string_view url) {
 }
 
 /// Shell lines that wait until the game has logged in, and take the server's address from its log.
-constexpr std::string_view AwaitLogin = R"sh(until grep -q 'logged in' log 2>/dev/null; do sleep 0.05; done
+/// They give up after a minute, which leaves the test to fail.
+constexpr std::string_view AwaitLogin =
+    R"sh(for i in $(seq 1200); do grep -q 'logged in' log 2>/dev/null && break; sleep 0.05; done
 url=$(grep -o 'http://127.0.0.1:[0-9]*' log | head -1))sh";
 
 class StandInServerTest : public testing::Test {
@@ -52,7 +54,7 @@ TEST_F(StandInServerTest, StartsWithTheGameAndStopsWhenItQuits) {
 TEST_F(StandInServerTest, AGameThatDiesTakesItsServerWithIt) {
     folder.Write("kill.sh", fmt::format(R"sh("$@" & {}
 kill -KILL $!; wait $!
-until [ "$({})" = 000 ]; do sleep 0.05; done)sh",
+for i in $(seq 1200); do [ "$({})" = 000 ] && exit 0; sleep 0.05; done; exit 1)sh",
                                         AwaitLogin, LoginStatus("$url")));
     EXPECT_EQ(RunPlayer(folder, "--headless --realtime", "sh kill.sh").exitCode, 0);
 }
