@@ -1,4 +1,4 @@
-#include "game_server.h"
+#include "server/game_server.h"
 
 #include "engine/core/date_time.h"
 #include "engine/core/encoding.h"

@@ -3,7 +3,7 @@
 #include "engine/content/content.h"
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
-#include "game_server.h"
+#include "server/game_server.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 
