@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "net/data/vehicle_stats.h"
 #include "support/allocations.h"
 #include "vehicle/bike_test.h"
 #include "vehicle/driving/character_collider.h"
@@ -54,6 +55,32 @@ TEST_P(DrivingTest, TiltsBothWaysInTheAir) {
         Hold(&VehicleInputData::tilt, tilt, 1);
         EXPECT_GT(Pitch() * -tilt, 25);
     }
+}
+
+TEST_P(DrivingTest, TurnsOverQuicklyInTheAirAndPullsAWheelie) {
+    if (std::string_view(GetParam()) == "NewVehicle") {
+        // As the race assembles it.
+        const auto stats = New<Data::VehicleStats>();
+        stats->Decode(JsonNode::Parse(Content::LoadNow("VehicleStats").Cast<TextAsset>()->text));
+        bike->SetStats(stats);
+    }
+    for (const float tilt : {-1.0f, 1.0f}) {
+        bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
+        bike->GetComponentInParent<Vehicle>()->ResetForces();
+        const Quaternion level = bike->GetTransform()->Rotation();
+        Hold(&VehicleInputData::tilt, tilt, 0.5f);
+        EXPECT_GT(Quaternion::Angle(level, bike->GetTransform()->Rotation()), 45) << "tilt " << tilt;
+    }
+
+    Mount(bike->GetComponentInParent<Vehicle>());
+    Hold(throttle, 1, 1.5f);
+    controls->held.tilt = -1;
+    float highest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Step();
+        highest = std::max(highest, Pitch());
+    }
+    EXPECT_GT(highest, 10) << "the front wheel lifts";
 }
 
 TEST_P(DrivingTest, JumpsAgainOnlyAfterRecovering) {
