@@ -13,7 +13,15 @@ constexpr auto throttle = &VehicleInputData::forwardThrottle;
 
 class DrivingTest : public BikeTest, public testing::WithParamInterface<const char*> {
 protected:
-    DrivingTest() { Mount(MakeBike(GetParam())); }
+    DrivingTest() {
+        Mount(MakeBike(GetParam()));
+        if (std::string_view(GetParam()) == "NewVehicle") {
+            // As the race assembles it; the whole bike has its own in its template.
+            const auto stats = New<Data::VehicleStats>();
+            stats->Decode(JsonNode::Parse(Content::LoadNow("VehicleStats").Cast<TextAsset>()->text));
+            bike->SetStats(stats);
+        }
+    }
 
     /// Degrees; positive with the nose up.
     float Pitch() const { return std::asin(bike->GetTransform()->Forward().y) * Math::Rad2Deg; }
@@ -52,18 +60,13 @@ TEST_P(DrivingTest, TiltsBothWaysInTheAir) {
     for (const float tilt : {-1.0f, 1.0f}) {
         bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
         bike->GetComponentInParent<Vehicle>()->ResetForces();
-        Hold(&VehicleInputData::tilt, tilt, 1);
+        // Long enough to pass 25 degrees, too short to turn over.
+        Hold(&VehicleInputData::tilt, tilt, 0.4f);
         EXPECT_GT(Pitch() * -tilt, 25);
     }
 }
 
 TEST_P(DrivingTest, TurnsOverQuicklyInTheAirAndPullsAWheelie) {
-    if (std::string_view(GetParam()) == "NewVehicle") {
-        // As the race assembles it.
-        const auto stats = New<Data::VehicleStats>();
-        stats->Decode(JsonNode::Parse(Content::LoadNow("VehicleStats").Cast<TextAsset>()->text));
-        bike->SetStats(stats);
-    }
     for (const float tilt : {-1.0f, 1.0f}) {
         bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
         bike->GetComponentInParent<Vehicle>()->ResetForces();
