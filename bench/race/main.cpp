@@ -31,6 +31,8 @@ constexpr int scalingFrames = 20 * 60;
 constexpr int scalingRounds = 3;
 constexpr int reloadCycles = 100;
 constexpr int reloadRaceFrames = 2 * 60;
+/// Ghosts that replay a whole run end at least this far along the track, which starts at 0.
+constexpr float minGhostTravelMetres = 400;
 
 const std::string sceneKey = "Track1";
 const std::string finishLine = "finished in ";
@@ -232,11 +234,24 @@ double ReloadGrowthKb(const std::filesystem::path& data, const std::string& reco
     return (static_cast<double>(LiveHeapBytes()) - static_cast<double>(*afterFirst)) / (reloadCycles - 1) / 1024;
 }
 
+/// A folder of its own for stored settings, removed at the end.
+struct DataFolder {
+    DataFolder() { std::filesystem::create_directories(path); }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / fmt::format("karvo-bench-{}", getpid());
+};
+
 /// With `raceOnly`, stops after the race with 7 ghosts, for profiling.
 int Run(bool raceOnly, std::optional<int> onlyGhosts) {
     const LogWatch log;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / fmt::format("karvo-bench-{}", getpid());
-    std::filesystem::create_directories(data);
+    const DataFolder folder;
+    const std::filesystem::path& data = folder.path;
 
     // A run without ghosts gives the record, and warms the caches.
     const Timing alone = TimeRace(data, 0, "", std::nullopt);
@@ -261,6 +276,8 @@ int Run(bool raceOnly, std::optional<int> onlyGhosts) {
                "race: {:.1f} game s in {:.3f} s ({:.3f} s of processor time), {:.3f} s in the physics library; ghosts "
                "reached x = {:.0f}\n",
                race.game, race.wall, race.processor, race.library, race.ghostDistance);
+    if (race.ghostDistance < minGhostTravelMetres)
+        throw InvalidOperationError("The ghosts did not replay the run.");
     if (raceOnly)
         return log.failures == 0 ? 0 : 1;
 
@@ -279,7 +296,6 @@ int Run(bool raceOnly, std::optional<int> onlyGhosts) {
                scalingFrames / 60, none, few, many);
 
     Print("reload_growth_kb", ReloadGrowthKb(data, record));
-    std::filesystem::remove_all(data);
     return log.failures == 0 ? 0 : 1;
 }
 
