@@ -70,10 +70,16 @@ std::vector<Ref<T>> FindComponents(bool includeInactive = false) {
     return found;
 }
 
+/// The first of `FindComponents`, without walking the rest of the scene.
 template <class T>
 Ref<T> FindComponent(bool includeInactive = false) {
-    const auto found = FindComponents<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    for (const Ref<GameObject>& root : RootObjects()) {
+        if (includeInactive || root->ActiveInHierarchy()) {
+            if (Ref<T> found = root->GetComponentInChildren<T>(includeInactive))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 /// For shutdown: destroys every object. What is created from then on never wakes.

@@ -133,7 +133,7 @@ Task<Ref<Racer>> Racer::CreateGhost(std::string characterId, std::string vehicle
     const Ref<Character::Character> character = characterLoad.GetResult();
     const Ref<Vehicle::Vehicle> vehicle = vehicleLoad.GetResult();
     const Ref<GameObject> view = vehicle->View();
-    MoveRecordingToView(vehicle, false);
+    MoveRecordingToView(vehicle, true);
 
     const Ref<Material> ghostMaterial = co_await LoadGhostMaterial();
     const Ref<Material> vehicleMaterial =

@@ -263,9 +263,25 @@ int ReadingFrameDataController::FindPair(float time) const {
     return noFrame;
 }
 
+bool ReadingFrameDataController::FitsScheme(const FrameData& frame) {
+    const int held = static_cast<int>(frame.DataBytes().size());
+    const int read = _scheme->Size();
+    if (held == read)
+        return true;
+    // Read anyway, the values would land on the wrong objects, or run out part way.
+    if (!std::exchange(_misfitLogged, true))
+        Log::Error(fmt::format("The record cannot be replayed on these objects: its frames hold {} bytes, and the "
+                               "objects read {}. It was recorded on objects of another layout.",
+                               held, read),
+                   this);
+    return false;
+}
+
 void ReadingFrameDataController::Apply(const FrameData& from, const FrameData& to, int previousFrame, float progress,
                                        bool isTeleport) {
     if (isTeleport && from.DataBytes().empty())
+        return;
+    if (!FitsScheme(from) || !FitsScheme(to))
         return;
     const bool isNext = previousFrame != noFrame && _currentFrame == previousFrame + 1;
     const bool readsBoth = !isNext && (_currentFrame != previousFrame || (_isPause && _isTest));

@@ -104,6 +104,8 @@ private:
     void Decode(const std::function<std::vector<uint8_t>()>& bytes, bool isTest);
     void Replay(float elapsedTime, bool isTeleport);
     int FindPair(float time) const;
+    /// Logs, the first time only, a frame whose length is not that of the scheme.
+    bool FitsScheme(const FrameData& frame);
     void Apply(const FrameData& from, const FrameData& to, int previousFrame, float progress, bool isTeleport);
 
     /// The first frame of the pair that the fields hold.
@@ -114,6 +116,7 @@ private:
     bool _isTest = false;
     bool _isLoaded = false;
     bool _isLoadedRight = false;
+    bool _misfitLogged = false;
 };
 
 } // namespace Quarnel::Recording

@@ -182,6 +182,41 @@ TEST_F(RecordTest, HostileValuesNeverSpoilThePose) {
             EXPECT_TRUE(reader->Run());
             StepPhysics(50);
             EXPECT_TRUE(ghost->Position().IsFinite() && ghost->Rotation().IsFinite());
+            // A whole rotation takes four numbers where each frame holds one: that record is refused, once.
+            const std::vector<std::string> failures = TakeFailures();
+            if (std::string_view(settings).find("FullRotation") == std::string_view::npos)
+                EXPECT_THAT(failures, testing::IsEmpty());
+            else
+                EXPECT_THAT(failures, testing::AnyOf(testing::IsEmpty(),
+                                                     testing::ElementsAre(testing::HasSubstr("cannot be replayed"))));
+        }
+    }
+}
+
+TEST_F(RecordTest, ARecordOfAnotherLayoutIsRefusedOnceAndMovesNothing) {
+    // Frames of one number each: a position axis reads them, a whole rotation would need four.
+    const std::vector<uint8_t> block = Block({{0, 1}, {0.2f, 2}, {0.4f, 3}, {0.6f, 4}});
+    struct Case {
+        const char* settings;
+        bool fits;
+    };
+    for (const auto& [settings, fits] :
+         {Case{R"("_positionX": true)", true}, Case{R"("_rotation": "FullRotation")", false}}) {
+        SCOPED_TRACE(settings);
+        const auto ghost = Recorded(settings);
+        ghost->SetLocalPosition({0, 5, 0});
+        const auto reader = Control<ReadingFrameDataController>(ghost);
+        reader->LoadFromBytes(block, false);
+        EXPECT_TRUE(reader->Run());
+        StepPhysics(50);
+        if (fits) {
+            EXPECT_NEAR(ghost->LocalPosition().x, 4, 1e-4f);
+            EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+        } else {
+            EXPECT_EQ(ghost->LocalPosition(), Vector3(0, 5, 0));
+            EXPECT_EQ(ghost->LocalRotation(), Quaternion::Identity);
+            EXPECT_THAT(TakeFailures(),
+                        testing::ElementsAre(testing::HasSubstr("frames hold 4 bytes, and the objects read 16")));
         }
     }
 }

@@ -252,6 +252,27 @@ TEST_P(TrackReplayTest, ARunWithACrashReplaysOnAGhostWithinACentimetreOfEachSamp
 
 INSTANTIATE_TEST_SUITE_P(BikeKinds, TrackReplayTest, testing::Values("Trial", "NewVehicle"));
 
+TEST_F(TrackTest, AGhostMadeFromKeysReplaysARunOfItsBike) {
+    StartRace();
+    ASSERT_TRUE(RideTo(2));
+    player->Finish();
+    const float finishTime = track->ElapsedTime();
+    const float finishX = Position().x;
+    StepSeconds(1);
+    const auto snapshot = track->GetRacerShapshot();
+
+    // Its parts are still asleep when it is made, and their recorded objects must be copied all the same.
+    const auto ghost = Finish(Racer::CreateGhost("Sam", "Trial", "Ghost", "", ""));
+    ASSERT_TRUE(ghost);
+    Finish(track->AddRacer(ghost));
+    ghost->SetRecord(snapshot->record, snapshot->recordVersion);
+    const Ref<Transform> view = ghost->GetVehicle()->View()->GetTransform();
+    Finish(track->Spawn(false));
+    Finish(track->Run());
+    StepSeconds(finishTime);
+    EXPECT_NEAR(view->Position().x, finishX, 2);
+}
+
 TEST_F(TrackTest, RestartingBeforeTheSecondCheckPointResetsTheRaceWithoutRunningIt) {
     StartRace();
     StepSeconds(1);
