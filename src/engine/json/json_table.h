@@ -12,6 +12,8 @@ public:
     size_t Count() const { return _members.size() - _holes; }
     /// Valid until the next change.
     std::span<const JsonMember> Members();
+    /// Every member, holes too.
+    std::span<JsonMember> Storage() { return _members; }
     /// Absent when missing.
     JsonNode Find(std::string_view key) const;
     /// `value` is not absent.
