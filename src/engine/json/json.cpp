@@ -136,6 +136,14 @@ JsonNode JsonNode::NewObject(std::initializer_list<JsonMember> members) {
     return object;
 }
 
+JsonNode JsonNode::NewObject(std::vector<JsonMember> members) {
+    JsonNode object = Make(std::make_unique<JsonTable>());
+    for (JsonMember& member : members)
+        member.value = object.Admit(std::move(member.value));
+    object.Table()->Adopt(std::move(members));
+    return object;
+}
+
 JsonNode JsonNode::NewArray(std::initializer_list<JsonNode> elements) {
     return NewArray(Array(elements));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace Zendra {
@@ -217,55 +218,58 @@ private:
 
     JsonNode Array(int depth) {
         Open(depth);
-        std::vector<JsonNode> elements;
-        if (Peek() == ']') {
-            ++_at;
-            return JsonNode::NewArray(std::move(elements));
-        }
-        while (true) {
-            elements.push_back(Value(depth + 1));
-            SkipSpace();
-            if (Peek() == ',') {
+        const size_t first = _elements.size();
+        if (Peek() != ']') {
+            while (true) {
+                _elements.push_back(Value(depth + 1));
+                SkipSpace();
+                if (Peek() == ']')
+                    break;
+                if (Peek() != ',')
+                    Unexpected("']'");
                 ++_at;
                 SkipSpace();
-            } else if (Peek() == ']') {
-                ++_at;
-                return JsonNode::NewArray(std::move(elements));
-            } else {
-                Unexpected("']'");
             }
         }
+        ++_at;
+        const auto start = _elements.begin() + static_cast<ptrdiff_t>(first);
+        std::vector<JsonNode> elements(std::make_move_iterator(start), std::make_move_iterator(_elements.end()));
+        _elements.erase(start, _elements.end());
+        return JsonNode::NewArray(std::move(elements));
     }
 
     JsonNode Object(int depth) {
         Open(depth);
-        JsonNode object = JsonNode::NewObject();
         if (Peek() == '}') {
             ++_at;
-            return object;
+            return JsonNode::NewObject();
         }
+        const size_t first = _members.size();
         std::string buffer;
         while (true) {
             if (Peek() != '"')
                 Unexpected("string literal");
-            const std::string_view key = String(buffer);
+            std::string key(String(buffer));
             SkipSpace();
             if (Peek() != ':')
                 Unexpected("':'");
             ++_at;
             SkipSpace();
-            object.Set(key, Value(depth + 1));
+            JsonNode value = Value(depth + 1);
+            _members.push_back({std::move(key), std::move(value)});
             SkipSpace();
-            if (Peek() == ',') {
-                ++_at;
-                SkipSpace();
-            } else if (Peek() == '}') {
-                ++_at;
-                return object;
-            } else {
+            if (Peek() == '}')
+                break;
+            if (Peek() != ',')
                 Unexpected("'}'");
-            }
+            ++_at;
+            SkipSpace();
         }
+        ++_at;
+        const auto start = _members.begin() + static_cast<ptrdiff_t>(first);
+        std::vector<JsonMember> members(std::make_move_iterator(start), std::make_move_iterator(_members.end()));
+        _members.erase(start, _members.end());
+        return JsonNode::NewObject(std::move(members));
     }
 
     void Literal(std::string_view word) {
@@ -485,6 +489,9 @@ private:
     const char* _at;
     const char* _end;
     const SharedScalars& _scalars;
+    /// Of the containers that are open, innermost last.
+    std::vector<JsonNode> _elements;
+    std::vector<JsonMember> _members;
 };
 
 } // namespace

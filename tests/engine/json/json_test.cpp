@@ -1,5 +1,6 @@
 #include "engine/json/json.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <random>
@@ -22,6 +23,24 @@ TEST(Json, TextComesBackUnchanged) {
     EXPECT_TRUE(JsonNode::Parse("").IsAbsent());
     EXPECT_EQ(JsonNode::Parse(R"({"a":1,"b":2,"a":3})").ToString(), R"({"a":3,"b":2})");
     EXPECT_FALSE(JsonNode::Parse("9223372036854775808").IsInteger());
+}
+
+TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue) {
+    for (const int count : {3, 40}) {
+        std::string text = "{";
+        std::string expected = "{";
+        for (int index = 0; index < count; ++index) {
+            text += fmt::format("\"k{}\":{},", index, index);
+            expected += fmt::format("\"k{}\":{}{}", index, index == 1 ? -1 : index, index + 1 < count ? "," : "}");
+        }
+        text += "\"k1\":-1}";
+        const JsonNode object = JsonNode::Parse(text);
+        EXPECT_EQ(object.ToString(), expected);
+        EXPECT_EQ(object.Count(), count);
+        EXPECT_EQ(object.Find(fmt::format("k{}", count - 1)).AsInt(), count - 1);
+        EXPECT_EQ(object.Find("k1").AsInt(), -1);
+        EXPECT_TRUE(object.Find("k").IsAbsent());
+    }
 }
 
 TEST(Json, WritesWhatCanBeReadBack) {
