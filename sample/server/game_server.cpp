@@ -1,4 +1,4 @@
-#include "game_server.h"
+#include "server/game_server.h"
 
 #include "engine/core/date_time.h"
 #include "engine/core/encoding.h"
@@ -101,6 +101,7 @@ GameServer::GameServer(std::filesystem::path setupFolder, std::filesystem::path 
     : _setupFolder(std::move(setupFolder)),
       _dataFolder(std::move(dataFolder)),
       _game(ReadJsonFile(_setupFolder / "game.json")) {
+    std::filesystem::create_directories(_dataFolder);
     _profile = _game["newProfile"].Clone();
     if (const JsonNode stored = ReadStoredFile(_dataFolder / "profile.json"); stored.IsObject()) {
         for (const std::string_view item : {"User", "Bike"}) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/web/http_listener.h"
-#include "foundation/prelude.h"
+#include "engine/zendra.h"
 
 #include <filesystem>
 #include <set>
 #include <string>
 
 namespace Karvo::Server {
+
+using namespace Zendra;
 
 /// What the server answers to one request.
 struct Answer {

@@ -1,7 +1,7 @@
 // karvo-server: the stand-in game server of the sample. It prints the address that it listens on as its first line and
 // serves until it is sent SIGINT or SIGTERM, or its standard input reaches its end.
 
-#include "game_server.h"
+#include "server/game_server.h"
 
 #include "engine/engine.h"
 

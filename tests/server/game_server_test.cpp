@@ -3,7 +3,7 @@
 #include "engine/core/encoding.h"
 #include "engine/core/files.h"
 #include "engine/web/web_request.h"
-#include "game_server.h"
+#include "server/game_server.h"
 #include "support/engine_test.h"
 
 namespace Karvo::Testing {
