@@ -9,6 +9,7 @@
 namespace Karvo::Testing {
 namespace {
 
+using namespace Zendra;
 using namespace Zendra::Testing;
 using Server::GameServer;
 using Server::GameServerListener;
