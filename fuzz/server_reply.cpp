@@ -1,5 +1,5 @@
 // A server reply, as its text arrives: merged into a data item tree, and merged into the server client's profile and
-// rewards as the client takes a reply that is a JSON object. Each input starts from an empty tree and profile.
+// rewards as the client takes a reply that is a JSON object. Each input starts from an emptied tree and profile.
 #include "dataitems/tree/client_data.h"
 #include "net/server/profile2.h"
 #include "support/fuzz_engine.h"
@@ -8,7 +8,6 @@ namespace {
 
 using namespace Zendra;
 using Ostwick::DataItemSystem::ClientData;
-using Ostwick::DataItemSystem::ClientDataUpdater;
 using Ostwick::DataItemSystem::ItemData;
 namespace Profile2 = Quarnel::Server::Profile2;
 
@@ -25,8 +24,14 @@ void Visit(const Ref<ItemData>& item, int depth) {
     }
 }
 
+/// One root for the whole run, as the game has: a root and the items that it flushed hold each other until shutdown.
+const Ref<ClientData>& Root() {
+    static const Ref<ClientData> root = New<ClientData>("", nullptr);
+    return root;
+}
+
 void MergeIntoTree(Karvo::Fuzzing::FuzzEngine& engine, std::string_view text) {
-    const auto root = New<ClientData>("", nullptr);
+    const Ref<ClientData>& root = Root();
     root->ReceiveData(JsonNode(text));
     engine.Step();
     Visit(root, 0);
@@ -34,7 +39,8 @@ void MergeIntoTree(Karvo::Fuzzing::FuzzEngine& engine, std::string_view text) {
     root->ReceiveData(JsonNode(text));
     engine.Step();
     Visit(root, 0);
-    ClientDataUpdater::OnUpdate() -= {root, &ClientData::Update};
+    root->Clear();
+    engine.Step();
 }
 
 /// The records under "data" of one section, when they are an array.
