@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "engine/core/files.h"
+#include "engine/core/hooks.h"
 #include "engine/core/text.h"
 #include "engine/scene/application.h"
 #include "engine/web/web_request.h"
@@ -15,6 +16,16 @@ constexpr int catalogTimeoutSeconds = 30;
 constexpr int fileTimeoutSeconds = 600;
 constexpr int64_t maxFileBytes = int64_t{1} << 30;
 constexpr size_t sha256Digits = 64;
+
+std::filesystem::path CacheFolder() {
+    return Application::Options().dataFolder / "cache";
+}
+
+/// A cached file is named by its hash and checked at every read; only the drafts of a killed download stay behind.
+const StartupHook removeDraftsOfKilledDownloads(StartupPhase::BeforeSplashScreen, [] {
+    if (!Application::Options().dataFolder.empty())
+        Files::RemoveDrafts(CacheFolder());
+});
 
 bool IsAddress(std::string_view path) {
     return path.starts_with("http://") || path.starts_with("https://");
@@ -40,7 +51,7 @@ std::string EscapedForUrl(std::string_view name) {
 ContentLocation ReadRemoteEntry(ContentReader& reader, const std::string& key, const JsonNode& entry,
                                 std::string_view catalogUrl) {
     reader.RequireKeys(entry, {"file", "size", "sha256"});
-    const std::filesystem::path cache = Application::Options().dataFolder / "cache";
+    const std::filesystem::path cache = CacheFolder();
     const std::string name = reader.Read(entry, "file", std::string());
     const std::filesystem::path confined = Files::Confine(cache, name);
     const std::string_view address = catalogUrl.substr(0, catalogUrl.find_first_of("?#"));

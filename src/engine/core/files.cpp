@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t ReadChunkBytes = 16384;
+/// Replace holds a lock on its draft until the rename, so a draft that can be locked has no writer.
+constexpr std::string_view DraftPrefix = ".draft-";
+constexpr std::string_view DraftPattern = ".draft-XXXXXX";
 
 class Descriptor {
 public:
@@ -38,11 +42,20 @@ private:
     throw IoError(fmt::format("Cannot {} {}: {}.", action, path.string(), std::generic_category().message(code)));
 }
 
+/// Makes the entries of a folder durable. Not every file system can, and what is in them is whole either way.
+void SyncFolder(const fs::path& folder) {
+    if (const Descriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); entries >= 0)
+        fsync(entries);
+}
+
 /// What goes wrong here shows when the file is made.
 void MakePrivateFolders(const fs::path& folder) {
     fs::path partial;
-    for (const fs::path& name : folder)
-        mkdir((partial /= name).c_str(), S_IRWXU);
+    for (const fs::path& name : folder) {
+        const fs::path above = partial.empty() ? "." : partial;
+        if (mkdir((partial /= name).c_str(), S_IRWXU) == 0)
+            SyncFolder(above);
+    }
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -91,19 +104,39 @@ void Replace(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
     MakePrivateFolders(folder);
 
-    std::string draft = folder / ".draft-XXXXXX";
+    std::string draft = folder / DraftPattern;
     const Descriptor file(mkostemp(draft.data(), O_CLOEXEC));
     if (file < 0)
         Fail("write", path);
-    if (!WriteAll(file, bytes) || fsync(file) != 0 || rename(draft.c_str(), path.c_str()) != 0) {
+    if (flock(file, LOCK_EX | LOCK_NB) != 0 || !WriteAll(file, bytes) || fsync(file) != 0 ||
+        rename(draft.c_str(), path.c_str()) != 0) {
         const int code = errno;
         unlink(draft.c_str());
         Fail("write", path, code);
     }
 
-    // Makes the new name durable. Not every file system can, and the file is whole either way.
-    if (const Descriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); entries >= 0)
-        fsync(entries);
+    SyncFolder(folder);
+}
+
+int RemoveDrafts(const fs::path& folder) {
+    std::error_code unreadable;
+    int removed = 0;
+    for (fs::directory_iterator entry(folder, unreadable); !unreadable && entry != fs::directory_iterator();
+         entry.increment(unreadable)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(DraftPrefix) || name.size() != DraftPattern.size())
+            continue;
+        const fs::path& path = entry->path();
+        const Descriptor draft(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat opened = {};
+        struct stat named = {};
+        // The same file still under that name, and no writer holds it.
+        if (draft >= 0 && flock(draft, LOCK_EX | LOCK_NB) == 0 && fstat(draft, &opened) == 0 &&
+            lstat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev &&
+            S_ISREG(named.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 fs::path Confine(const fs::path& folder, std::string_view relativeName) {

@@ -81,6 +81,8 @@ const ShutdownHook saveAtShutdown([] { Save(); }, AfterOtherHooks);
 void Open(const fs::path& folder) {
     Save();
     *store = {.file = folder / FileName};
+    // Left by a save that was killed; the file itself is whole.
+    Files::RemoveDrafts(folder);
     if (TypeOf(store->file) == fs::file_type::not_found)
         return;
     try {

@@ -1,9 +1,14 @@
 #include "engine/content/content.h"
 #include "engine/core/encoding.h"
 #include "engine/core/files.h"
+#include "support/child_process.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 #include "support/remote_catalog.h"
+#include "support/small_disk.h"
+
+#include <random>
+#include <thread>
 
 namespace Zendra {
 namespace {
@@ -16,6 +21,39 @@ protected:
     size_t CachedFiles() const {
         const auto cache = DataFolder() / "cache";
         return exists(cache) ? std::distance(std::filesystem::directory_iterator(cache), {}) : 0;
+    }
+
+    struct CacheState {
+        /// Files whose bytes are not those that their name, a hash, promises.
+        int broken = 0;
+        /// Drafts of files being written.
+        int drafts = 0;
+    };
+    CacheState InspectCache() const {
+        CacheState state;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "cache", missing)) {
+            if (entry.path().filename().string().starts_with(".draft-"))
+                ++state.drafts;
+            else if (Sha256Hex(Files::Read(entry.path())) != entry.path().stem().string())
+                ++state.broken;
+        }
+        return state;
+    }
+
+    /// Downloads what the keys need until it fails, and reports the count of each download. Then it removes the
+    /// files, and the drafts of other children are left for the next start.
+    void DownloadOverAndOver(const Testing::ChildProcess::Report& report) {
+        for (int64_t round = 1;; ++round) {
+            const auto download = Content::DownloadDependencies({"A", "B", "C"});
+            if (!StepUntil([&] { return download.IsDone(); }) || download.Status() != ContentStatus::Succeeded)
+                return;
+            report(round);
+            for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "cache")) {
+                if (!entry.path().filename().string().starts_with(".draft-"))
+                    std::filesystem::remove(entry.path());
+            }
+        }
     }
 
     Testing::LoopbackServer server;
@@ -87,6 +125,74 @@ TEST_F(ContentOperationsTest, ABadDownloadLeavesTheCacheAsItWas) {
     Files::Replace(Content::Locate("B")->file, "tamper");
     EXPECT_THROW(Content::LoadNow("B"), ContentError);
     EXPECT_EQ(Finish(Content::Load<TextAsset>("B"))->text, "second");
+}
+
+TEST_F(ContentOperationsTest, AKilledDownloadLeavesNoPartialFileAndNoDraftAfterTheNextStart) {
+    const std::vector<Testing::RemoteFile> files = {{"A", "a.txt", std::string(200'000, 'a')},
+                                                    {"B", "b.txt", std::string(200'000, 'b')},
+                                                    {"C", "c.txt", std::string(200'000, 'c')}};
+    const std::string url = Testing::ServeCatalog(server, files);
+    Finish(Content::LoadCatalog(url));
+
+    server.ServeOnce("/c.txt", {.body = files[2].bytes, .cutAfter = 100'000, .stall = true});
+    {
+        Testing::ChildProcess stalled([this](const auto& report) { DownloadOverAndOver(report); });
+        const auto asked = [&] {
+            return std::ranges::count(server.Requests(), "/c.txt", &Testing::LoopbackServer::Request::path) > 0;
+        };
+        for (int wait = 0; wait < 60'000 && !asked(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(asked());
+        EXPECT_THAT(stalled.Kill(), ElementsAre());
+    }
+    EXPECT_EQ(InspectCache().broken, 0);
+
+    constexpr int Kills = 60;
+    std::mt19937 random(14);
+    int killedWhileWriting = 0;
+    int drafts = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        Testing::ChildProcess downloader([this](const auto& report) { DownloadOverAndOver(report); });
+        for (int rounds = std::uniform_int_distribution(0, 2)(random); rounds > 0; --rounds)
+            ASSERT_TRUE(downloader.Next()) << "The downloading child ended";
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 20'000)(random)));
+        downloader.Kill();
+        const CacheState state = InspectCache();
+        EXPECT_EQ(state.broken, 0) << "after kill " << kill;
+        killedWhileWriting += state.drafts > drafts;
+        drafts = state.drafts;
+    }
+    RecordProperty("KilledWhileWriting", killedWhileWriting);
+
+    Reboot();
+    EXPECT_EQ(InspectCache().drafts, 0);
+    Finish(Content::LoadCatalog(url));
+    for (const auto& [key, name, bytes] : files)
+        EXPECT_EQ(Finish(Content::Load<TextAsset>(key))->text, bytes);
+}
+
+TEST_F(ContentOperationsTest, AFullDiskFailsTheDownloadAndKeepsWhatIsCached) {
+    const Testing::SmallDisk disk(DataFolder() / "cache", 256 << 10);
+    if (!disk.Refusal().empty())
+        GTEST_SKIP() << disk.Refusal();
+    const std::string url = Testing::ServeCatalog(
+        server, {{"A", "a.txt", std::string(40'000, 'a')}, {"B", "b.txt", std::string(40'000, 'b')}});
+    Finish(Content::LoadCatalog(url));
+    Finish(Content::DownloadDependencies({"A"}));
+    const std::filesystem::path filler = disk.Fill();
+
+    const auto download = Content::DownloadDependencies({"A", "B"});
+    Finish(download);
+    EXPECT_EQ(download.Status(), ContentStatus::Failed);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("No space left on device")));
+    EXPECT_EQ(CachedFiles(), 2) << "the filler and A";
+    EXPECT_EQ(InspectCache().drafts, 0);
+    EXPECT_EQ(Finish(Content::Load<TextAsset>("A"))->text, std::string(40'000, 'a'));
+
+    std::filesystem::remove(filler);
+    Finish(Content::DownloadDependencies({"A", "B"}));
+    EXPECT_EQ(Finish(Content::Load<TextAsset>("B"))->text, std::string(40'000, 'b'));
+    EXPECT_EQ(server.Requests().size(), 4) << "the catalog, A once and B twice";
 }
 
 TEST_F(ContentOperationsTest, AMalformedCatalogListsNothing) {

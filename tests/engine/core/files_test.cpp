@@ -3,8 +3,11 @@
 #include "engine/core/errors.h"
 #include "support/temp_folder.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zendra {
 namespace {
@@ -24,6 +27,30 @@ TEST(Files, ReplaceIsPrivateAndLeavesNoDraft) {
 
     EXPECT_THROW(Files::Replace(path.parent_path(), "over a folder"), IoError);
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(temp.Path()), {}), 3);
+}
+
+TEST(Files, RemoveDraftsTakesOnlyThoseThatNoWriterHolds) {
+    const Testing::TempFolder temp;
+    const fs::path live = temp.Write(".draft-Live00", "being written");
+    const fs::path dead = temp.Write(".draft-Dead00", "left by a kill");
+    const std::vector<fs::path> others = {temp.Write("file", ""),           temp.Write(".draft-", ""),
+                                          temp.Write(".draft-Longer0", ""), temp.Write("draft-Plain0", ""),
+                                          temp.Path() / ".draft-Folder",    temp.Path() / ".draft-Link00"};
+    fs::create_directory(others[4]);
+    fs::create_symlink(live, others[5]);
+    const int writer = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(Files::RemoveDrafts(temp.Path()), 1);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    for (const fs::path& other : others)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(other))) << other;
+
+    close(writer);
+    EXPECT_EQ(Files::RemoveDrafts(temp.Path()), 1);
+    EXPECT_FALSE(fs::exists(live));
+    EXPECT_EQ(Files::RemoveDrafts(temp.Path() / "missing"), 0);
 }
 
 TEST(Files, ReadNamesWhatIsNoFile) {
