@@ -91,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // An index too far past the end of its array, or a path with nothing to name.
         } catch (const FormatError&) {
             // A key that is no index, on an array.
+        } catch (const OverflowError&) {
+            // An index past the 32-bit integers, on an array.
         } catch (const InvalidOperationError&) {
             // A node set inside itself.
         } catch (const StackOverflowError&) {
