@@ -28,7 +28,7 @@ void CheckTree(const JsonNode& root) {
     const JsonNode reread = JsonNode::Parse(text);
     Require(reread.ToString() == text, "text written from a tree reads back as the same text");
     const JsonNode clone = root.Clone();
-    Require(clone.ToString() == text && clone.DeepEquals(root), "a clone is equal to its original");
+    Require(clone.ToString() == text && clone.DeepEquals(root), "a clone is equal to the tree that it copies");
 }
 
 /// A value parsed from the operation's text; absent when it is none.
