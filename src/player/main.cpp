@@ -1,9 +1,11 @@
+#include "appcore/variables/variables_storage_center.h"
 #include "engine/core/files.h"
 #include "engine/engine.h"
 #include "engine/input/input_script.h"
 #include "engine/render/display.h"
 #include "foundation/prelude.h"
 #include "player/options.h"
+#include "player/stand_in_server.h"
 #include "player/type_listing.h"
 
 #include <csignal>
@@ -15,6 +17,14 @@ namespace {
 constexpr float headlessFrameSeconds = 1.0f / 60;
 
 std::atomic<bool> interrupted = false;
+
+/// The game server's address, without a trailing slash, for the graphs.
+std::string serverUrl;
+
+const StartupHook publishServerUrl(StartupPhase::BeforeSceneLoad, [] {
+    if (!serverUrl.empty())
+        Ostwick::ApplicationCore::VariablesStorageCenter::SetVariable("ServerUrl", Value(serverUrl));
+});
 
 void HandleSignals() {
     for (const int signal : {SIGINT, SIGTERM})
@@ -53,6 +63,14 @@ void RunInWindow(Engine& engine, const Options& options) {
 
 int Play(const Options& options) {
     const InputScript input = options.inputFile.empty() ? InputScript() : InputScript::Load(options.inputFile);
+    std::optional<StandInServer> server;
+    serverUrl = options.server;
+    if (serverUrl.empty()) {
+        server.emplace(StandInServerProgram(), options.engine.dataFolder / "server");
+        serverUrl = server->Url();
+    }
+    while (serverUrl.ends_with('/'))
+        serverUrl.pop_back();
     Engine engine(options.engine);
     input.Play();
     if (options.engine.headless)

@@ -115,6 +115,28 @@ TEST_F(ContentLoadingTest, ProgressReachesOnlyTheInstanceThatEntered) {
     EXPECT_THAT(TakeInfos(), testing::AllOf(testing::Not(IsEmpty()), testing::Each("First")));
 }
 
+TEST_F(ContentLoadingTest, AnUpdateThatFailsRunsThrowInsteadOfTrigger) {
+    const std::string up = Zendra::Testing::ServeCatalog(server, {{"A", "a.txt", "a"}});
+    const std::string down = fmt::format("http://127.0.0.1:{}/catalog.json", Zendra::Testing::UnusedPort());
+    for (const auto& [catalog, logged] : {std::pair{up, "done"}, std::pair{down, "failed"}}) {
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "update.enter"}}}},
+            "update": {{"type": "Ostwick.CheckUpdates.UpdateCatalogsNode", "inputs": {{"catalogsList": ["{}"]}},
+                "next": {{"trigger": "done.enter", "throw": "failed.enter"}}}},
+            "done": {{"type": "Test.Log", "inputs": {{"value": "done"}}}},
+            "failed": {{"type": "Test.Log", "inputs": {{"value": "failed"}}}}}})",
+                             catalog));
+        std::vector<std::string> infos;
+        ASSERT_TRUE(StepUntil([&] {
+            std::ranges::move(TakeInfos(), std::back_inserter(infos));
+            return !infos.empty();
+        }));
+        Step(10);
+        std::ranges::move(TakeInfos(), std::back_inserter(infos));
+        EXPECT_THAT(infos, ElementsAre(logged)) << catalog;
+    }
+    EXPECT_EQ(TakeFailures().size(), 1);
+}
+
 TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
     AddContent("Box", R"({"template": {"name": "Box"}})");
     RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},

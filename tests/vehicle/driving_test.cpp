@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "net/data/vehicle_stats.h"
 #include "support/allocations.h"
 #include "vehicle/bike_test.h"
 #include "vehicle/driving/character_collider.h"
@@ -12,7 +13,15 @@ constexpr auto throttle = &VehicleInputData::forwardThrottle;
 
 class DrivingTest : public BikeTest, public testing::WithParamInterface<const char*> {
 protected:
-    DrivingTest() { Mount(MakeBike(GetParam())); }
+    DrivingTest() {
+        Mount(MakeBike(GetParam()));
+        if (std::string_view(GetParam()) == "NewVehicle") {
+            // As the race assembles it; the whole bike has its own in its template.
+            const auto stats = New<Data::VehicleStats>();
+            stats->Decode(JsonNode::Parse(Content::LoadNow("VehicleStats").Cast<TextAsset>()->text));
+            bike->SetStats(stats);
+        }
+    }
 
     /// Degrees; positive with the nose up.
     float Pitch() const { return std::asin(bike->GetTransform()->Forward().y) * Math::Rad2Deg; }
@@ -51,9 +60,30 @@ TEST_P(DrivingTest, TiltsBothWaysInTheAir) {
     for (const float tilt : {-1.0f, 1.0f}) {
         bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
         bike->GetComponentInParent<Vehicle>()->ResetForces();
-        Hold(&VehicleInputData::tilt, tilt, 1);
+        // Long enough to pass 25 degrees, too short to turn over.
+        Hold(&VehicleInputData::tilt, tilt, 0.4f);
         EXPECT_GT(Pitch() * -tilt, 25);
     }
+}
+
+TEST_P(DrivingTest, TurnsOverQuicklyInTheAirAndPullsAWheelie) {
+    for (const float tilt : {-1.0f, 1.0f}) {
+        bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
+        bike->GetComponentInParent<Vehicle>()->ResetForces();
+        const Quaternion level = bike->GetTransform()->Rotation();
+        Hold(&VehicleInputData::tilt, tilt, 0.5f);
+        EXPECT_GT(Quaternion::Angle(level, bike->GetTransform()->Rotation()), 45) << "tilt " << tilt;
+    }
+
+    Mount(bike->GetComponentInParent<Vehicle>());
+    Hold(throttle, 1, 1.5f);
+    controls->held.tilt = -1;
+    float highest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Step();
+        highest = std::max(highest, Pitch());
+    }
+    EXPECT_GT(highest, 10) << "the front wheel lifts";
 }
 
 TEST_P(DrivingTest, JumpsAgainOnlyAfterRecovering) {

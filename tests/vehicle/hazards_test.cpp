@@ -107,5 +107,27 @@ TEST_F(DeadlyHazardTest, WaitsForARacerAndThrowsItsRider) {
     }
 }
 
+TEST_F(DeadlyHazardTest, TrackVolumesSenseOnlyBikesAndRiders) {
+    // Each goes once anything that it senses has entered.
+    const auto trigger = Spawn(R"({"position": [8, 0.5, 0], "components": [
+        {"type": "Zendra.BoxCollider", "size": [1, 1, 9]},
+        {"type": "Karvo.Vehicle.Code.RacerEventTrigger", "racerEvent": "Scream", "once": true}]})");
+    const auto mine = Spawn(R"({"position": [8, 0.5, 3], "components": [
+        {"type": "Zendra.SphereCollider", "radius": 0.5}, {"type": "Karvo.Levels.MineNoKills"}]})");
+    for (const float z : {0.0f, 3.0f}) {
+        const auto crate = Spawn(fmt::format(R"({{"position": [8, 3, {}],
+            "components": [{{"type": "Zendra.Rigidbody"}}, {{"type": "Zendra.BoxCollider"}}]}})",
+                                             z));
+        StepSeconds(1.5f);
+        EXPECT_LT(crate->GetTransform()->Position().y, 0.6f) << "it fell through";
+    }
+    EXPECT_TRUE(trigger && mine);
+
+    const auto racer = Finish(Track::Racer::Create("Sam", "", "Trial"));
+    Mount(racer->GetVehicle());
+    controls->held.forwardThrottle = 1;
+    EXPECT_TRUE(StepUntil([&] { return !trigger; }, 200));
+}
+
 } // namespace
 } // namespace Karvo::Levels

@@ -53,6 +53,8 @@ const Registration ToggleViewControllerComponent::registered =
                &ToggleViewControllerComponent::_ifOnEnableToggleIsOnTrueThenSetElapsedTime)
         .Field("_ifOnEnableToggleIsOnFalseThenSetElapsedTime",
                &ToggleViewControllerComponent::_ifOnEnableToggleIsOnFalseThenSetElapsedTime)
+        .Property("ifOnEnableToggleIsOnTrueThenSetElapsedTime",
+                  &ToggleViewControllerComponent::IfOnEnableToggleIsOnTrueThenSetElapsedTime)
         .Field("_waitViewAnimationEndOtherToggle", &ToggleViewControllerComponent::_waitViewAnimationEndOtherToggle)
         .Field("_buttonForAddControlViews", &ToggleViewControllerComponent::_buttonForAddControlViews)
         .State("_toggle", &ToggleViewControllerComponent::_toggle)

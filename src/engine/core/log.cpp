@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include "engine/core/reflection.h"
+
 #include <array>
 #include <cstdio>
 #include <mutex>
@@ -66,4 +68,18 @@ size_t FailureCount() {
     return failures;
 }
 
+namespace {
+
+// For graphs, which log through "InvokeMember".
+void LogInfo(std::string text) {
+    Info(text);
+}
+
+void LogWarning(std::string text) {
+    Warning(text);
+}
+
+const auto registered = StaticClass("Zendra.Debug").Method("Log", &LogInfo).Method("LogWarning", &LogWarning);
+
+} // namespace
 } // namespace Zendra::Log

@@ -43,18 +43,20 @@ private:
     bool _answered = false;
 };
 
-/// Takes HTTP requests on one port of every network interface. It logs and refuses malformed and oversized ones.
+/// Takes HTTP requests on one port of every network interface, or of the loopback address alone. It logs and refuses
+/// malformed and oversized ones.
 class HttpListener final : public PortListener {
 public:
     using Handler = Callback<Ref<HttpListenerContext>>;
 
-    explicit HttpListener(uint16_t port) : _port(port) {}
+    explicit HttpListener(uint16_t port, bool loopbackOnly = false) : _askedPort(port), _loopbackOnly(loopbackOnly) {}
 
     /// An IoError when the port cannot be taken. Does nothing while it listens.
     void Start(Handler onRequest);
 
 private:
-    uint16_t _port;
+    uint16_t _askedPort;
+    bool _loopbackOnly;
 };
 
 } // namespace Zendra

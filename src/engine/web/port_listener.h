@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Zendra {
@@ -17,6 +18,8 @@ public:
     PortListener& operator=(const PortListener&) = delete;
 
     bool IsListening() const { return !_acceptor.expired(); }
+    /// The port it listens on, also when it was asked for port 0, which takes a free one; 0 while it does not listen.
+    uint16_t Port() const { return IsListening() ? _port : 0; }
     /// The port is free when this returns. The peers are let go, after what was already sent to them.
     void Stop();
 
@@ -27,6 +30,7 @@ protected:
     ~PortListener() { Stop(); }
 
     std::weak_ptr<Acceptor> _acceptor;
+    uint16_t _port = 0;
 };
 
 } // namespace Zendra

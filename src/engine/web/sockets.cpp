@@ -128,6 +128,9 @@ public:
 
 class PortListener::Acceptor {
 public:
+    /// The one that it took; set before the network thread sees it.
+    uint16_t port = 0;
+
     using Admit = std::function<std::shared_ptr<ListenerPeer>(Tcp::socket)>;
 
     static std::shared_ptr<Acceptor> Start(const Tcp::endpoint& endpoint, Admit admit) {
@@ -167,6 +170,7 @@ private:
         _socket.set_option(Tcp::acceptor::reuse_address(true));
         _socket.bind(endpoint);
         _socket.listen();
+        port = _socket.local_endpoint().port();
     }
 
     void Close() {
@@ -321,7 +325,11 @@ void HttpListener::Start(Handler onRequest) {
         Spawn(executor, HttpConnection::Serve(connection, handler));
         return connection;
     };
-    _acceptor = Acceptor::Start({Tcp::v6(), _port}, admit);
+    const Tcp::endpoint endpoint = _loopbackOnly ? Tcp::endpoint(asio::ip::address_v4::loopback(), _askedPort)
+                                                 : Tcp::endpoint(Tcp::v6(), _askedPort);
+    const auto acceptor = Acceptor::Start(endpoint, admit);
+    _port = acceptor->port;
+    _acceptor = acceptor;
 }
 
 class WebSocketSession final : public ListenerPeer, public std::enable_shared_from_this<WebSocketSession> {
@@ -550,7 +558,9 @@ void WebSocketListener::Start(SetUp setUp) {
         Spawn(executor, WebSocketSession::Accept(session, setUp));
         return session;
     };
-    _acceptor = Acceptor::Start({asio::ip::address_v4::loopback(), _port}, admit);
+    const auto acceptor = Acceptor::Start({asio::ip::address_v4::loopback(), _askedPort}, admit);
+    _port = acceptor->port;
+    _acceptor = acceptor;
 }
 
 } // namespace Zendra

@@ -55,13 +55,13 @@ public:
     /// Runs for each client before it opens, and says where its events go.
     using SetUp = Delegate<WebSocketEvents(Ref<WebSocket>)>;
 
-    explicit WebSocketListener(uint16_t port) : _port(port) {}
+    explicit WebSocketListener(uint16_t port) : _askedPort(port) {}
 
     /// An IoError when the port cannot be taken. Does nothing while it listens.
     void Start(SetUp setUp);
 
 private:
-    uint16_t _port;
+    uint16_t _askedPort;
 };
 
 } // namespace Zendra

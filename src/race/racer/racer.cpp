@@ -299,7 +299,10 @@ void Racer::ThrowRider() const {
     ragdoll->Init(rig);
     rig->SetActive(false);
     if (const Ref<Dynamic> body = _vehicle->GetDynamic()) {
-        ragdoll->InitDynamic(body->GetCharacter());
+        // A bike loaded whole takes its rider's body when its own start runs, which may not have happened yet.
+        body->CharacterInit();
+        if (const Ref<Rigidbody> riderBody = body->GetCharacter())
+            ragdoll->InitDynamic(riderBody);
         body->Kill();
     }
 }

@@ -28,6 +28,7 @@ const Registration RecordingFrameDataController::registered =
 const Registration ReadingFrameDataController::registered =
     Class<ReadingFrameDataController>("Quarnel.Recording.ReadingFrameDataController")
         .State("_currentFrame", &ReadingFrameDataController::_currentFrame)
+        .State("_elapsedTimeDebug", &ReadingFrameDataController::_elapsedTimeDebug)
         .Method("SetDelay", &ReadingFrameDataController::SetDelay)
         .Method("SetRecordData", &ReadingFrameDataController::SetRecordData)
         .Method("Load", &ReadingFrameDataController::Load)
@@ -238,6 +239,7 @@ void ReadingFrameDataController::Replay(float elapsedTime, bool isTeleport) {
     const FrameData from = frames[pair];
     const FrameData to = frames[pair + 1];
     const float duration = to.elapsedTime - from.elapsedTime;
+    _elapsedTimeDebug = time;
     const float progress =
         isTeleport || !(duration > 0 && std::isfinite(duration)) ? 0 : (time - from.elapsedTime) / duration;
     try {

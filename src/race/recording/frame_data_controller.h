@@ -91,6 +91,8 @@ public:
     void ResetElapsedTimeTo(float value);
     /// Makes the next blend start from where the objects are now.
     void Copy_ToData_To_FromData_Force();
+    /// The record time whose pose the last step applied.
+    float ElapsedTimeDebug() const { return _elapsedTimeDebug; }
 
 private:
     static const Registration registered;
@@ -106,6 +108,7 @@ private:
 
     /// The first frame of the pair that the fields hold.
     int _currentFrame = noFrame;
+    float _elapsedTimeDebug = 0;
     float _delay = 0;
     /// Stay one interval behind, as a record that still grows needs.
     bool _isTest = false;

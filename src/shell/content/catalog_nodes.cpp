@@ -50,12 +50,16 @@ private:
         EventHook startDownloadingHook;
         EventHook progressChangedHook;
         EventHandler progressHandler;
+        EventHook failedHook;
+        EventHandler failedHandler;
     };
 
     void Definition() override {
         CatalogNode::Definition();
         ValueOutput("progress", _progress);
         _progressOutput = ControlOutput("progressOutput");
+        // Or a graph that waits for "trigger" would never hear that the server is out of reach.
+        _failedOutput = ControlOutput("throw");
         CustomEventUnit::Definition();
     }
 
@@ -71,6 +75,9 @@ private:
         data.progressHandler = {this, [this, reference](const Value&) { New<Flow>(reference)->Run(_progressOutput); }};
         for (const EventHook& hook : {data.startDownloadingHook, data.progressChangedHook})
             EventBus::Register(hook, data.progressHandler);
+        data.failedHook = NewHook("UpdateCatalogsFailed_", reference->GetMachine());
+        data.failedHandler = {this, [this, reference](const Value&) { New<Flow>(reference)->Run(_failedOutput); }};
+        EventBus::Register(data.failedHook, data.failedHandler);
     }
 
     void StopListening(const GraphReference& reference) override {
@@ -79,6 +86,8 @@ private:
         for (const EventHook& hook : {data.startDownloadingHook, data.progressChangedHook})
             EventBus::Unregister(hook, data.progressHandler);
         data.progressHandler = nullptr;
+        EventBus::Unregister(data.failedHook, data.failedHandler);
+        data.failedHandler = nullptr;
     }
 
     Task<> Work(const GraphReference& reference, std::vector<std::string> catalogs, Callback<> onCompleted) override {
@@ -87,12 +96,24 @@ private:
             _progress = progress;
             EventBus::Trigger(data->progressChangedHook);
         };
-        return CheckUpdatesUtilities::UpdateCatalogs(
+        Task<> update = CheckUpdatesUtilities::UpdateCatalogs(
             std::move(catalogs), [data] { EventBus::Trigger(data->startDownloadingHook); }, {this, onProgress},
             std::move(onCompleted));
+        ReportFailure(update, data);
+        return update;
+    }
+
+    /// The failure itself is logged where it happens.
+    Task<> ReportFailure(Task<> update, Ref<ProgressData> data) {
+        try {
+            co_await update;
+        } catch (...) {
+            EventBus::Trigger(data->failedHook);
+        }
     }
 
     ControlOut _progressOutput = nullptr;
+    ControlOut _failedOutput = nullptr;
     float _progress = 0;
 };
 

@@ -140,6 +140,23 @@ TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
     EXPECT_TRUE(IsShown(Load("C")));
 }
 
+TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
+    const auto tab = Spawn(Qualified(R"({"components": [{"type": "Zendra.Toggle", "isOn": false},
+        {"type": "~ToggleViewControllerComponent", "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.25,
+            "_ifOnEnableToggleIsOnFalseThenSetElapsedTime": 0.75}]})"));
+    RunGraph(Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "log.enter"}},
+        "this": {"type": "Zendra.This"},
+        "time": {"type": "Zendra.GetMember", "settings": {"member": "~ToggleViewControllerComponent.ifOnEnableToggleIsOnTrueThenSetElapsedTime"},
+            "inputs": {"target": {"from": "this.self"}}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "time.value"}}}})"),
+             tab);
+    Step(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("0.25"));
+    EXPECT_FALSE(TypeOf<Ref<ToggleViewControllerComponent>>()
+                     .FindMember("ifOnEnableToggleIsOnTrueThenSetElapsedTime")
+                     ->CanWrite());
+}
+
 TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     const auto part = Load("A")->ViewChilds().at(0);
     const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},

@@ -94,6 +94,20 @@ TEST_F(RacerTest, ACrashCountsOnceAndRespawnsAfterFourSeconds) {
     EXPECT_THAT(events->heard, Contains(RacerEvents::Alive));
 }
 
+TEST_F(RacerTest, AKillInTheFrameItsBikeIsMadeThrowsTheRiderAndRespawns) {
+    const auto rider = Finish(Character::Character::Create("Sam", "", "", 1));
+    // Nothing steps between the load and the crash, so the bike's own start has not run.
+    const auto racer = Racer::CreateFrom(rider, Finish(Vehicle::Vehicle::Create(std::string("Trial"), 1)));
+    Finish(track->AddRacer(racer));
+    racer->Spawn(true);
+    racer->Run();
+    racer->Kill(true);
+    EXPECT_TRUE(racer->crashed && ShowsRagdoll(racer));
+    EXPECT_TRUE(racer->GetVehicle()->GetDynamic()->GetCharacter()) << "the rider is thrown with the bike's motion";
+    StepSeconds(4.3f);
+    EXPECT_FALSE(racer->crashed || ShowsRagdoll(racer));
+}
+
 TEST_F(RacerTest, ASpawnCancelsThePendingRestartAndAKillWithoutRespawnArmsNone) {
     const auto racer = MakeRacer();
     racer->Run();

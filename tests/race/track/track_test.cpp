@@ -3,6 +3,7 @@
 #include "race/racer/racer.h"
 #include "race/racer/track_rail_follow.h"
 #include "race/racer/track_recording.h"
+#include "race/recording/record_scheme.h"
 #include "race/track/check_point.h"
 #include "race/volumes/track_test_racer.h"
 #include "vehicle/bike_test.h"
@@ -44,17 +45,25 @@ protected:
             track->SetTrackRail(root->GetComponentInChildren<TrackRail>());
     }
 
-    Ref<Racer> AddRacer() {
-        const auto racer = Finish(Racer::Create("Sam", "", "Trial"));
+    /// On a bike loaded whole, or on the modular "NewVehicle".
+    Ref<Racer> AddRacer(const std::string& bikeKind = "Trial") {
+        Ref<Racer> racer;
+        if (bikeKind == "NewVehicle") {
+            const Ref<Vehicle::Vehicle> vehicle = MakeBike(bikeKind);
+            racer = Finish(Racer::CreateFrom("Sam", "", vehicle, "Sam", {}));
+            vehicle->GetGameObject()->SetActive(true);
+        } else {
+            racer = Finish(Racer::Create("Sam", "", bikeKind));
+        }
         racer->GetVehicle()->DynamicObject()->GetOrAddComponent<TrackRailFollow>();
         Finish(track->AddRacer(racer));
         return racer;
     }
 
-    void StartRace() {
+    void StartRace(const std::string& bikeKind = "Trial") {
         Open();
         Finish(track->Init2());
-        player = AddRacer();
+        player = AddRacer(bikeKind);
         bike = player->GetVehicle()->GetDynamic();
         updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
         updater->sourceTag = controls->tag;
@@ -134,6 +143,114 @@ TEST_F(TrackTest, ACrashRespawnsAtTheCheckPointAndTheRunReplaysOnAGhost) {
     EXPECT_NEAR(ghost->GetVehicle()->View()->GetTransform()->Position().x, 59, 2);
     EXPECT_EQ(track->GetLastActiveCheckPointIndex(), 0) << "ghosts pass no checkpoints";
 }
+
+/// A sample of the recorded objects of a vehicle: the root where it stands, the others by name where they stand on
+/// their parents.
+struct Pose {
+    bool taken = false;
+    float time = 0;
+    bool crashed = false;
+    Vector3 rootPosition;
+    Quaternion rootRotation;
+    std::map<std::string, Vector3> parts;
+
+    static Pose Of(const Ref<Transform>& root, float time, bool crashed) {
+        Pose pose{true, time, crashed, root->Position(), root->Rotation(), {}};
+        for (const auto& part :
+             root->GetGameObject()->GetComponentsInChildren<Quarnel::Recording::GameObjectRecordDataComponent>()) {
+            if (part->GetTransform() != root)
+                pose.parts[part->Name()] = part->GetTransform()->LocalPosition();
+        }
+        return pose;
+    }
+
+    /// What a replay shows between two samples.
+    static Pose Blend(const Pose& from, const Pose& to, float time) {
+        const float progress = (time - from.time) / (to.time - from.time);
+        Pose pose{true,
+                  time,
+                  from.crashed,
+                  Vector3::Lerp(from.rootPosition, to.rootPosition, progress),
+                  Quaternion::Lerp(from.rootRotation, to.rootRotation, progress),
+                  {}};
+        for (const auto& [name, place] : from.parts)
+            pose.parts[name] = Vector3::Lerp(place, to.parts.at(name), progress);
+        return pose;
+    }
+};
+
+class TrackReplayTest : public TrackTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TrackReplayTest, ARunWithACrashReplaysOnAGhostWithinACentimetreOfEachSample) {
+    StartRace(GetParam());
+    const Ref<Transform> recordedRoot = bike->GetTransform();
+    // A frame that a rewind drops is replaced by the next one at its place.
+    std::vector<Pose> recorded;
+    bool recording = true;
+    const Ref<Quarnel::Recording::RecordData> record =
+        track->GetComponent<TrackRecordingRacer>()->Recording()->GetRecordData();
+    record->OnFrameAdded += [&] {
+        if (!recording)
+            return;
+        recorded.resize(record->FrameDatas.size() - 1);
+        recorded.push_back(Pose::Of(recordedRoot, record->FrameDatas.back().elapsedTime, player->crashed));
+    };
+
+    ASSERT_TRUE(RideTo(1));
+    const Vector3 checkPoint = track->GetCheckPoints()[1]->GetTransform()->Position();
+    StepSeconds(0.5f);
+    player->Kill(true);
+    StepSeconds(3.9f);
+    EXPECT_TRUE(player->crashed) << "it waits 4 seconds";
+    ASSERT_TRUE(StepUntil([&] { return !player->crashed; }, 20));
+    EXPECT_NEAR(Position().x, checkPoint.x, 0.5f);
+    ASSERT_TRUE(RideTo(3));
+    player->Finish();
+    const float finishTime = track->ElapsedTime();
+    StepSeconds(1);
+    recording = false;
+    const auto snapshot = track->GetRacerShapshot();
+    // The first frame came before the recorder was watched.
+    recorded.erase(recorded.begin());
+    ASSERT_TRUE(std::ranges::all_of(recorded, &Pose::taken));
+    ASSERT_GT(recorded.size(), 5 * finishTime - 2);
+
+    const auto ghost = AddRacer(GetParam());
+    ASSERT_TRUE(Finish(Racer::ConvertToGhost(ghost, "Ghost", "")));
+    ghost->SetRecord(snapshot->record, snapshot->recordVersion);
+    const Ref<Vehicle::Vehicle> vehicle = ghost->GetVehicle();
+    const Ref<Transform> replayedRoot = (vehicle->View() ? vehicle->View() : vehicle->DynamicObject())->GetTransform();
+    const auto reader = track->GetComponent<TrackReadingRacer>()->Reading();
+    Finish(track->Spawn(false));
+    Finish(track->Run());
+
+    float worstDistance = 0;
+    float worstAngle = 0;
+    std::set<size_t> replayed;
+    for (int frame = 0; frame < Math::RoundToInt((finishTime + 1) / FrameSeconds); ++frame) {
+        Step();
+        const float time = reader->ElapsedTimeDebug();
+        const auto after = std::ranges::find_if(recorded, [&](const Pose& pose) { return pose.time >= time; });
+        if (after == recorded.begin() || after == recorded.end())
+            continue;
+        replayed.insert(after - recorded.begin());
+        const Pose expected = Pose::Blend(*(after - 1), *after, time);
+        const Pose shown = Pose::Of(replayedRoot, time, ghost->crashed);
+        EXPECT_EQ(shown.crashed, expected.crashed) << "at " << time << " s";
+        worstDistance = std::max(worstDistance, Vector3::Distance(shown.rootPosition, expected.rootPosition));
+        worstAngle = std::max(worstAngle, Quaternion::Angle(shown.rootRotation, expected.rootRotation));
+        for (const auto& [name, place] : expected.parts) {
+            ASSERT_TRUE(shown.parts.contains(name)) << name;
+            worstDistance = std::max(worstDistance, Vector3::Distance(shown.parts.at(name), place));
+        }
+    }
+    EXPECT_EQ(replayed.size(), recorded.size() - 1) << "the replay passes every sample";
+    EXPECT_LT(worstDistance, 0.01f);
+    EXPECT_LT(worstAngle, 1.0f);
+    EXPECT_EQ(track->GetLastActiveCheckPointIndex(), 0) << "ghosts pass no checkpoints";
+}
+
+INSTANTIATE_TEST_SUITE_P(BikeKinds, TrackReplayTest, testing::Values("Trial", "NewVehicle"));
 
 TEST_F(TrackTest, RestartingBeforeTheSecondCheckPointResetsTheRaceWithoutRunningIt) {
     StartRace();
