@@ -141,6 +141,31 @@ TEST_F(FlowChannelThreadTest, ChangingTheLanguageAsksTheServer) {
     EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), "Russian");
 }
 
+TEST_F(FlowChannelThreadTest, GraphsRefreshALabelByNameThroughEitherForm) {
+    const Ref<LocalizationTextComponent> text = label->GetComponent<LocalizationTextComponent>();
+    const Type& type = LocalizationSystem::Instance()->GetType();
+    struct Case {
+        std::string_view method;
+        Value target;
+        std::string key;
+        std::string shown;
+    };
+    for (const auto& [method, target, key, shown] : {
+             Case{"_UpdateText", LocalizationSystem::Instance(), "hi", "Hello"},
+             Case{"UpdateText", Value(), "hi", "Hello"},
+             Case{"_UpdateText", LocalizationSystem::Instance(), "unknown", "stale"},
+             Case{"UpdateText", Value(), "", "stale"},
+         }) {
+        text->SetKey(key);
+        text->SetText("stale");
+        const Value argument = Ref<Object>(text);
+        const Member* registered = type.FindMethod(method, 1);
+        ASSERT_NE(registered, nullptr) << method;
+        registered->Invoke(target, std::span(&argument, 1));
+        EXPECT_EQ(label->GetText(), shown) << method << " with the key \"" << key << '"';
+    }
+}
+
 TEST_F(DataItemsTest, EachHolderReachesOnlyItsOwnGraph) {
     Merge(R"({"a": {"type": "T", "stats": {"n": 3}}})");
     AddContent("Show", R"({"graph": {"nodes": {

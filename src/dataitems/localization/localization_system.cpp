@@ -37,6 +37,8 @@ const Registration LocalizationSystem::registered =
         .State("_texts", &LocalizationSystem::_texts)
         .Property("instance", &LocalizationSystem::Instance)
         .Property("selectedLanguage", &LocalizationSystem::SelectedLanguage)
+        .Method("_UpdateText", &LocalizationSystem::ApplyText)
+        .Method("UpdateText", &LocalizationSystem::UpdateText)
         .Method("UpdateAllTexts", &LocalizationSystem::UpdateAllTexts);
 
 const Registration LocalizationFonts::registered =

@@ -25,6 +25,17 @@ using Array = std::vector<JsonNode>;
 using TablePtr = std::unique_ptr<JsonTable>;
 using VacancyPtr = std::unique_ptr<JsonData::Vacancy>;
 
+template <class Alternative, class Variant, size_t Index = 0>
+constexpr size_t IndexOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<Index, Variant>, Alternative>)
+        return Index;
+    else
+        return IndexOf<Alternative, Variant, Index + 1>();
+}
+
+constexpr size_t ArrayIndex = IndexOf<Array, JsonData::Content>();
+constexpr size_t TableIndex = IndexOf<TablePtr, JsonData::Content>();
+
 void CheckDepth(int depth) {
     if (depth >= JsonNode::MaxDepth)
         throw StackOverflowError("The JSON is nested too deeply.");
@@ -39,22 +50,31 @@ bool IsContainer(JsonKind kind) {
 JsonData::JsonData(Content&& content) : _content(std::move(content)) {}
 
 JsonData::~JsonData() {
-    if (!std::holds_alternative<Array>(_content) && !std::holds_alternative<TablePtr>(_content))
+    auto* array = std::get_if<Array>(&_content);
+    auto* table = std::get_if<TablePtr>(&_content);
+    if (!array && !table)
         return;
-    // Mutation can build a tree of any depth, so inner containers leave their children to the outermost destructor.
-    thread_local std::vector<Content>* outermost = nullptr;
-    if (outermost) {
-        outermost->push_back(std::move(_content));
+    // Mutation can build a tree of any depth, so the outermost destructor releases the containers within one by one.
+    thread_local std::vector<JsonNode>* pending = nullptr;
+    std::vector<JsonNode> deferred;
+    std::vector<JsonNode>& into = pending ? *pending : deferred;
+    const auto defer = [&](JsonNode& child) {
+        if (!child.IsAbsent() &&
+            (child._data->_content.index() == ArrayIndex || child._data->_content.index() == TableIndex))
+            into.push_back(std::move(child));
+    };
+    if (array)
+        std::ranges::for_each(*array, defer);
+    else
+        std::ranges::for_each((*table)->Storage(), [&](JsonMember& member) { defer(member.value); });
+    if (pending)
         return;
+    pending = &deferred;
+    while (!deferred.empty()) {
+        const JsonNode released = std::move(deferred.back());
+        deferred.pop_back();
     }
-    std::vector<Content> pending;
-    outermost = &pending;
-    _content = std::monostate();
-    while (!pending.empty()) {
-        const Content released = std::move(pending.back());
-        pending.pop_back();
-    }
-    outermost = nullptr;
+    pending = nullptr;
 }
 
 JsonNode JsonData::Handle() const {
@@ -113,6 +133,14 @@ JsonNode JsonNode::NewObject(std::initializer_list<JsonMember> members) {
     JsonNode object = Make(std::make_unique<JsonTable>());
     for (const auto& [key, value] : members)
         object.Set(key, value);
+    return object;
+}
+
+JsonNode JsonNode::NewObject(std::vector<JsonMember> members) {
+    JsonNode object = Make(std::make_unique<JsonTable>());
+    for (JsonMember& member : members)
+        member.value = object.Admit(std::move(member.value));
+    object.Table()->Adopt(std::move(members));
     return object;
 }
 

@@ -61,6 +61,8 @@ public:
 
     static JsonNode Null();
     static JsonNode NewObject(std::initializer_list<JsonMember> members = {});
+    /// A key that comes again keeps its first place and takes the last value.
+    static JsonNode NewObject(std::vector<JsonMember> members);
     static JsonNode NewArray(std::initializer_list<JsonNode> elements = {});
     static JsonNode NewArray(std::vector<JsonNode> elements);
     /// Empty text gives an absent node; malformed text is a FormatError that starts "line L, column C: ".

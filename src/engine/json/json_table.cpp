@@ -1,5 +1,6 @@
 #include "engine/json/json_table.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Zendra {
@@ -38,6 +39,27 @@ void JsonTable::Set(std::string_view key, JsonNode value) {
         Rebuild();
 }
 
+void JsonTable::Adopt(std::vector<JsonMember> members) {
+    _members = std::move(members);
+    bool unique = true;
+    if (_members.size() <= MaxUnindexedMembers) {
+        for (size_t position = 1; unique && position < _members.size(); ++position)
+            unique = std::none_of(_members.begin(), _members.begin() + static_cast<ptrdiff_t>(position),
+                                  [&](const JsonMember& member) { return member.key == _members[position].key; });
+    } else {
+        _slots.assign(std::bit_ceil(_members.size() * 3), None);
+        for (uint32_t position = 0; unique && position < _members.size(); ++position)
+            unique = IndexUnique(position);
+    }
+    if (unique)
+        return;
+    std::vector<JsonMember> repeated = std::move(_members);
+    _members = {};
+    _slots.clear();
+    for (JsonMember& member : repeated)
+        Set(member.key, std::move(member.value));
+}
+
 bool JsonTable::Remove(std::string_view key) {
     const uint32_t position = PositionOf(key);
     if (position == None)
@@ -74,6 +96,17 @@ void JsonTable::Index(uint32_t position) {
     while (_slots[slot] != None && !_members[_slots[slot]].value.IsAbsent())
         slot = (slot + 1) & mask;
     _slots[slot] = position;
+}
+
+bool JsonTable::IndexUnique(uint32_t position) {
+    const size_t mask = _slots.size() - 1;
+    size_t slot = Hash(_members[position].key) & mask;
+    for (; _slots[slot] != None; slot = (slot + 1) & mask) {
+        if (_members[_slots[slot]].key == _members[position].key)
+            return false;
+    }
+    _slots[slot] = position;
+    return true;
 }
 
 void JsonTable::Rebuild() {

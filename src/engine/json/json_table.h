@@ -12,10 +12,15 @@ public:
     size_t Count() const { return _members.size() - _holes; }
     /// Valid until the next change.
     std::span<const JsonMember> Members();
+    /// Every member, holes too.
+    std::span<JsonMember> Storage() { return _members; }
     /// Absent when missing.
     JsonNode Find(std::string_view key) const;
     /// `value` is not absent.
     void Set(std::string_view key, JsonNode value);
+    /// Takes the members of an empty table at once, none of them absent. A key that comes again keeps its first place
+    /// and takes the last value.
+    void Adopt(std::vector<JsonMember> members);
     bool Remove(std::string_view key);
 
 private:
@@ -23,6 +28,8 @@ private:
 
     uint32_t PositionOf(std::string_view key) const;
     void Index(uint32_t position);
+    /// As `Index`, unless another member holds the key; returns whether it did index.
+    bool IndexUnique(uint32_t position);
     void Rebuild();
 
     /// Removal leaves a hole, a member whose value is absent, so that no position moves.

@@ -3,6 +3,7 @@
 #include "engine/physics/shape_tests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 
@@ -20,6 +21,28 @@ constexpr float hullMarginMetres = 0.002f;
 constexpr float contactErrorReduction = 0.2f;
 /// Slower impacts do not bounce, so that a bouncy body comes to rest.
 constexpr float minBounceSpeed = 1;
+
+/// Read by benchmarks; atomic, should a test step worlds on other threads.
+std::atomic<int64_t> nanosecondsInLibrary = 0;
+
+/// Adds the time of its scope to `nanosecondsInLibrary`, unless it is inside another.
+class LibraryTimer {
+public:
+    LibraryTimer() { ++depth; }
+    LibraryTimer(const LibraryTimer&) = delete;
+    LibraryTimer& operator=(const LibraryTimer&) = delete;
+    ~LibraryTimer() {
+        if (--depth > 0)
+            return;
+        const auto spent = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - _start);
+        nanosecondsInLibrary.fetch_add(spent.count(), std::memory_order_relaxed);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static thread_local inline int depth = 0;
+    Clock::time_point _start = Clock::now();
+};
 
 btVector3 ToBullet(Vector3 vector) {
     return {vector.x, vector.y, vector.z};
@@ -327,6 +350,7 @@ PhysicsBackend::~PhysicsBackend() {
 }
 
 void PhysicsBackend::SetShape(int id, ColliderShape description, const BodyPose& pose, int group) {
+    const LibraryTimer timer;
     RemoveShape(id);
     if (description.kind == Kind::Empty)
         return;
@@ -338,11 +362,13 @@ void PhysicsBackend::SetShape(int id, ColliderShape description, const BodyPose&
 }
 
 void PhysicsBackend::RemoveShape(int id) {
+    const LibraryTimer timer;
     if (const auto node = _state->shapes.extract(id))
         _state->broadphase.destroyProxy(node.mapped().proxy, &_state->dispatcher);
 }
 
 void PhysicsBackend::Place(int id, const BodyPose& pose) {
+    const LibraryTimer timer;
     const auto found = _state->shapes.find(id);
     if (found == _state->shapes.end())
         return;
@@ -352,6 +378,7 @@ void PhysicsBackend::Place(int id, const BodyPose& pose) {
 }
 
 std::span<const PhysicsBackend::Touch> PhysicsBackend::Detect(const std::function<bool(int, int)>& mayTouch) {
+    const LibraryTimer timer;
     State& state = *_state;
     state.touches.clear();
     state.records.clear();
@@ -380,6 +407,7 @@ std::span<const PhysicsBackend::Touch> PhysicsBackend::Detect(const std::functio
 }
 
 void PhysicsBackend::Solve(Problem& problem) {
+    const LibraryTimer timer;
     State& state = *_state;
     state.LoadBodies(problem.bodies);
     state.LoadContacts(problem.contacts);
@@ -407,7 +435,12 @@ void PhysicsBackend::Solve(Problem& problem) {
     }
 }
 
+std::chrono::nanoseconds PhysicsBackend::TimeInLibrary() {
+    return std::chrono::nanoseconds(nanosecondsInLibrary.load(std::memory_order_relaxed));
+}
+
 std::vector<int> PhysicsBackend::ShapesNear(const Bounds& bounds) const {
+    const LibraryTimer timer;
     struct Gather final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             ids.push_back(Shape::Of(proxy).id);
@@ -421,6 +454,7 @@ std::vector<int> PhysicsBackend::ShapesNear(const Bounds& bounds) const {
 }
 
 std::optional<SurfacePoint> PhysicsBackend::Raycast(int id, const Ray& ray, float maxDistance) const {
+    const LibraryTimer timer;
     Shape& shape = _state->shapes.at(id);
     const Quaternion toLocal = shape.pose.rotation.Inverse();
     const Ray local(toLocal * (ray.origin - shape.pose.position), toLocal * ray.direction);
@@ -457,6 +491,7 @@ std::optional<SurfacePoint> PhysicsBackend::Raycast(int id, const Ray& ray, floa
 }
 
 bool PhysicsBackend::OverlapsSphere(int id, Vector3 center, float radius) {
+    const LibraryTimer timer;
     State& state = *_state;
     const Shape& shape = state.shapes.at(id);
     if (HasExactSphereTest(shape)) {

@@ -4,6 +4,7 @@
 #include "engine/physics/joint_rows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <span>
 
@@ -79,6 +80,9 @@ public:
     std::span<const Touch> Detect(const std::function<bool(int, int)>& mayTouch);
     /// Changes the bodies' velocities, and their poses where they overlap deeply.
     void Solve(Problem& problem);
+    /// Wall time spent in the calls of every backend since the process began: the time inside the physics library,
+    /// against which benchmarks weigh the rest of a frame.
+    static std::chrono::nanoseconds TimeInLibrary();
 
     /// The shapes whose bounds meet these, in order.
     std::vector<int> ShapesNear(const Bounds& bounds) const;

@@ -221,6 +221,9 @@ void PhysicsWorld::ReadJoints() {
             continue;
         if (!joint->_restAxes)
             joint->TakeRestPose();
+        // Nothing that it joins moves in this step, and it exempts no pair that could touch.
+        if (!IsDynamic(own) && !IsDynamic(other))
+            continue;
         const auto arm = [](const Rigidbody* body, Vector3 anchor) {
             return Bounded(body ? Vector3::Scale(anchor, body->GetTransform()->WorldScale()) : anchor,
                            MaxPhysicsMetres);

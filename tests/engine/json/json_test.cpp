@@ -1,5 +1,6 @@
 #include "engine/json/json.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <random>
@@ -24,6 +25,24 @@ TEST(Json, TextComesBackUnchanged) {
     EXPECT_FALSE(JsonNode::Parse("9223372036854775808").IsInteger());
 }
 
+TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue) {
+    for (const int count : {3, 40}) {
+        std::string text = "{";
+        std::string expected = "{";
+        for (int index = 0; index < count; ++index) {
+            text += fmt::format("\"k{}\":{},", index, index);
+            expected += fmt::format("\"k{}\":{}{}", index, index == 1 ? -1 : index, index + 1 < count ? "," : "}");
+        }
+        text += "\"k1\":-1}";
+        const JsonNode object = JsonNode::Parse(text);
+        EXPECT_EQ(object.ToString(), expected);
+        EXPECT_EQ(object.Count(), count);
+        EXPECT_EQ(object.Find(fmt::format("k{}", count - 1)).AsInt(), count - 1);
+        EXPECT_EQ(object.Find("k1").AsInt(), -1);
+        EXPECT_TRUE(object.Find("k").IsAbsent());
+    }
+}
+
 TEST(Json, WritesWhatCanBeReadBack) {
     EXPECT_EQ(JsonNode::NewArray({1e5, 0.1F, NAN, INFINITY, "a\xFFz", JsonNode()}).ToString(),
               "[100000,0.10000000149011612,null,null,\"a\uFFFDz\",null]");
@@ -44,6 +63,66 @@ TEST(Json, MalformedTextNamesThePlace) {
     };
     for (const auto& [text, start] : cases)
         EXPECT_THAT([&] { JsonNode::Parse(text); }, testing::ThrowsMessage<FormatError>(testing::StartsWith(start)));
+}
+
+TEST(Json, MalformedTextSaysWhatIsWrong) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"a\" 1}", "line 1, column 6: unexpected number literal; expected ':'"},
+        {"{1:2}", "line 1, column 2: unexpected number literal; expected string literal"},
+        {"{\"a\":1,}", "line 1, column 8: unexpected '}'; expected string literal"},
+        {"{\"a\":1 \"b\":2}", "line 1, column 10: unexpected string literal; expected '}'"},
+        {"[1 \"x\"]", "line 1, column 6: unexpected string literal; expected ']'"},
+        {"[1 1e999]", "line 1, column 8: unexpected number literal; expected ']'"},
+        {"[1 tru]", "line 1, column 7: invalid literal"},
+        {"1 2", "line 1, column 3: unexpected number literal; expected end of input"},
+        {"[1,", "line 1, column 4: unexpected end of input; expected '[', '{', or a literal"},
+        {"?", "line 1, column 1: invalid literal"},
+        {"[-]", "line 1, column 3: invalid number; expected digit after '-'"},
+        {"1.", "line 1, column 3: invalid number; expected digit after '.'"},
+        {"1e", "line 1, column 3: invalid number; expected '+', '-', or digit after exponent"},
+        {"1e+", "line 1, column 4: invalid number; expected digit after exponent sign"},
+        {"-1e999", "line 1, column 6: the number is too large"},
+        {"\"\\x\"", "line 1, column 3: invalid string: forbidden character after backslash"},
+        {"\"\\u12G4\"", "line 1, column 6: invalid string: '\\u' must be followed by 4 hex digits"},
+        {"\"\\ud800x\"",
+         "line 1, column 8: invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+        {"\"\\ud800\\u0041\"",
+         "line 1, column 13: invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+        {"\"\\udc00\"", "line 1, column 7: invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF"},
+        {"\"abc", "line 1, column 5: invalid string: missing closing quote"},
+        {"\"\t\"", "line 1, column 2: invalid string: control character U+0009 (HT) must be escaped to \\u0009 or \\t"},
+        {"\"\x1F\"", "line 1, column 2: invalid string: control character U+001F (US) must be escaped to \\u001F"},
+        {"\"\xE0\x80\x80\"", "line 1, column 3: invalid string: ill-formed UTF-8 byte"},
+        {"\"\xED\xA0\x80\"", "line 1, column 3: invalid string: ill-formed UTF-8 byte"},
+        {"\"\xF4\x90\x80\x80\"", "line 1, column 3: invalid string: ill-formed UTF-8 byte"},
+        {"\"\xC3", "line 1, column 3: invalid string: ill-formed UTF-8 byte"},
+        {"\xEF\xBBx", "line 1, column 2: invalid BOM; must be 0xEF 0xBB 0xBF if given"},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_THAT([&] { JsonNode::Parse(text); }, testing::ThrowsMessage<FormatError>(testing::StrEq(message)));
+}
+
+TEST(Json, NumbersReadExactlyAndAsWritten) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"-0", "0", true},
+        {"-0.0", "-0", false},
+        {"1E2", "100", false},
+        {"0.1e1", "1", false},
+        {"1e-999", "0", false},
+        {"-1e-400", "-0", false},
+        {"2e-324", "0", false},
+        {"1e308", "1e+308", false},
+        {"-9223372036854775809", "-9.223372036854776e+18", false},
+        {"18446744073709551615", "1.8446744073709552e+19", false},
+        {"123456789012345678901234567890", "1.2345678901234568e+29", false},
+        {"[-129,-128,1023,1024]", "[-129,-128,1023,1024]", false},
+        {"\xEF\xBB\xBF [true,null]", "[true,null]", false},
+        {R"("\ud83d\ude00\u00e9\/\b")", "\"\U0001F600\u00E9/\\b\"", false},
+    };
+    for (const auto& [text, written, integer] : cases) {
+        const JsonNode node = JsonNode::Parse(text);
+        EXPECT_EQ(std::pair(node.ToString(), node.IsInteger()), std::pair(std::string(written), integer)) << text;
+    }
 }
 
 TEST(Json, ReadsAcrossKinds) {

@@ -1,0 +1,79 @@
+// Small benchmarks, each a ratio of two measurements taken side by side in this one run. Prints "name value" lines.
+
+#include "engine/engine.h"
+#include "micro.h"
+
+namespace Karvo::Bench {
+namespace {
+
+/// Keeps the fastest repetition of each benchmark, and shows nothing.
+class Collector final : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            // Repetitions add "/repeats:N" to the name.
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/repeats:"));
+            const auto [place, added] = _seconds.try_emplace(name, seconds);
+            if (!added)
+                place->second = std::min(place->second, seconds);
+        }
+    }
+
+    std::map<std::string, double> _seconds;
+};
+
+Collector* collector = nullptr;
+Engine* engine = nullptr;
+
+void Print(std::string_view name, double value) {
+    fmt::print("{} {:.3g}\n", name, value);
+}
+
+} // namespace
+
+void StepEngine() {
+    engine->Step(1.0f / 60);
+}
+
+double SecondsOf(const std::string& name) {
+    const auto found = collector->_seconds.find(name);
+    if (found == collector->_seconds.end())
+        throw InvalidOperationError(fmt::format("The benchmark \"{}\" did not run.", name));
+    return found->second;
+}
+
+} // namespace Karvo::Bench
+
+int main(int argc, char** argv) {
+    using namespace Karvo::Bench;
+    try {
+        benchmark::Initialize(&argc, argv);
+        Zendra::Engine booted({});
+        Collector collecting;
+        engine = &booted;
+        collector = &collecting;
+        benchmark::RunSpecifiedBenchmarks(&collecting);
+        benchmark::Shutdown();
+
+        const double perNode = (SecondsOf("FlowThroughNodes/101") - SecondsOf("FlowThroughNodes/1")) / 100;
+        Print("graph_node_over_call", perNode / SecondsOf("FunctionCall"));
+        Print("json_over_reference", SecondsOf("ParseIntoOurTree") / SecondsOf("ParseIntoReferenceTree"));
+        Print("merge_scaling", (SecondsOf("MergeItems/100000") / 100'000) / (SecondsOf("MergeItems/1000") / 1'000));
+        fmt::print(stderr, "a node in a flow: {:.1f} ns; a std::function call: {:.2f} ns\n", perNode * 1e9,
+                   SecondsOf("FunctionCall") * 1e9);
+        fmt::print(stderr, "5 MB of JSON: {:.1f} ms into our tree, {:.1f} ms into the reference tree\n",
+                   SecondsOf("ParseIntoOurTree") * 1e3, SecondsOf("ParseIntoReferenceTree") * 1e3);
+        fmt::print(stderr, "merging: {:.0f} ns an item of 1,000, {:.0f} ns an item of 100,000\n",
+                   SecondsOf("MergeItems/1000") / 1'000 * 1e9, SecondsOf("MergeItems/100000") / 100'000 * 1e9);
+        return 0;
+    } catch (...) {
+        fmt::print(stderr, "{}\n", Zendra::ErrorMessage());
+        return 1;
+    }
+}
