@@ -155,7 +155,7 @@ Task<> ListView::RunBind(Ref<List> elements, int selection) {
     if (_asyncSetDataItems) {
         while (WaitCount() > 0 && IsCurrent(generation))
             co_await NextFrame();
-        for (int index = 0; index < length && IsCurrent(generation); ++index) {
+        for (int index = 0; index < length && IsCurrent(generation) && _viewItems; ++index) {
             if (const Ref<ListItemView> view = At(*_viewItems, index); IsKept(view))
                 OnBindItem(view, elements->Get(index), index);
         }
