@@ -55,7 +55,7 @@ protected:
 TEST_F(BootFlowTest, ChecksTheContentLogsInAndOpensTheLobbyWithTheProfileInTheTree) {
     StartServer();
     Boot();
-    EXPECT_THAT(AwaitLogged(false, "lobby placeholder"),
+    EXPECT_THAT(AwaitLogged(false, "lobby coins=0 ghosts=0"),
                 testing::IsSupersetOf({"boot: the content is up to date", "boot: logged in"}));
     EXPECT_EQ(VariablesStorageCenter::GetVariable("CheckUpdatesIsDone"), Value(true));
     EXPECT_EQ(Finish(Content::Load<TextAsset>("ServerNews"))->text, Files::Read(Sample / "server/content/news.txt"));
@@ -101,7 +101,7 @@ TEST_F(BootFlowTest, AServerThatIsDownGetsAMessageAndRetryCarriesOn) {
 
     StartServer();
     retry->GetComponent<Button>()->onClick();
-    AwaitLogged(false, "lobby placeholder");
+    AwaitLogged(false, "lobby coins=0 ghosts=0");
     Step(30);
     EXPECT_FALSE(retry->ActiveInHierarchy());
     ASSERT_TRUE(Root());
