@@ -27,7 +27,7 @@ int Serve(const std::filesystem::path& setupFolder, const std::filesystem::path&
     Zendra::Engine engine({.dataFolder = dataFolder});
     Karvo::Server::GameServer server(setupFolder, dataFolder);
     const Karvo::Server::GameServerListener listener(server, port);
-    std::cout << listener.Url() << std::endl;
+    std::cout << listener.Url() << '\n' << std::flush; // whoever started it reads the address at once
 
     // A game that started this server and then died leaves no server behind.
     std::thread watch;

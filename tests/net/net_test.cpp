@@ -1,6 +1,8 @@
 #include "net/net_test.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace Karvo::Testing {
 namespace {
@@ -15,6 +17,8 @@ std::future<std::string> StartCommand(std::string command) {
     return std::async(std::launch::async, [command = "timeout 60 " + std::move(command)] {
         std::string output;
         FILE* pipe = popen(command.c_str(), "re");
+        if (!pipe)
+            throw std::system_error(errno, std::generic_category(), "popen");
         for (int byte = std::fgetc(pipe); byte != EOF; byte = std::fgetc(pipe))
             output += static_cast<char>(byte);
         pclose(pipe);

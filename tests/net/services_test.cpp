@@ -36,7 +36,7 @@ struct ScriptedAttribution final : AttributionService {
     void SendEvent(const std::string& name, const Parameters& parameters) override {
         calls.push_back(name);
         for (const auto& [key, value] : parameters)
-            calls.back() += " " + key + "=" + value;
+            calls.back() += fmt::format(" {}={}", key, value);
     }
 
     std::vector<std::string> calls;

@@ -143,6 +143,7 @@ TEST_F(WebSocketThreadTest, ReportsARefusalAndEachCloseInOrderAcrossReconnects) 
 TEST_F(WebSocketThreadTest, ShutdownDropsASilentPeerAndUnansweredWaits) {
     StartEchoServer();
     const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
     const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
     ASSERT_EQ(connect(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const Connection connection = Connect(NewClient());

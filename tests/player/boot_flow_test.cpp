@@ -14,7 +14,6 @@ using namespace Zendra::Testing;
 using Ostwick::ApplicationCore::VariablesStorageCenter;
 using Ostwick::DataItemSystem::ClientData;
 using Ostwick::DataItemSystem::ItemData;
-using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -17,18 +20,23 @@ namespace {
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view HeadEnd = "\r\n\r\n";
 
-/// Binds a socket to a free port and tells which.
+/// Binds a socket to a free port and tells which; closes the socket when there is none.
 uint16_t BindToFreePort(int socket) {
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(socket, generic, size) != 0 || getsockname(socket, generic, &size) != 0)
+    if (bind(socket, generic, size) != 0 || getsockname(socket, generic, &size) != 0) {
+        close(socket);
         throw IoError("No loopback port is free.");
+    }
     return ntohs(address.sin_port);
 }
 
 int NewSocket() {
-    return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (handle < 0)
+        throw IoError(fmt::format("No socket: {}", std::strerror(errno)));
+    return handle;
 }
 
 LoopbackServer::Request ParseHead(std::string_view head) {

@@ -17,7 +17,7 @@ uint16_t UnusedPort();
 /// An HTTP server on the loopback address, on threads of its own, that answers as the test scripts it.
 class LoopbackServer {
 public:
-    struct Reply {
+    struct Reply { // NOLINT(clang-analyzer-optin.performance.Padding): in the order that tests name them
         std::string body;
         int status = 200;
         /// Whole lines, such as "Location: /next".

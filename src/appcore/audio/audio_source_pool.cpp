@@ -48,6 +48,7 @@ void AudioSourceInPool::OutPool() {
 Ref<AudioSourceInPool> AudioSourcePool::Get(std::string_view name) {
     const auto spare = std::ranges::find_if(_itemsInPool, [](const auto& item) { return !item->_belongsToAsset; });
     if (spare != _itemsInPool.end()) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): OutPool takes it out of the list
         const Ref<AudioSourceInPool> item = *spare;
         item->OutPool();
         return item;

@@ -128,6 +128,7 @@ private:
                 _value = value;
                 FireHook(reference);
             };
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             OnTeardown(flow.Reference(), Store::GetOrWaitAddGameObject(RequiredKey(flow, key), {this, deliver}));
         });
         CustomEventUnit::Definition();

@@ -56,8 +56,8 @@ public:
     void SetActive(bool value) { GetGameObject()->SetActive(value); }
     void AddView(const Ref<View>& view);
     void RebuildViewChildsList() override {
-        ViewChild::RebuildViewChildsList();
-    } // NOLINT(bugprone-parent-virtual-call)
+        ViewChild::RebuildViewChildsList(); // NOLINT(bugprone-parent-virtual-call): not the view's empty one
+    }
 
 private:
     void Start() override {}

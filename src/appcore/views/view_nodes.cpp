@@ -130,6 +130,7 @@ private:
                         FireHook(reference);
                 }};
             viewChild->RegisterOnAnimationEndOrInterrupt(onEnded);
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             OnTeardown(flow.Reference(), [=] { viewChild->UnregisterOnAnimationEndOrInterrupt(onEnded); });
         });
         CustomEventUnit::Definition();

@@ -53,11 +53,12 @@ float AnimationCurve::Evaluate(float time) const {
         return EvaluateStepped(time);
 
     const CurveKey& before = after[-1];
-    const float span = after->time - before.time;
-    const float rise = after->value - before.value;
+    const CurveKey& next = *after;
+    const float span = next.time - before.time;
+    const float rise = next.value - before.value;
     // How far each end's slope departs from the straight line, over the whole span.
     const float leaving = before.outSlope ? *before.outSlope * span - rise : 0;
-    const float arriving = after->inSlope ? *after->inSlope * span - rise : 0;
+    const float arriving = next.inSlope ? *next.inSlope * span - rise : 0;
     if (!std::isfinite(leaving) || !std::isfinite(arriving))
         return before.value;
     const float t = (time - before.time) / span;

@@ -130,7 +130,7 @@ void Animator::Begin() {
         const AnimatorState first = layer.states.empty() ? AnimatorState() : layer.states.front();
         _layers.push_back({first, New<ClipPlayback>(first.clip, 0)});
     }
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses count of the Ref
 
 void Animator::Reset() {
     for (const Layer& layer : std::exchange(_layers, {}))
@@ -140,7 +140,7 @@ void Animator::Reset() {
 void Animator::Enter(size_t layer, const AnimatorState& state, double normalizedTime) {
     _layers[layer].playback->Cancel();
     _layers[layer] = {state, New<ClipPlayback>(state.clip, normalizedTime)};
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses count of the Ref
 
 const AnimatorState* Animator::FindState(size_t layer, std::string_view state) const {
     return _controller && layer < _controller->layers.size() ? _controller->layers[layer].Find(state) : nullptr;

@@ -72,6 +72,7 @@ void ClipPlayer::Sample() {
 
 std::vector<Ref<AnimationClip>> ClipPlayer::Clips() const {
     std::vector<Ref<AnimationClip>> clips;
+    clips.reserve(_states.size());
     for (const Ref<ClipState>& state : _states)
         clips.push_back(state->Clip());
     return clips;

@@ -90,16 +90,17 @@ AudioDevice::~AudioDevice() {
 }
 
 const Ref<AudioDevice>& AudioDevice::Current() {
-    if (!*current) {
-        current->emplace();
+    std::optional<Ref<AudioDevice>>& device = *current;
+    if (!device) {
+        device.emplace();
         try {
             if (!Application::Options().headless)
-                *current = New<AudioDevice>(false);
+                device = New<AudioDevice>(false);
         } catch (const IoError&) {
             Log::Warning(ErrorMessage() + " The game runs silent.");
         }
     }
-    return **current;
+    return *device;
 }
 
 void AudioDevice::StartCapture() {

@@ -68,6 +68,7 @@ Vector3 Transposer::EffectiveOffset() const {
 }
 
 Vector3 Transposer::GetTargetCameraPosition(Vector3 worldUp) const {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a valid stage follows a target, which has a pose
     return IsValid() ? FollowPose()->position + ReferenceOrientation(worldUp) * EffectiveOffset() : Vector3::Zero;
 }
 
@@ -78,6 +79,7 @@ void Transposer::InitializeFrame(float deltaTime) {
     const bool hadTarget = static_cast<bool>(std::exchange(_assignedTarget, target));
     _orientationOnAssign = target->Rotation();
     if (deltaTime < 0 || !hadTarget)
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the camera follows `target`, which has a pose
         _tracked = {FollowPose()->position, ReferenceOrientation(Vector3::Up)};
 }
 
@@ -99,6 +101,7 @@ std::optional<Quaternion> Transposer::BoundOrientation(Vector3 worldUp) const {
 
 BodyPose Transposer::Approach(BodyPose previous, Vector3 previousOffset, Quaternion orientation, Vector3 offset,
                               Vector3 up, float deltaTime) const {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): throws without a target
     const Vector3 target = FollowPose().value().position;
     if (deltaTime < 0 || !GetVirtualCamera()->PreviousStateIsValid())
         return {target, orientation};
@@ -123,6 +126,7 @@ BodyPose Transposer::Approach(BodyPose previous, Vector3 previousOffset, Quatern
 
 void Transposer::Place(CameraState& state, const BodyPose& tracked, Vector3 offset) const {
     const Vector3 away = Vector3::ProjectOnPlane(tracked.rotation * offset, state.referenceUp);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): throws without a target
     const float distance = Vector3::Dot(tracked * offset - FollowPose().value().position, away.Normalized());
     const float lacking = std::max(away.Magnitude() * leastDistanceShare - distance, 0.0f);
     state.position = tracked * offset + away.Normalized() * lacking;

@@ -90,6 +90,7 @@ private:
                 Scan(*location, [&] { return location->Read(); });
             } else {
                 missing.push_back(*location);
+                // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only remote files are missing
                 totalBytes += location->remote->size;
             }
         }
@@ -167,6 +168,7 @@ Task<> Download(std::vector<std::string> keys, Ref<ContentOperation> operation) 
     std::vector<std::pair<std::filesystem::path, std::string>> arrived;
     for (; !needs.missing.empty(); needs.missing.pop_front()) {
         const ContentLocation location = needs.missing.front();
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only remote files are missing
         const ContentLocation::Remote& remote = *location.remote;
         status.totalBytes = needs.totalBytes;
         const int64_t before = status.downloadedBytes;

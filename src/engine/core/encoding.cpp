@@ -67,6 +67,7 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
     size_t digits = 0;
     size_t padding = 0;
     for (uint8_t character : AsBytes(text)) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): the table holds -1 for what is no digit
         if (int value = DigitValues[character]; value >= 0 && padding == 0) {
             ++digits;
             bits = bits << BitsPerDigit | static_cast<uint32_t>(value);

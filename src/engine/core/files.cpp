@@ -53,7 +53,8 @@ void MakePrivateFolders(const fs::path& folder) {
     fs::path partial;
     for (const fs::path& name : folder) {
         const fs::path above = partial.empty() ? "." : partial;
-        if (mkdir((partial /= name).c_str(), S_IRWXU) == 0)
+        partial /= name;
+        if (mkdir(partial.c_str(), S_IRWXU) == 0)
             SyncFolder(above);
     }
 }
@@ -158,7 +159,8 @@ fs::path Confine(const fs::path& folder, std::string_view relativeName) {
     // A link that is still in the real path dangles, so it could lead anywhere.
     fs::path partial = root;
     for (const fs::path& step : inside) {
-        if (std::error_code missing; fs::is_symlink(partial /= step, missing))
+        partial /= step;
+        if (std::error_code missing; fs::is_symlink(partial, missing))
             throw refusal();
     }
     return real;

@@ -117,6 +117,7 @@ public:
     template <class T>
         requires(Awaitable<T> && !std::is_base_of_v<Object, T>) || Awaitable<typename T::Target>
     Awaiting<T> await_transform(T awaited) {
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer does not see the frame bind its promise
         return {*_operation, std::move(awaited)};
     }
     Finish final_suspend() noexcept { return {{}, *this}; }

@@ -87,7 +87,10 @@ public:
 
     T GetResult() const {
         _operation->RequireSuccess();
-        return *static_cast<const Detail::TaskOperation<T>&>(*_operation).result;
+        const auto& result = static_cast<const Detail::TaskOperation<T>&>(*_operation).result;
+        if (!result)
+            throw InvalidOperationError("The task ended without a result.");
+        return *result;
     }
 };
 

@@ -29,6 +29,7 @@ struct Character {
 Character TakeCharacter(std::string_view& text) {
     size_t size = 0;
     UChar32 code = 0;
+    // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions): the library's own macro
     U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), size, text.size(), code);
     Character character{code < 0 ? ReplacementCharacter : static_cast<char32_t>(code), text.substr(0, size), code >= 0};
     text.remove_prefix(size);

@@ -308,6 +308,7 @@ std::string Write(Number value, std::string_view pattern) {
     case 'F': return Fixed(number, precision.value_or(2), false);
     case 'N': return Fixed(number, precision.value_or(2), true);
     case 'P': number.point += 2; return Fixed(number, precision.value_or(2), true) + '%';
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): an absent precision is not above 0
     case 'G': return General(number, precision > 0 ? *precision : FullPrecision<Number>(number), exponentLetter);
     case 'R': return General(number, FullPrecision<Number>(number), 'E');
     default: ThrowBadPattern(pattern);

@@ -180,7 +180,7 @@ public:
         else if constexpr (requires { value.ToString(); })
             return value.ToString();
         else
-            return Object::ToString();
+            return Object::ToString(); // NOLINT(bugprone-parent-virtual-call): ours would call this again
     }
 
     bool Equals(const Object& other) const override {

@@ -81,7 +81,8 @@ struct ValueTraits<T> {
 };
 
 template <class T>
-    requires OneOf<T, std::string_view, const char*> || std::is_same_v<T, char[sizeof(T)]>
+    requires OneOf<T, std::string_view, const char*> ||
+             (std::is_bounded_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>)
 struct ValueTraits<T> {
     static constexpr bool implicit = true;
 

@@ -29,7 +29,8 @@ void EventBus::Unregister(const EventHook& hook, const EventHandler& handler) {
         return;
     // Kept to the end: what a handler holds may unregister more when it goes.
     const EventHandler before = found->second;
-    if (!(found->second -= handler))
+    found->second -= handler;
+    if (!found->second)
         handlers->erase(found);
 }
 

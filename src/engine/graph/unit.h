@@ -88,6 +88,7 @@ protected:
     template <class T, class... Fallback>
     std::vector<ValueIn<T>> ValueInputs(std::string_view prefix, int count, const Fallback&... fallback) {
         std::vector<ValueIn<T>> inputs;
+        inputs.reserve(std::max(count, 0));
         for (int index = 0; index < count; ++index)
             inputs.push_back(ValueInput<T>(NumberedKey(prefix, index), fallback...));
         return inputs;

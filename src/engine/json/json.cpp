@@ -410,7 +410,7 @@ JsonNode JsonNode::Clone(int depth) const {
     }
     // Scalars never change, so copies can share them.
     return IsPlaceholder() ? Null() : *this;
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses count of the Ref
 
 bool JsonNode::Equals(const JsonNode& other) const {
     if (IsSame(other) || (IsNull() && other.IsNull()))

@@ -20,6 +20,7 @@ enum class BodyConstraints {
 };
 
 constexpr BodyConstraints operator|(BodyConstraints a, BodyConstraints b) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): a set of flags names no single one
     return static_cast<BodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
 

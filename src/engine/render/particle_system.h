@@ -79,7 +79,9 @@ private:
     Vector3 RollDirection(float maxDegreesFromUp);
 
     std::vector<Particle> _particles;
-    std::minstd_rand _dice{static_cast<uint32_t>(InstanceId()) * 2654435761U};
+    // The product wraps on purpose: it scatters neighbouring ids over the seeds.
+    std::minstd_rand _dice{
+        static_cast<std::minstd_rand::result_type>(static_cast<uint32_t>(InstanceId()) * 2654435761U)};
     bool _emitting = false;
     bool _hasPlayed = false;
     float _roundSeconds = 0;

@@ -66,7 +66,7 @@ template <class Key>
 const Key& CheckedKey(const Key& key) {
     if (ObjectUtils::IsAbsent(key))
         throw ArgumentError("The key is absent.");
-    return key;
+    return key; // NOLINT(bugprone-return-const-ref-from-parameter): callers use it within the same expression
 }
 
 /// A predicate as it is; anything else is the element to look for.

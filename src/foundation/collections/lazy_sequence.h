@@ -51,9 +51,10 @@ public:
 
     /// An InvalidOperationError unless the last advance found an element.
     const T& Current() const {
-        if (!_frame || !_frame.promise().current)
+        const std::optional<T>* current = _frame ? &_frame.promise().current : nullptr;
+        if (!current || !*current)
             throw InvalidOperationError("The pass is not at an element.");
-        return *_frame.promise().current;
+        return **current;
     }
 
     bool HasEnded() const { return !_frame; }

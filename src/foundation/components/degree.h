@@ -43,6 +43,7 @@ struct Degree {
 };
 
 constexpr Degree::Axis operator|(Degree::Axis a, Degree::Axis b) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): a set of flags names no single one
     return static_cast<Degree::Axis>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
 

@@ -82,7 +82,7 @@ Ref<ItemData> NewItemFor(const JsonNode& record) {
     const std::string name = TypeNameOf(record);
     const auto found = registry->find(name.empty() ? ItemDataValueChanger::RecordType : name);
     return found != registry->end() ? found->second->Create().As<Ref<ItemData>>() : New<ItemData>();
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses count of the Ref
 
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &Initialize);
 // Subscribers usually hold the item that they listen to.

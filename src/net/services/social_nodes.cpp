@@ -11,7 +11,7 @@ namespace FacebookController = Facebook::FacebookController;
 class DiscordGetUserData final : public MultipleCustomEventUnit2 {
     void Definition() override {
         GuardedAction("enter", "exit", [this](Flow& flow) {
-            const GraphReference reference = flow.Reference();
+            const GraphReference& reference = flow.Reference();
             const EventHook hook = GetEventHook("DiscordGetUserData_", _onComplete, reference).hook;
             const auto deliver = [=, this](const JsonNode& user) {
                 _userData = user;

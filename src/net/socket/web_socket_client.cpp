@@ -39,6 +39,7 @@ void WebSocketClient::Dispose() {
 void WebSocketClient::OnOpen() {
     Log::Info("MyCheck_: _ws.OnOpen");
     WebSocketMainThread::Post(this, [this] {
+        // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): the analyzer supposes the captured `this` null
         _connection = New<WebSocketConnection_>(Ref(this), _ws);
         ProtocolSubscribes()->RunOnConnection(_connection);
     });

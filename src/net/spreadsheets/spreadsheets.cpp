@@ -46,6 +46,7 @@ void DeliverRow(const Grid& grid, Area& area, int row, int column) {
     if (column != std::max(area.X(), 0))
         return;
     std::vector<std::string> cells;
+    cells.reserve(std::max<int64_t>(area.Width(), 0));
     for (int64_t offset = 0; offset < area.Width(); ++offset)
         cells.push_back(Text::Trim(At(grid[row], area.X() + offset)));
     area.SetRow(row, cells);

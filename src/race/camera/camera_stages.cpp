@@ -35,7 +35,7 @@ Vector3 TrackVistacamTransposer::GetTargetCameraPosition(Vector3 worldUp) const 
 }
 
 Quaternion TrackVistacamTransposer::GetReferenceOrientation(Vector3 worldUp) const {
-    const Quaternion previous = _PreviousReferenceOrientation.Normalized();
+    const Quaternion previous = _previousReferenceOrientation.Normalized();
     const std::optional<BodyPose> target = FollowPose();
     if (target && bindingMode == BindingMode::LockToTargetOnAssign)
         return _targetOrientationOnAssign;
@@ -49,11 +49,11 @@ Quaternion TrackVistacamTransposer::GetReferenceOrientation(Vector3 worldUp) con
 }
 
 BodyPose TrackVistacamTransposer::TrackTarget(float deltaTime, Vector3 up, Vector3 desiredCameraOffset) {
-    const BodyPose tracked = Approach({_PreviousTargetPosition, _PreviousReferenceOrientation}, _PreviousOffset,
+    const BodyPose tracked = Approach({_previousTargetPosition, _previousReferenceOrientation}, _previousOffset,
                                       GetReferenceOrientation(up), desiredCameraOffset, up, deltaTime);
-    _PreviousTargetPosition = tracked.position;
-    _PreviousReferenceOrientation = tracked.rotation;
-    _PreviousOffset = desiredCameraOffset;
+    _previousTargetPosition = tracked.position;
+    _previousReferenceOrientation = tracked.rotation;
+    _previousOffset = desiredCameraOffset;
     return tracked;
 }
 

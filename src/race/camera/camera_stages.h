@@ -20,11 +20,11 @@ public:
     BodyPose TrackTarget(float deltaTime, Vector3 up, Vector3 desiredCameraOffset);
 
 private:
-    Vector3 _PreviousTargetPosition;
-    Quaternion _PreviousReferenceOrientation;
+    Vector3 _previousTargetPosition;
+    Quaternion _previousReferenceOrientation;
     /// Never captured.
     Quaternion _targetOrientationOnAssign;
-    Vector3 _PreviousOffset;
+    Vector3 _previousOffset;
 };
 
 /// Applies the tracked-object offset in the camera's orientation rather than in the target's.

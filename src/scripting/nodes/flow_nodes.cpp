@@ -18,6 +18,7 @@ private:
         auto value = ValueInput<std::string>("value", "");
         auto cases = ValueInputs<std::string>("arg_", inputCount, "");
         std::vector<ControlOut> outputs;
+        outputs.reserve(std::max(inputCount, 0) + 1);
         for (int index = 0; index < inputCount; ++index)
             outputs.push_back(ControlOutput(NumberedKey("case_", index)));
         outputs.push_back(ControlOutput("default"));

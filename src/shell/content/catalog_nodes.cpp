@@ -13,13 +13,15 @@ protected:
 
     virtual Task<> Work(const GraphReference& reference, std::vector<std::string> catalogs, Callback<> onCompleted) = 0;
 
-    void Definition() override {
+    /// The ports every such node has; its own `Definition` adds its own, then the event's.
+    void DefineCatalogs() {
         auto catalogsList = ValueInput<Ref<List>>("catalogsList", nullptr);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<List> list = flow.Get(catalogsList);
             if (!list)
                 throw NullReferenceError("There is no list of catalogs.");
             // Its failures are logged where they happen.
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             Work(flow.Reference(), Value(list).As<std::vector<std::string>>(),
                  {this, [this, reference = flow.Reference()] { FireHook(reference); }});
         });
@@ -32,7 +34,7 @@ public:
 
 private:
     void Definition() override {
-        CatalogNode::Definition();
+        DefineCatalogs();
         CustomEventUnit::Definition();
     }
 
@@ -55,7 +57,7 @@ private:
     };
 
     void Definition() override {
-        CatalogNode::Definition();
+        DefineCatalogs();
         ValueOutput("progress", _progress);
         _progressOutput = ControlOutput("progressOutput");
         // Or a graph that waits for "trigger" would never hear that the server is out of reach.

@@ -155,7 +155,7 @@ Task<> ListView::RunBind(Ref<List> elements, int selection) {
     if (_asyncSetDataItems) {
         while (WaitCount() > 0 && IsCurrent(generation))
             co_await NextFrame();
-        for (int index = 0; index < length && IsCurrent(generation); ++index) {
+        for (int index = 0; index < length && IsCurrent(generation) && _viewItems; ++index) {
             if (const Ref<ListItemView> view = At(*_viewItems, index); IsKept(view))
                 OnBindItem(view, elements->Get(index), index);
         }
@@ -183,7 +183,7 @@ ListView::Views ListView::CollectViews() {
         if (const auto view = child->GetComponent<ListItemView>(); IsKept(view))
             views.push_back(view);
     }
-    for (const Ref<ListItemView>& view : *_viewItems) {
+    for (const Ref<ListItemView>& view : _viewItems ? std::span(*_viewItems) : std::span<Ref<ListItemView>>()) {
         if (IsKept(view) && view->GetTransform()->Parent() != _itemsContainer)
             views.push_back(view);
     }
@@ -203,6 +203,8 @@ void ListView::DiscardViewsOfRemovedElements(Views& views) const {
 }
 
 void ListView::BindItem(int index, bool selected) {
+    if (!_viewItems)
+        return;
     const int generation = _generation;
     const Value element = _dataItems->Get(index);
     Ref<ListItemView> view = At(*_viewItems, index);

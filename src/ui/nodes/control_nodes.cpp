@@ -53,7 +53,7 @@ private:
 /// An entry replaces an earlier one by `eventType`, and a click waits for the graph's object to be active.
 class ButtonOnClickEvent final : public ClickEventNode {
     void Subscribe(Flow& flow, const Ref<Button>& button) override {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenByEventType(flow, HookPrefix, _onComplete);
         const Callback<> deliver{this, [=, this] {
                                      _button = button;

@@ -60,7 +60,7 @@ class DataUIOnChangeData final : public WidgetEventNode {
     }
 
     void Subscribe(const Flow& flow, const Ref<GameObject>& key, const Ref<DataUI>& holder) {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "DataUI_OnChangeData_", _onChangeData);
         const Callback<> deliver{this, [=, this] {
                                      _dataUI = holder;

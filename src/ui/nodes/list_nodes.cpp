@@ -245,13 +245,14 @@ class ListViewOnChangeSelectedItem final : public SelectionNode<WidgetEventNode>
     }
 
     void Subscribe(const Flow& flow, const Ref<ListView>& list) {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenByEventType(flow, "ListViewOnChangeSelected_", _onComplete);
         const auto relay = [=, this](const Ref<ListItemView>& view, const Value& data, int index) {
             const auto deliver = [=, this] {
                 Show(view, data, index);
                 FirePoint(reference, point);
             };
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             WhenActive(reference, {this, deliver});
         };
         RelayWhileRegistered(point, list, &ListView::OnChangeSelected, {this, relay});

@@ -18,7 +18,7 @@ private:
     }
 
     void Download(const Flow& flow, const std::string& url) {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "DownloadSpriteByUrlEvent_", _onComplete);
         const auto deliver = [=, this](const Ref<Sprite>& sprite) {
             _sprite = sprite;

@@ -28,7 +28,7 @@ using Creation = Task<Ref<Character>>;
 
 const Registration Character::registered =
     Class<Character>("Karvo.Character.Character")
-        .State("_IK", &Character::_IK)
+        .State("_IK", &Character::_ik)
         .State("_ragdollTr", &Character::_ragdollTr)
         .State("_soundSource", &Character::_soundSource)
         .State("_view", &Character::_view)
@@ -150,23 +150,23 @@ void Character::Prepare() {
 void Character::Assemble() {
     DestroyInstances();
     _view = Instantiate(_viewPrefab, GetTransform());
-    _IK = Instantiate(_ikPrefab, GetTransform());
+    _ik = Instantiate(_ikPrefab, GetTransform());
     _ragdollTr = Instantiate(_ragdollTrPrefab, GetTransform());
     // The old one reads as alive until the frame ends.
     _ragdoll = nullptr;
     Instantiate(_soundSource, _view);
     Instantiate(_soundSource, _ragdollTr);
     TakeLayer(*_view);
-    TakeLayer(*_IK);
+    TakeLayer(*_ik);
     TakeLayer(*_ragdollTr);
 
     _ragdollTr->GetGameObject()->SetActive(false);
     SkinRagdoll();
 
     for (const Ref<Transform>& bodyPart : std::vector(_view->Children()))
-        bodyPart->SetParent(_IK->GetTransform());
+        bodyPart->SetParent(_ik->GetTransform());
     DestroyObjectOf(_view);
-    _IK->GetComponent<Animator>()->Rebind();
+    _ik->GetComponent<Animator>()->Rebind();
 
     SetCountryFlagToMaterial();
     if (isGhost)
@@ -175,7 +175,7 @@ void Character::Assemble() {
 
 void Character::DestroyInstances() const {
     DestroyObjectOf(_view);
-    DestroyObjectOf(_IK);
+    DestroyObjectOf(_ik);
     DestroyObjectOf(_ragdollTr);
 }
 
@@ -201,15 +201,15 @@ void Character::SkinRagdoll() {
 }
 
 void Character::ToVehicle(const Ref<Transform>& vehicleDynamic) const {
-    _IK->GetTransform()->SetParent(vehicleDynamic, false);
-    _IK->GetTransform()->SetLocalPosition(Vector3::Zero);
-    _IK->Init(vehicleDynamic);
+    _ik->GetTransform()->SetParent(vehicleDynamic, false);
+    _ik->GetTransform()->SetLocalPosition(Vector3::Zero);
+    _ik->Init(vehicleDynamic);
 }
 
 void Character::SetCountryFlagToMaterial() const {
     if (!flagIconSprite)
         return;
-    const Ref<Transform> body = _IK ? _IK->GetTransform() : _view;
+    const Ref<Transform> body = _ik ? _ik->GetTransform() : _view;
     for (const auto& renderer : body->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
         const Ref<Material> material = renderer->OwnMaterial();
         if (material && flagIconSprite->texture && std::ranges::count(material->TextureNames(), FlagTextureName) > 0)
@@ -223,7 +223,7 @@ void Character::SetIsGhost() {
 }
 
 void Character::InitGhost() {
-    if (!_IK)
+    if (!_ik)
         return;
     const Ref<CharacterAssetComponent> asset = characterAssetComponent();
     if (!asset || !asset->ghostMaterial()) {
@@ -232,7 +232,7 @@ void Character::InitGhost() {
     }
 
     const Ref<Material> ghost = Instantiate(asset->ghostMaterial());
-    const auto renderers = _IK->GetComponentsInChildren<SkinnedMeshRenderer>(true);
+    const auto renderers = _ik->GetComponentsInChildren<SkinnedMeshRenderer>(true);
     if (const Ref<Material> own = renderers.empty() ? nullptr : renderers.front()->OwnMaterial()) {
         for (const std::string& textureName : ghost->TextureNames())
             ghost->SetTexture(textureName, own->GetTexture(textureName));

@@ -37,7 +37,7 @@ public:
     void Destroy() const;
 
     bool prepared() const { return _prepared; }
-    const Ref<RiderIK>& GetRiderIK() const { return _IK; }
+    const Ref<RiderIK>& GetRiderIK() const { return _ik; }
     /// The showroom figure; after `Prepare`, the emptied look, which is destroyed in that frame.
     const Ref<Transform>& View() const { return _view; }
     const Ref<Transform>& ViewPrefab() const { return _viewPrefab; }
@@ -60,7 +60,7 @@ private:
     void SkinRagdoll();
     void SetCountryFlagToMaterial() const;
 
-    Ref<RiderIK> _IK;
+    Ref<RiderIK> _ik;
     Ref<Transform> _ragdollTr;
     Ref<Transform> _soundSource;
     Ref<Transform> _view;

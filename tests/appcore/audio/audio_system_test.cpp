@@ -55,6 +55,7 @@ TEST_F(AudioSystemTest, EveryModeSoundsAndOnlyTheRepeatModesGoOn) {
         _beep->Stop();
         EXPECT_TRUE(Hear().IsSilent());
     }
+    // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): no such mode, on purpose
     EXPECT_FALSE(_beep->Play(static_cast<PlayMode>(9), {}));
     EXPECT_TRUE(Hear().IsSilent());
 }

@@ -123,6 +123,7 @@ TEST_F(TaskTest, OtherThreadsPostToTheMainOne) {
     int ranOnMain = 0;
     {
         std::vector<std::jthread> threads;
+        threads.reserve(4);
         for (int index = 0; index < 4; ++index) {
             threads.emplace_back([&] {
                 Log::Info(MainThread::IsCurrent() ? "main" : "other");

@@ -82,7 +82,8 @@ TEST_F(InputTest, LosingTheFocusLetsGoOfEverythingWithoutAClick) {
 TEST_F(InputTest, UrlReachesTheOpenerAsOneUntouchedArgument) {
     folder.Write("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
     std::filesystem::permissions(folder.Path() / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH");
+    const char* inherited = std::getenv("PATH");
+    const std::string path = inherited ? inherited : "";
     setenv("PATH", (folder.Path().string() + ':' + path).c_str(), 1);
     OpenUrl("https://example.org/a b;$(id)&'c'");
     setenv("PATH", path.c_str(), 1);
