@@ -47,6 +47,7 @@ TEST_F(JsonKeyPathTest, Writes) {
         {"{}", "a[1][1]", true, R"({"a":[null,[null,9]]})", R"({"a":[null,[null,9]]})"},
         {R"({"a":5})", "a.b", true, nullptr, nullptr},
         {R"({"a":"text"})", "a.b.c", true, nullptr, nullptr},
+        {R"({"a":[]})", "a[[2]", true, nullptr, nullptr},
     };
     for (const Case& test : cases) {
         const JsonNode adding = JsonNode::Parse(test.before);

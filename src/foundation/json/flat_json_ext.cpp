@@ -128,7 +128,8 @@ bool Write(const JsonNode& root, std::string_view keyPath, const JsonNode& value
     std::string lastChildKey;
     const Walk walk = WalkToParent(root, keyPath, lastChildKey, create);
     const JsonNode& parent = walk.Result();
-    if (!walk.IsInTree() || (!create && parent.IsNull()))
+    // A walk that failed leaves no parent, even where it was to create one.
+    if (!walk.IsInTree() || parent.IsAbsent() || (!create && parent.IsNull()))
         return false;
     const std::string key = ConvertToRealKey(lastChildKey);
     if (!parent.IsArray())
