@@ -338,11 +338,60 @@ void GameServer::SaveGhosts() const {
     Files::Replace(_dataFolder / "ghosts.json", _ghosts.ToString(1));
 }
 
-GameServerListener::GameServerListener(GameServer& server, uint16_t port) : _listener(port, true) {
-    // The listener calls on its own thread; the server is the main thread's.
-    _listener.Start([&server](const Ref<HttpListenerContext>& context) {
-        MainThread::Post([&server, context] {
+std::string_view Describe(Mischief mischief) {
+    switch (mischief) {
+    case Mischief::None: return "answered";
+    case Mischief::Close: return "closed without a reply";
+    case Mischief::Stall: return "stalled";
+    case Mischief::Truncate: return "cut short";
+    case Mischief::Garble: return "garbled";
+    case Mischief::WrongStatus: return "a wrong status";
+    }
+    return "";
+}
+
+Mischief Chaos::Next() {
+    // Seven requests in ten are answered as they should be, so that a client gets through now and then.
+    constexpr int Faces = 10;
+    switch (std::uniform_int_distribution(0, Faces - 1)(_draw)) {
+    case 0: return Mischief::Close;
+    case 1: return Mischief::Stall;
+    case 2: {
+        constexpr Mischief Spoils[] = {Mischief::Truncate, Mischief::Garble, Mischief::WrongStatus};
+        return Spoils[std::uniform_int_distribution<size_t>(0, std::size(Spoils) - 1)(_draw)];
+    }
+    default: return Mischief::None;
+    }
+}
+
+Answer Chaos::Spoil(Mischief mischief, Answer answer) {
+    switch (mischief) {
+    case Mischief::Truncate:
+        answer.body.resize(std::uniform_int_distribution<size_t>(0, answer.body.size() / 2)(_draw));
+        break;
+    case Mischief::Garble: {
+        static constexpr std::string_view Garbage[] = {"<html><body>502 Bad Gateway</body></html>", "null", "[1, 2",
+                                                       "{\"meta\": 7}", std::string_view("\xff\xfe\0{", 4)};
+        answer.body = Garbage[std::uniform_int_distribution<size_t>(0, std::size(Garbage) - 1)(_draw)];
+        break;
+    }
+    case Mischief::WrongStatus: {
+        static constexpr int Statuses[] = {200, 401, 404, 500, 503};
+        answer.status = Statuses[std::uniform_int_distribution<size_t>(0, std::size(Statuses) - 1)(_draw)];
+        break;
+    }
+    default: break;
+    }
+    return answer;
+}
+
+GameServerListener::GameServerListener(GameServer& server, uint16_t port, std::optional<uint32_t> chaos)
+    : _chaos(chaos ? std::optional<Chaos>(*chaos) : std::nullopt), _listener(port, true) {
+    // The listener calls on its own thread; the server and the chaos are the main thread's.
+    _listener.Start([this, &server](const Ref<HttpListenerContext>& context) {
+        MainThread::Post([this, &server, context] {
             const HttpListenerRequest& request = context->Request();
+            const Mischief mischief = _chaos ? _chaos->Next() : Mischief::None;
             Answer answer;
             try {
                 answer = server.Respond(request.method, request.url, request.BodyText());
@@ -350,7 +399,15 @@ GameServerListener::GameServerListener(GameServer& server, uint16_t port) : _lis
                 Log::Error(DescribeError());
                 answer = {500, ErrorBody("The server failed; its log tells why.")};
             }
-            context->Respond(std::move(answer.body), answer.status);
+            if (mischief != Mischief::None)
+                Log::Info(fmt::format("chaos: {} {}: {}", request.method, request.url, Describe(mischief)));
+            if (mischief == Mischief::Close || mischief == Mischief::Stall)
+                context->Drop(mischief == Mischief::Stall ? Chaos::StallTime : std::chrono::milliseconds());
+            else {
+                if (_chaos)
+                    answer = _chaos->Spoil(mischief, std::move(answer));
+                context->Respond(std::move(answer.body), answer.status);
+            }
         });
     });
 }

@@ -3,7 +3,10 @@
 #include "engine/web/http_listener.h"
 #include "engine/zendra.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -65,16 +68,38 @@ private:
     std::set<std::string> _tokens;
 };
 
-/// Serves a game server on a port of the loopback address; port 0 takes a free one.
+/// How the listener misbehaves on purpose, to test a client: a seeded draw for each request picks one.
+enum class Mischief { None, Close, Stall, Truncate, Garble, WrongStatus };
+
+std::string_view Describe(Mischief mischief);
+
+/// A seeded draw of mischief: seven requests in ten are answered as they should be.
+class Chaos {
+public:
+    /// How long a stalled request is held before its connection is closed.
+    static constexpr std::chrono::milliseconds StallTime{3000};
+
+    explicit Chaos(uint32_t seed) : _draw(seed) {}
+
+    Mischief Next();
+    /// The answer as the mischief spoils it; `Close` and `Stall` give it unchanged, as they send nothing.
+    Answer Spoil(Mischief mischief, Answer answer);
+
+private:
+    std::mt19937 _draw;
+};
+
+/// Serves a game server on a port of the loopback address; port 0 takes a free one. With `chaos` it misbehaves.
 class GameServerListener {
 public:
-    GameServerListener(GameServer& server, uint16_t port);
+    GameServerListener(GameServer& server, uint16_t port, std::optional<uint32_t> chaos = {});
 
     uint16_t Port() const { return _listener.Port(); }
     /// Such as "http://127.0.0.1:40123".
     std::string Url() const;
 
 private:
+    std::optional<Chaos> _chaos;
     Zendra::HttpListener _listener;
 };
 

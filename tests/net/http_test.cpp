@@ -152,12 +152,17 @@ TEST_F(HttpThreadTest, RequestNodeRunsOneOutputForEachEntry) {
         {{R"({"error": 1})", 500}, R"(done {"error":1})", 0},
         {{}, R"(threw {"error":1})", 0},
         {{"<html>"}, R"(threw {"error":1})", 1},
+        {{R"({"token": "5f)"}, R"(threw {"error":1})", 1},
     };
-    for (const auto& [reply, mark, failures] : cases) {
+    // A reply that is not JSON is a warning that names the server, never a failure of the graph.
+    for (const auto& [reply, mark, warnings] : cases) {
         remote.Serve("/", reply);
         SendCustomEvent(machine->GetGameObject(), "go");
         EXPECT_THAT(Marks(1), ElementsAre(mark));
-        EXPECT_THAT(TakeFailures(), SizeIs(failures));
+        EXPECT_THAT(TakeFailures(), IsEmpty());
+        const std::vector<std::string> warned = TakeWarnings();
+        EXPECT_THAT(warned, SizeIs(warnings));
+        EXPECT_THAT(warned, testing::Each(HasSubstr("The reply of " + remote.Url("/") + " is not JSON: ")));
     }
     EXPECT_EQ(remote.Requests().back().body, "{}");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/callback.h"
 #include "engine/web/port_listener.h"
 
+#include <chrono>
 #include <string>
 
 namespace Zendra {
@@ -36,6 +37,8 @@ public:
     bool IsAnswered() const { return _answered; }
     /// An InvalidOperationError when it is answered already. An answer to a sender who has left is dropped.
     void Respond(std::string body, int status = Ok);
+    /// Closes the connection without an answer once `after` has passed; the request counts as answered.
+    void Drop(std::chrono::milliseconds after = {});
 
 private:
     HttpListenerRequest _request;

@@ -235,6 +235,17 @@ public:
         });
     }
 
+    /// From the main thread.
+    static void Drop(const std::shared_ptr<HttpConnection>& self, std::chrono::milliseconds after) {
+        asio::post(self->_executor, [self, after] {
+            auto timer = std::make_shared<asio::steady_timer>(self->_executor, after);
+            timer->async_wait([self, timer](error_code) {
+                self->_stream.close();
+                self->_answered.cancel();
+            });
+        });
+    }
+
     void Dismiss() override {
         _dismissed = true;
         if (!_response) {
@@ -314,6 +325,13 @@ void HttpListenerContext::Respond(std::string body, int status) {
         throw InvalidOperationError("The request is answered already.");
     if (const auto connection = _connection.lock())
         HttpConnection::Answer(connection, std::move(body), status);
+}
+
+void HttpListenerContext::Drop(std::chrono::milliseconds after) {
+    if (std::exchange(_answered, true))
+        throw InvalidOperationError("The request is answered already.");
+    if (const auto connection = _connection.lock())
+        HttpConnection::Drop(connection, after);
 }
 
 void HttpListener::Start(Handler onRequest) {

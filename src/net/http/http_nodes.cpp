@@ -22,19 +22,28 @@ class HttpRequestNode final : public MultipleCustomEventUnit {
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             std::string address = flow.Get(url);
             const JsonNode body = flow.Get(data);
-            HttpRequest::Post(std::move(address), body.IsAbsent() ? "" : body.ToString(), AwaitReply(flow),
+            Callback<std::string> onReply = AwaitReply(flow, address);
+            HttpRequest::Post(std::move(address), body.IsAbsent() ? "" : body.ToString(), std::move(onReply),
                               Karvo::Net::RequestTimeoutSeconds, "POST");
         });
         _throw = ControlOutput("throw");
         _onComplete = ControlOutput("onComplete");
     }
 
-    Callback<std::string> AwaitReply(const Flow& flow) {
+    /// A reply that is not JSON is the server's fault, not the graph's: it is a warning that names the server, and
+    /// runs "throw" as no reply does.
+    Callback<std::string> AwaitReply(const Flow& flow, const std::string& url) {
         const auto completed = ListenPerCall(flow, HookPrefix, _onComplete);
         const auto failed = ListenPerCall(flow, HookPrefix, _throw);
         return {this, [=, this, reference = flow.Reference()](const std::string& reply) {
-                    const bool received =
-                        !reply.empty() && Guard(reference, [&] { _receivedData = JsonNode::Parse(reply); });
+                    bool received = !reply.empty();
+                    try {
+                        if (received)
+                            _receivedData = JsonNode::Parse(reply);
+                    } catch (const FormatError& error) {
+                        Log::Warning(fmt::format("The reply of {} is not JSON: {}", url, error.what()));
+                        received = false;
+                    }
                     Fire(reference, (received ? completed : failed)->hook);
                     completed->Unregister();
                     failed->Unregister();
