@@ -101,6 +101,15 @@ private:
 /// Reads a whole document. A container joins its parent only when it is complete, which spares the tree every search
 /// for cycles. On malformed text the place named is the byte that cannot be read, or the last byte of a token that
 /// does not belong where it stands.
+/// Moves the entries of `stack` from `first` on into a vector of their own, leaving the rest.
+template <typename T>
+std::vector<T> TakeFrom(std::vector<T>& stack, size_t first) {
+    const auto start = stack.begin() + static_cast<ptrdiff_t>(first);
+    std::vector<T> taken(std::make_move_iterator(start), std::make_move_iterator(stack.end()));
+    stack.erase(start, stack.end());
+    return taken;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text)
@@ -232,10 +241,7 @@ private:
             }
         }
         ++_at;
-        const auto start = _elements.begin() + static_cast<ptrdiff_t>(first);
-        std::vector<JsonNode> elements(std::make_move_iterator(start), std::make_move_iterator(_elements.end()));
-        _elements.erase(start, _elements.end());
-        return JsonNode::NewArray(std::move(elements));
+        return JsonNode::NewArray(TakeFrom(_elements, first));
     }
 
     JsonNode Object(int depth) {
@@ -266,10 +272,7 @@ private:
             SkipSpace();
         }
         ++_at;
-        const auto start = _members.begin() + static_cast<ptrdiff_t>(first);
-        std::vector<JsonMember> members(std::make_move_iterator(start), std::make_move_iterator(_members.end()));
-        _members.erase(start, _members.end());
-        return JsonNode::NewObject(std::move(members));
+        return JsonNode::NewObject(TakeFrom(_members, first));
     }
 
     void Literal(std::string_view word) {
