@@ -51,7 +51,7 @@ class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
     }
 
     void Watch(const Flow& flow, const Ref<GameObject>& registerObject, const Ref<DataItemUI>& holder) {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "DataItemUI_OnChangeDataItem_", _onChangeDataItem);
         const auto deliver = [=, this] {
             _dataItemUI = holder;

@@ -76,7 +76,7 @@ public:
 
 class ItemDataOnChange2 final : public ItemFollower<MultipleCustomEventUnit2> {
     void Follow(Flow& flow, const Ref<ItemData>& item) override {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto [hook, dropPoint] = GetEventHook("OnComplete", _onComplete, reference);
         const auto onChange = [=, this](const Ref<ItemData>& changed) {
             WhenAllowed(reference, {this, [=, this] {

@@ -171,7 +171,7 @@ Ref<ItemData> ItemData::GetChildItemDataByKey(std::string_view key, bool createI
 
 Ref<ItemData> ItemData::FindChildItemDataByKeyPath(const JsonNode& json, std::string_view key, std::string_view type) {
     // Which entry matches first matters only for making an item, so most lookups need no walk.
-    const Ref<ItemData> child = Child(key);
+    Ref<ItemData> child = Child(key);
     if (child ? json.Has(key) : type.empty())
         return child;
     for (const auto& [name, value] : json.Members()) {
@@ -182,7 +182,7 @@ Ref<ItemData> ItemData::FindChildItemDataByKeyPath(const JsonNode& json, std::st
 }
 
 Ref<ItemData> ItemData::GetOrCreateItemData(std::string_view key, const JsonNode& entryJson, std::string_view type) {
-    const Ref<ItemData> child = Child(key);
+    Ref<ItemData> child = Child(key);
     return child || type.empty() ? child : CreateItemData(key, entryJson, type);
 }
 

@@ -82,7 +82,7 @@ private:
     }
 
     float StraightProgress(const Racer& racer) const {
-        const Ref<Vehicle::Vehicle> vehicle = racer.GetVehicle();
+        const Ref<Vehicle::Vehicle>& vehicle = racer.GetVehicle();
         return ProgressAt((vehicle->View() ? vehicle->View() : vehicle->GetGameObject())->GetTransform()->Position());
     }
 

@@ -41,7 +41,7 @@ class GetLevelVersion final : public Ostwick::VisualScripting::MultipleCustomEve
     }
 
     void Request(const Flow& flow, const std::string& key) {
-        const GraphReference reference = flow.Reference();
+        const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "GetLevelVersion", _onComplete);
         const auto complete = [=, this](int version) {
             _levelVersion = version;

@@ -90,6 +90,7 @@ void NewVehicle::SetDataByScheme(const std::vector<JsonNode>& vehicleItemsDataJs
     // Bad input fails here, before it can hold up the calls after it.
     callback.Required();
     std::vector<std::pair<std::string, std::string>> wanted;
+    wanted.reserve(entries.size());
     for (int index = 0; const JsonNode& entry : entries)
         wanted.emplace_back(SlotKeyOf(entry), ItemKeyOf(At(items, index++)));
 

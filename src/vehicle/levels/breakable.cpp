@@ -76,7 +76,7 @@ private:
             ScatterFragments();
         if (ruine)
             LeaveRuin(parent);
-        PlayEffect(_EffectSource, effectSourceScaleValue);
+        PlayEffect(_effectSource, effectSourceScaleValue);
         Destroy(GetGameObject());
         if (_audioAsset)
             _audioAsset->Play(Core::PlayMode::PlayAtPoint, GetTransform()->Position());
@@ -105,12 +105,12 @@ private:
         }
     }
 
-    Ref<ParticleSystem> _EffectSource;
+    Ref<ParticleSystem> _effectSource;
     Ref<Core::AudioAsset> _audioAsset;
 };
 
 const Registration Breakable::registered = Class<Breakable>("Karvo.Levels.Breakable")
-                                               .Field("_EffectSource", &Breakable::_EffectSource)
+                                               .Field("_EffectSource", &Breakable::_effectSource)
                                                .Field("effectSourceScaleValue", &Breakable::effectSourceScaleValue)
                                                .Field("impactForceSum", &Breakable::impactForceSum)
                                                .Field("delay", &Breakable::delay)

@@ -167,7 +167,7 @@ public:
     void OnTriggerEnter(const Ref<Collider>& /*other*/) override {
         if (!isPlayByCollider)
             return;
-        PlayEffect(_EffectSource, effectSourceScaleValue);
+        PlayEffect(_effectSource, effectSourceScaleValue);
         if (soundSources.empty())
             return;
         GetTransform()->SetParent(nullptr);
@@ -181,16 +181,16 @@ private:
     void Start() override {
         MakeTrigger();
         if (!isPlayByCollider)
-            PlayEffect(_EffectSource, effectSourceScaleValue);
+            PlayEffect(_effectSource, effectSourceScaleValue);
     }
 
-    Ref<ParticleSystem> _EffectSource;
+    Ref<ParticleSystem> _effectSource;
 };
 
 const Registration ParticlePlayer::registered =
     Class<ParticlePlayer>("Karvo.Levels.ParticlePlayer")
         .Field("isPlayByCollider", &ParticlePlayer::isPlayByCollider)
-        .Field("_EffectSource", &ParticlePlayer::_EffectSource)
+        .Field("_EffectSource", &ParticlePlayer::_effectSource)
         .Field("effectSourceScaleValue", &ParticlePlayer::effectSourceScaleValue)
         .Field("soundSources", &ParticlePlayer::soundSources);
 
