@@ -231,17 +231,24 @@ private:
         if (Peek() != ']') {
             while (true) {
                 _elements.push_back(Value(depth + 1));
-                SkipSpace();
-                if (Peek() == ']')
+                if (AtClose(']', "']'"))
                     break;
-                if (Peek() != ',')
-                    Unexpected("']'");
-                ++_at;
-                SkipSpace();
             }
         }
         ++_at;
         return JsonNode::NewArray(TakeFrom(_elements, first));
+    }
+
+    /// After an entry: true at the closing bracket, else steps over the comma that must follow, and the space after it.
+    bool AtClose(char close, std::string_view expected) {
+        SkipSpace();
+        if (Peek() == close)
+            return true;
+        if (Peek() != ',')
+            Unexpected(expected);
+        ++_at;
+        SkipSpace();
+        return false;
     }
 
     JsonNode Object(int depth) {
@@ -263,13 +270,8 @@ private:
             SkipSpace();
             JsonNode value = Value(depth + 1);
             _members.push_back({std::move(key), std::move(value)});
-            SkipSpace();
-            if (Peek() == '}')
+            if (AtClose('}', "'}'"))
                 break;
-            if (Peek() != ',')
-                Unexpected("'}'");
-            ++_at;
-            SkipSpace();
         }
         ++_at;
         return JsonNode::NewObject(TakeFrom(_members, first));
