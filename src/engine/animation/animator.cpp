@@ -1,6 +1,9 @@
 #include "engine/animation/animator.h"
 
+#include "engine/core/hooks.h"
 #include "engine/core/log.h"
+
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -14,6 +17,17 @@ const Registration registeredParts[] = {
         .Field("normalizedTime", &PlayingState::normalizedTime)
         .Method("IsName", &PlayingState::IsName),
 };
+
+/// Whether the components of each class listen: the class table answers by walking all of the class's bases.
+PerBoot<std::unordered_map<const Type*, bool>> ikListenerClasses;
+
+IIkListener* AsIkListener(Component& component) {
+    const Type& type = component.GetType();
+    const auto [known, isNew] = ikListenerClasses->try_emplace(&type, false);
+    if (isNew)
+        known->second = type.IsA<IIkListener>();
+    return known->second ? dynamic_cast<IIkListener*>(&component) : nullptr;
+}
 
 } // namespace
 
@@ -109,13 +123,18 @@ void Animator::AnimateLayer(size_t layer, float seconds) {
 }
 
 void Animator::SolveIk() {
-    const std::vector<Ref<IIkListener>> listeners = GetComponents<IIkListener>();
+    // Taken first: a listener may add or remove components. Each listener is held by its component.
+    std::vector<std::pair<Ref<Component>, IIkListener*>> listeners;
+    for (const Ref<Component>& component : GetGameObject()->Components()) {
+        if (IIkListener* listener = AsIkListener(*component))
+            listeners.emplace_back(component, listener);
+    }
     const int passes = listeners.empty() ? 0 : std::max(static_cast<int>(_layers.size()), 1);
     for (int layer = 0; layer < passes && IsActiveAndEnabled(); ++layer) {
         _ik = {};
-        for (const Ref<IIkListener>& listener : listeners) {
-            if (listener.As<Component>()->IsActiveAndEnabled())
-                Log::Guard(listener, [&] { listener->OnAnimatorIK(layer); });
+        for (const auto& [component, listener] : listeners) {
+            if (component->IsActiveAndEnabled())
+                Log::Guard(component, [&] { listener->OnAnimatorIK(layer); });
         }
         if (IsActiveAndEnabled())
             Figure().Solve(_ik);

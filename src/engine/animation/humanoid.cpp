@@ -53,9 +53,9 @@ void Turn(Transform& bone, Quaternion turn) {
     bone.SetRotation(turn * bone.Rotation());
 }
 
-/// Turns `bone` so that `tip`, which hangs from it, lies towards `point`.
-void Aim(Transform& bone, const Transform& tip, Vector3 point) {
-    Turn(bone, Quaternion::FromToRotation(tip.Position() - bone.Position(), point - bone.Position()));
+/// Where `point` goes when what it hangs from turns by `turn` about `pivot`.
+Vector3 TurnedAbout(Vector3 point, Vector3 pivot, Quaternion turn) {
+    return pivot + turn * (point - pivot);
 }
 
 /// The direction of `offset` square to `axis`; zero when it lies too nearly along the axis to tell.
@@ -65,19 +65,25 @@ Vector3 Across(Vector3 offset, Vector3 axis) {
     return across.Magnitude() > minSine ? across.Normalized() : Vector3::Zero;
 }
 
-/// Bends a limb to put its end on `target`, or as near as it reaches. The joint keeps to the side that it was bent to,
-/// or to `naturalBend` if the limb was straight, and the hint swings it from there.
-void BendLimb(Transform& upper, Transform& lower, const Transform& end, Vector3 target, const IkTargets::Hint& hint,
-              Vector3 naturalBend) {
-    const Vector3 base = upper.Position();
-    const float upperLength = Vector3::Distance(base, lower.Position());
-    const float lowerLength = Vector3::Distance(lower.Position(), end.Position());
+/// How a limb bends, as turns in world space: the upper bone's, then the lower bone's after it.
+struct Bend {
+    Quaternion upper;
+    Quaternion lower;
+};
+
+/// Bends a limb whose joints stand at `base`, `joint` and `end` to put its end on `target`, or as near as it reaches.
+/// The joint keeps to the side that it was bent to, or to `naturalBend` if the limb was straight, and the hint swings
+/// it from there. None when the limb or the target leaves no direction to bend in.
+std::optional<Bend> BendLimb(Vector3 base, Vector3 joint, Vector3 end, Vector3 target, const IkTargets::Hint& hint,
+                             Vector3 naturalBend) {
+    const float upperLength = Vector3::Distance(base, joint);
+    const float lowerLength = Vector3::Distance(joint, end);
     const Vector3 axis = (target - base).Normalized();
     if (axis == Vector3::Zero || std::min(upperLength, lowerLength) < VectorTolerance)
-        return;
+        return std::nullopt;
 
-    const Vector3 oldAxis = end.Position() - base;
-    Vector3 oldBend = Across(lower.Position() - base, oldAxis);
+    const Vector3 oldAxis = end - base;
+    Vector3 oldBend = Across(joint - base, oldAxis);
     for (const Vector3 fallback : {naturalBend, Vector3::Up, Vector3::Right}) {
         if (oldBend == Vector3::Zero)
             oldBend = Across(fallback, oldAxis);
@@ -86,14 +92,17 @@ void BendLimb(Transform& upper, Transform& lower, const Transform& end, Vector3 
     Quaternion swing = Quaternion::FromToRotation(oldAxis, axis);
     const float twist = Vector3::SignedAngle(swing * oldBend, Across(hint.position - base, axis), axis);
     swing = Quaternion::AngleAxis(twist * Math::Clamp01(hint.weight), axis) * swing;
-    Turn(upper, swing);
+    joint = TurnedAbout(joint, base, swing);
+    end = TurnedAbout(end, base, swing);
 
     const float reach =
         Math::Clamp(Vector3::Distance(base, target), std::abs(upperLength - lowerLength), upperLength + lowerLength);
     const float along = (upperLength * upperLength - lowerLength * lowerLength + reach * reach) / (2 * reach);
     const float aside = std::sqrt(std::max(upperLength * upperLength - along * along, 0.0f));
-    Aim(upper, lower, base + axis * along + swing * oldBend * aside);
-    Aim(lower, end, base + axis * reach);
+    const Quaternion lift = Quaternion::FromToRotation(joint - base, axis * along + swing * oldBend * aside);
+    joint = TurnedAbout(joint, base, lift);
+    end = TurnedAbout(end, base, lift);
+    return Bend{lift * swing, Quaternion::FromToRotation(end - joint, base + axis * reach - joint)};
 }
 
 } // namespace
@@ -148,7 +157,9 @@ void Humanoid::Look(const IkTargets::LookAt& lookAt) {
     const Bone& head = (*this)[HumanBone::Head];
     if (!head.transform)
         return;
-    const auto gaze = [&head] { return head.transform->Rotation() * head.rest.Inverse() * Vector3::Forward; };
+    // Followed by hand as the bones above it turn, rather than read back from the hierarchy after each.
+    Quaternion headRotation = head.transform->Rotation();
+    const auto gaze = [&] { return headRotation * head.rest.Inverse() * Vector3::Forward; };
     const Quaternion whole = Quaternion::FromToRotation(gaze(), lookAt.position - head.transform->Position());
     const float maxAngle = 180 * (1 - Math::Clamp01(lookAt.clampWeight));
     const Vector3 wanted = Quaternion::RotateTowards(Quaternion::Identity, whole, maxAngle) * gaze();
@@ -160,7 +171,10 @@ void Humanoid::Look(const IkTargets::LookAt& lookAt) {
     for (const auto& [bone, share] : shares) {
         if (const Ref<Transform> transform = GetBone(bone)) {
             const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
-            Turn(*transform, Quaternion::Slerp(Quaternion::Identity, remaining, share * lookAt.weight));
+            const Quaternion turn = Quaternion::Slerp(Quaternion::Identity, remaining, share * lookAt.weight);
+            Turn(*transform, turn);
+            if (head.transform->IsChildOf(transform))
+                headRotation = turn * headRotation;
         }
     }
 }
@@ -171,11 +185,20 @@ void Humanoid::Reach(size_t limb, const IkTargets::Goal& goal, const IkTargets::
     const Bone& end = _bones[limb * bonesPerLimb + 2];
     if (!upper.transform || !lower.transform || !end.transform)
         return;
-    if (goal.positionWeight > 0) {
-        const Vector3 target = Vector3::Lerp(end.transform->Position(), goal.position, goal.positionWeight);
-        const Quaternion frame = upper.transform->Rotation() * upper.rest.Inverse();
-        BendLimb(*upper.transform, *lower.transform, *end.transform, target, hint,
-                 frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
+    // The world poses are read once and the limb is bent in them; each bone is then written once.
+    if (goal.positionWeight > 0 && lower.transform->IsChildOf(upper.transform) &&
+        end.transform->IsChildOf(lower.transform)) {
+        const Vector3 endPosition = end.transform->Position();
+        const Quaternion upperRotation = upper.transform->Rotation();
+        const Quaternion lowerRotation = lower.transform->Rotation();
+        const Vector3 target = Vector3::Lerp(endPosition, goal.position, goal.positionWeight);
+        const Quaternion frame = upperRotation * upper.rest.Inverse();
+        const auto bend = BendLimb(upper.transform->Position(), lower.transform->Position(), endPosition, target, hint,
+                                   frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
+        if (bend) {
+            upper.transform->SetRotation(bend->upper * upperRotation);
+            lower.transform->SetRotation(bend->lower * bend->upper * lowerRotation);
+        }
     }
     if (goal.rotationWeight > 0) {
         end.transform->SetRotation(
