@@ -3,6 +3,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -18,14 +19,14 @@ const Registration registeredParts[] = {
         .Method("IsName", &PlayingState::IsName),
 };
 
-/// Whether the components of each class listen: the class table answers by walking all of the class's bases.
-PerBoot<std::unordered_map<const Type*, bool>> ikListenerClasses;
+/// Whether the components of each class listen, by their class in the language: finding a component's class in the
+/// class table and asking it about the interface walks strings and bases.
+PerBoot<std::unordered_map<const std::type_info*, bool>> ikListenerClasses;
 
 IIkListener* AsIkListener(Component& component) {
-    const Type& type = component.GetType();
-    const auto [known, isNew] = ikListenerClasses->try_emplace(&type, false);
+    const auto [known, isNew] = ikListenerClasses->try_emplace(&typeid(component), false);
     if (isNew)
-        known->second = type.IsA<IIkListener>();
+        known->second = component.GetType().IsA<IIkListener>();
     return known->second ? dynamic_cast<IIkListener*>(&component) : nullptr;
 }
 

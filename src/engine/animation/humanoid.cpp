@@ -180,29 +180,40 @@ void Humanoid::Look(const IkTargets::LookAt& lookAt) {
 }
 
 void Humanoid::Reach(size_t limb, const IkTargets::Goal& goal, const IkTargets::Hint& hint) {
-    const Bone& upper = _bones[limb * bonesPerLimb];
-    const Bone& lower = _bones[limb * bonesPerLimb + 1];
-    const Bone& end = _bones[limb * bonesPerLimb + 2];
-    if (!upper.transform || !lower.transform || !end.transform)
+    Transform* upper = _bones[limb * bonesPerLimb].transform.Get();
+    Transform* lower = _bones[limb * bonesPerLimb + 1].transform.Get();
+    Transform* end = _bones[limb * bonesPerLimb + 2].transform.Get();
+    const Quaternion endRest = _bones[limb * bonesPerLimb + 2].rest;
+    if (!upper || !lower || !end)
         return;
-    // The world poses are read once and the limb is bent in them; each bone is then written once.
-    if (goal.positionWeight > 0 && lower.transform->IsChildOf(upper.transform) &&
-        end.transform->IsChildOf(lower.transform)) {
-        const Vector3 endPosition = end.transform->Position();
-        const Quaternion upperRotation = upper.transform->Rotation();
-        const Quaternion lowerRotation = lower.transform->Rotation();
-        const Vector3 target = Vector3::Lerp(endPosition, goal.position, goal.positionWeight);
-        const Quaternion frame = upperRotation * upper.rest.Inverse();
-        const auto bend = BendLimb(upper.transform->Position(), lower.transform->Position(), endPosition, target, hint,
-                                   frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
-        if (bend) {
-            upper.transform->SetRotation(bend->upper * upperRotation);
-            lower.transform->SetRotation(bend->lower * bend->upper * lowerRotation);
-        }
+    if (goal.positionWeight <= 0 || !lower->IsChildOf(upper) || !end->IsChildOf(lower)) {
+        if (goal.rotationWeight > 0)
+            end->SetRotation(Quaternion::Slerp(end->Rotation(), goal.rotation * endRest, goal.rotationWeight));
+        return;
+    }
+
+    // The world poses are read once and the limb is bent in them. Each bone's own rotation is then written once, from
+    // how far what it hangs from has turned: reading poses back after each turn would recompute them bone by bone.
+    const Vector3 endPosition = end->Position();
+    const Quaternion upperRotation = upper->Rotation();
+    const Quaternion lowerRotation = lower->Rotation();
+    const Quaternion lowerParentRotation = lower->Parent()->Rotation();
+    const Quaternion endRotation = end->Rotation();
+    const Quaternion endParentRotation = end->Parent()->Rotation();
+    const Vector3 target = Vector3::Lerp(endPosition, goal.position, goal.positionWeight);
+    const Quaternion frame = upperRotation * _bones[limb * bonesPerLimb].rest.Inverse();
+    const auto bend = BendLimb(upper->Position(), lower->Position(), endPosition, target, hint,
+                               frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
+    // The lower bone's turn, which all below it make too.
+    const Quaternion lowerTurn = bend ? bend->lower * bend->upper : Quaternion::Identity;
+    if (bend) {
+        upper->SetRotation(bend->upper * upperRotation);
+        lower->SetLocalRotation((bend->upper * lowerParentRotation).Inverse() * lowerTurn * lowerRotation);
     }
     if (goal.rotationWeight > 0) {
-        end.transform->SetRotation(
-            Quaternion::Slerp(end.transform->Rotation(), goal.rotation * end.rest, goal.rotationWeight));
+        const Quaternion turned =
+            Quaternion::Slerp(lowerTurn * endRotation, goal.rotation * endRest, goal.rotationWeight);
+        end->SetLocalRotation((lowerTurn * endParentRotation).Inverse() * turned);
     }
 }
 
