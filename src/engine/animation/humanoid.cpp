@@ -49,10 +49,6 @@ Ref<Transform> FindBone(const Transform& top, HumanBone bone, std::span<const Bo
     return best ? best->GetTransform() : nullptr;
 }
 
-void Turn(Transform& bone, Quaternion turn) {
-    bone.SetRotation(turn * bone.Rotation());
-}
-
 /// Where `point` goes when what it hangs from turns by `turn` about `pivot`.
 Vector3 TurnedAbout(Vector3 point, Vector3 pivot, Quaternion turn) {
     return pivot + turn * (point - pivot);
@@ -154,28 +150,48 @@ void Humanoid::Relax() {
 }
 
 void Humanoid::Look(const IkTargets::LookAt& lookAt) {
-    const Bone& head = (*this)[HumanBone::Head];
-    if (!head.transform)
+    const Ref<Transform> head = GetBone(HumanBone::Head);
+    if (!head)
         return;
-    // Followed by hand as the bones above it turn, rather than read back from the hierarchy after each.
-    Quaternion headRotation = head.transform->Rotation();
-    const auto gaze = [&] { return headRotation * head.rest.Inverse() * Vector3::Forward; };
-    const Quaternion whole = Quaternion::FromToRotation(gaze(), lookAt.position - head.transform->Position());
+    const Quaternion headRest = (*this)[HumanBone::Head].rest;
+    struct Turning {
+        Transform* bone = nullptr;
+        float share = 0;
+        Quaternion rotation;
+        Quaternion parentRotation;
+        Quaternion turn = Quaternion::Identity;
+    };
+    std::array<Turning, 4> turning;
+    size_t count = 0;
+    for (const auto& [bone, share] :
+         {std::pair{HumanBone::Spine, lookAt.bodyWeight}, std::pair{HumanBone::Head, lookAt.headWeight},
+          std::pair{HumanBone::LeftEye, lookAt.eyesWeight}, std::pair{HumanBone::RightEye, lookAt.eyesWeight}}) {
+        if (Transform* transform = GetBone(bone).Get()) {
+            const Ref<Transform>& parent = transform->Parent();
+            turning.at(count++) = {transform, share, transform->Rotation(),
+                                   parent ? parent->Rotation() : Quaternion::Identity};
+        }
+    }
+
+    // The poses are read once. Each bone then turns by its share of what is left, and is written once, from how far the
+    // bones before it that it hangs from have turned; the gaze follows the head in the same way.
+    Quaternion headRotation = head->Rotation();
+    const auto gaze = [&] { return headRotation * headRest.Inverse() * Vector3::Forward; };
+    const Quaternion whole = Quaternion::FromToRotation(gaze(), lookAt.position - head->Position());
     const float maxAngle = 180 * (1 - Math::Clamp01(lookAt.clampWeight));
     const Vector3 wanted = Quaternion::RotateTowards(Quaternion::Identity, whole, maxAngle) * gaze();
-
-    const std::pair<HumanBone, float> shares[] = {{HumanBone::Spine, lookAt.bodyWeight},
-                                                  {HumanBone::Head, lookAt.headWeight},
-                                                  {HumanBone::LeftEye, lookAt.eyesWeight},
-                                                  {HumanBone::RightEye, lookAt.eyesWeight}};
-    for (const auto& [bone, share] : shares) {
-        if (const Ref<Transform> transform = GetBone(bone)) {
-            const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
-            const Quaternion turn = Quaternion::Slerp(Quaternion::Identity, remaining, share * lookAt.weight);
-            Turn(*transform, turn);
-            if (head.transform->IsChildOf(transform))
-                headRotation = turn * headRotation;
+    for (size_t index = 0; index < count; ++index) {
+        Turning& bone = turning[index];
+        Quaternion carried = Quaternion::Identity;
+        for (size_t before = 0; before < index; ++before) {
+            if (bone.bone->IsChildOf(turning[before].bone))
+                carried = turning[before].turn * carried;
         }
+        const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
+        bone.turn = Quaternion::Slerp(Quaternion::Identity, remaining, bone.share * lookAt.weight);
+        bone.bone->SetLocalRotation((carried * bone.parentRotation).Inverse() * bone.turn * carried * bone.rotation);
+        if (head->IsChildOf(bone.bone))
+            headRotation = bone.turn * headRotation;
     }
 }
 
