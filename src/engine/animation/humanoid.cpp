@@ -182,14 +182,19 @@ void Humanoid::Look(const IkTargets::LookAt& lookAt) {
     const Vector3 wanted = Quaternion::RotateTowards(Quaternion::Identity, whole, maxAngle) * gaze();
     for (size_t index = 0; index < count; ++index) {
         Turning& bone = turning[index];
+        const Ref<Transform>& parent = bone.bone->Parent();
         Quaternion carried = Quaternion::Identity;
+        Quaternion parentCarried = Quaternion::Identity;
         for (size_t before = 0; before < index; ++before) {
             if (bone.bone->IsChildOf(turning[before].bone))
                 carried = turning[before].turn * carried;
+            if (parent && parent->IsChildOf(turning[before].bone))
+                parentCarried = turning[before].turn * parentCarried;
         }
         const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
         bone.turn = Quaternion::Slerp(Quaternion::Identity, remaining, bone.share * lookAt.weight);
-        bone.bone->SetLocalRotation((carried * bone.parentRotation).Inverse() * bone.turn * carried * bone.rotation);
+        bone.bone->SetLocalRotation((parentCarried * bone.parentRotation).Inverse() * bone.turn * carried *
+                                    bone.rotation);
         if (head->IsChildOf(bone.bone))
             headRotation = bone.turn * headRotation;
     }
