@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <ctime>
 
 namespace Karvo::Bench {
 namespace {
@@ -108,12 +109,24 @@ const std::string& TextOf(const Shape& shape) {
     return place->second;
 }
 
+/// Processor time of this thread, which runs on only while it has the processor, unlike the wall clock.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// Parsing and freeing the tree, in processor time.
 template <class Tree>
 void Parse(benchmark::State& state, const Shape& shape) {
     const std::string& text = TextOf(shape);
     for (auto _ : state) {
-        auto tree = Tree::parse(text);
-        benchmark::DoNotOptimize(tree);
+        const double start = ThreadSeconds();
+        {
+            auto tree = Tree::parse(text);
+            benchmark::DoNotOptimize(tree);
+        }
+        state.SetIterationTime(ThreadSeconds() - start);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -129,6 +142,7 @@ const bool registered = [] {
         for (const auto& [tree, parse] : {std::pair("ParseIntoOurTree/", &Parse<OurTree>),
                                           std::pair("ParseIntoReferenceTree/", &Parse<nlohmann::json>)}) {
             benchmark::RegisterBenchmark((tree + std::string(shape.name)).c_str(), parse, shape)
+                ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(3);
         }
