@@ -31,11 +31,11 @@ public:
 Collector* collector = nullptr;
 Engine* engine = nullptr;
 
+} // namespace
+
 void Print(std::string_view name, double value) {
     fmt::print("{} {:.3g}\n", name, value);
 }
-
-} // namespace
 
 void StepEngine() {
     engine->Step(1.0f / 60);
@@ -63,12 +63,11 @@ int main(int argc, char** argv) {
 
         const double perNode = (SecondsOf("FlowThroughNodes/101") - SecondsOf("FlowThroughNodes/1")) / 100;
         Print("graph_node_over_call", perNode / SecondsOf("FunctionCall"));
-        Print("json_over_reference", SecondsOf("ParseIntoOurTree") / SecondsOf("ParseIntoReferenceTree"));
+        PrintJsonFigures();
         Print("merge_scaling", (SecondsOf("MergeItems/100000") / 100'000) / (SecondsOf("MergeItems/1000") / 1'000));
         fmt::print(stderr, "a node in a flow: {:.1f} ns; a std::function call: {:.2f} ns\n", perNode * 1e9,
                    SecondsOf("FunctionCall") * 1e9);
-        fmt::print(stderr, "5 MB of JSON: {:.1f} ms into our tree, {:.1f} ms into the reference tree\n",
-                   SecondsOf("ParseIntoOurTree") * 1e3, SecondsOf("ParseIntoReferenceTree") * 1e3);
+        PrintJsonDetails();
         fmt::print(stderr, "merging: {:.0f} ns an item of 1,000, {:.0f} ns an item of 100,000\n",
                    SecondsOf("MergeItems/1000") / 1'000 * 1e9, SecondsOf("MergeItems/100000") / 100'000 * 1e9);
         return 0;

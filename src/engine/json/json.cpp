@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace Zendra {
@@ -21,7 +23,7 @@ struct JsonData::Vacancy {
 
 namespace {
 
-using Array = std::vector<JsonNode>;
+using Array = JsonArray;
 using TablePtr = std::unique_ptr<JsonTable>;
 using VacancyPtr = std::unique_ptr<JsonData::Vacancy>;
 
@@ -46,6 +48,90 @@ bool IsContainer(JsonKind kind) {
 }
 
 } // namespace
+
+JsonArray::JsonArray(std::span<JsonNode> elements) {
+    if (elements.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("The JSON array is too long.");
+    _size = static_cast<uint32_t>(elements.size());
+    if (_size > LocalCapacity) {
+        _capacity = _size;
+        _heap = std::allocator<JsonNode>().allocate(_capacity);
+    }
+    std::uninitialized_move(elements.begin(), elements.end(), Items());
+}
+
+JsonArray::JsonArray(JsonArray&& other) noexcept {
+    TakeOver(other);
+}
+
+JsonArray& JsonArray::operator=(JsonArray&& other) noexcept {
+    if (this != &other) {
+        Release();
+        TakeOver(other);
+    }
+    return *this;
+}
+
+JsonArray::~JsonArray() {
+    Release();
+}
+
+void JsonArray::Insert(size_t index, JsonNode value) {
+    if (_size == _capacity) {
+        if (_capacity > std::numeric_limits<uint32_t>::max() / 2)
+            throw std::length_error("The JSON array is too long.");
+        const uint32_t capacity = _capacity * 2;
+        JsonNode* grown = std::allocator<JsonNode>().allocate(capacity);
+        std::uninitialized_move(begin(), end(), grown);
+        const uint32_t size = _size;
+        Release();
+        _heap = grown;
+        _size = size;
+        _capacity = capacity;
+    }
+    JsonNode* items = Items();
+    if (index == _size) {
+        std::construct_at(items + _size, std::move(value));
+    } else {
+        std::construct_at(items + _size, std::move(items[_size - 1]));
+        std::move_backward(items + index, items + _size - 1, items + _size);
+        items[index] = std::move(value);
+    }
+    ++_size;
+}
+
+void JsonArray::Erase(size_t index) {
+    JsonNode* items = Items();
+    std::move(items + index + 1, items + _size, items + index);
+    --_size;
+    std::destroy_at(items + _size);
+}
+
+void JsonArray::Clear() {
+    Release();
+}
+
+void JsonArray::TakeOver(JsonArray& other) noexcept {
+    if (other.IsLocal()) {
+        std::uninitialized_move(other.begin(), other.end(), Items());
+        _size = other._size;
+        other.Release();
+    } else {
+        _heap = other._heap;
+        _size = other._size;
+        _capacity = other._capacity;
+        other._size = 0;
+        other._capacity = LocalCapacity;
+    }
+}
+
+void JsonArray::Release() {
+    std::destroy(begin(), end());
+    if (!IsLocal())
+        std::allocator<JsonNode>().deallocate(_heap, _capacity);
+    _size = 0;
+    _capacity = LocalCapacity;
+}
 
 JsonData::JsonData(Content&& content) : _content(std::move(content)) {}
 
@@ -94,6 +180,10 @@ template <class Content>
 JsonNode JsonNode::Make(Content content) {
     return JsonNode(New<JsonData>(JsonData::Content(std::in_place_type<Content>, std::move(content))));
 }
+
+// The reader makes its containers itself.
+template JsonNode JsonNode::Make(Array content);
+template JsonNode JsonNode::Make(TablePtr content);
 
 template <class Content>
 Content* JsonNode::GetIf() const {
@@ -145,11 +235,11 @@ JsonNode JsonNode::NewObject(std::vector<JsonMember> members) {
 }
 
 JsonNode JsonNode::NewArray(std::initializer_list<JsonNode> elements) {
-    return NewArray(Array(elements));
+    return NewArray(std::vector<JsonNode>(elements));
 }
 
 JsonNode JsonNode::NewArray(std::vector<JsonNode> elements) {
-    JsonNode array = Make(std::move(elements));
+    JsonNode array = Make(Array(elements));
     for (JsonNode& element : *array.GetIf<Array>())
         element = array.Admit(std::move(element));
     return array;
@@ -184,7 +274,7 @@ JsonNode JsonNode::operator[](std::string_view key) const {
 JsonNode JsonNode::operator[](int64_t index) const {
     const int count = Count();
     if (index >= 0 && index < count)
-        return IsArray() ? (*GetIf<Array>())[index] : Table()->Members()[index].value;
+        return IsArray() ? (*GetIf<Array>())[static_cast<size_t>(index)] : Table()->Members()[index].value;
     return IsContainer(Kind()) || IsPlaceholder() ? Make(std::make_unique<JsonData::Vacancy>()) : JsonNode();
 }
 
@@ -216,8 +306,8 @@ std::vector<JsonMember> JsonNode::Members() const {
 
 std::vector<JsonNode> JsonNode::Elements() const {
     if (const auto* array = GetIf<Array>())
-        return *array;
-    Array values;
+        return {array->begin(), array->end()};
+    std::vector<JsonNode> values;
     if (JsonTable* table = Table()) {
         values.reserve(table->Count());
         for (const JsonMember& member : table->Members())
@@ -229,7 +319,7 @@ std::vector<JsonNode> JsonNode::Elements() const {
 bool JsonNode::Contains(const JsonNode& container) const {
     if (!container._data->_nested)
         return IsSame(container);
-    Array pending = {*this};
+    std::vector<JsonNode> pending = {*this};
     std::unordered_set<const Object*> seen;
     while (!pending.empty()) {
         const JsonNode node = std::move(pending.back());
@@ -308,7 +398,7 @@ bool JsonNode::Insert(int64_t index, JsonNode value) const {
         return false;
     if (index < 0 || index > std::ssize(*array))
         ThrowIndexOutOfRange(index, array->size());
-    array->insert(array->begin() + index, Admit(std::move(value)));
+    array->Insert(static_cast<size_t>(index), Admit(std::move(value)));
     return true;
 }
 
@@ -321,7 +411,7 @@ bool JsonNode::Remove(int64_t index) const {
     if (index >= Count() || index < 0)
         return false;
     if (auto* array = GetIf<Array>()) {
-        array->erase(array->begin() + index);
+        array->Erase(static_cast<size_t>(index));
         return true;
     }
     return Remove(Table()->Members()[index].key);
@@ -329,7 +419,7 @@ bool JsonNode::Remove(int64_t index) const {
 
 void JsonNode::Clear() const {
     if (auto* array = GetIf<Array>())
-        array->clear();
+        array->Clear();
     else if (JsonTable* table = Table())
         *table = {};
 }
@@ -403,7 +493,7 @@ JsonNode JsonNode::Clone(int depth) const {
     }
     if (IsArray()) {
         CheckDepth(depth);
-        Array copies = Elements();
+        std::vector<JsonNode> copies = Elements();
         for (JsonNode& element : copies)
             element = element.Clone(depth + 1);
         return NewArray(std::move(copies));

@@ -3,10 +3,13 @@
 #include "engine/core/ref.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +19,7 @@
 namespace Zendra {
 
 class JsonData;
+class JsonReader;
 class JsonTable;
 struct JsonMember;
 
@@ -140,6 +144,7 @@ public:
 
 private:
     friend class JsonData;
+    friend class JsonReader;
 
     template <class Content>
     static JsonNode Make(Content content);
@@ -166,12 +171,62 @@ struct JsonMember {
     JsonNode value;
 };
 
+/// The elements of a JSON array: up to three held in place, more in a buffer of their own. Most arrays are short,
+/// and a nested one holds a single element.
+class JsonArray {
+public:
+    JsonArray() = default;
+    /// Takes the elements, leaving them moved from.
+    explicit JsonArray(std::span<JsonNode> elements);
+    JsonArray(JsonArray&& other) noexcept;
+    JsonArray& operator=(JsonArray&& other) noexcept;
+    ~JsonArray();
+
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    JsonNode* begin() { return Items(); }
+    JsonNode* end() { return Items() + _size; }
+    const JsonNode* begin() const { return Items(); }
+    const JsonNode* end() const { return Items() + _size; }
+    JsonNode* data() { return Items(); }
+    const JsonNode* data() const { return Items(); }
+    JsonNode& operator[](size_t index) { return Items()[index]; }
+    const JsonNode& operator[](size_t index) const { return Items()[index]; }
+
+    /// `index` is at most `size()`.
+    void Insert(size_t index, JsonNode value);
+    /// `index` is below `size()`.
+    void Erase(size_t index);
+    void Clear();
+
+private:
+    static constexpr uint32_t LocalCapacity = 3;
+
+    /// A buffer of its own is always larger than the place within.
+    bool IsLocal() const { return _capacity == LocalCapacity; }
+    JsonNode* Items() { return IsLocal() ? std::launder(reinterpret_cast<JsonNode*>(_local)) : _heap; }
+    const JsonNode* Items() const {
+        return IsLocal() ? std::launder(reinterpret_cast<const JsonNode*>(_local)) : _heap;
+    }
+    /// Moves the elements of `other` into this empty array, leaving `other` empty.
+    void TakeOver(JsonArray& other) noexcept;
+    /// Leaves this empty and in place, the elements destroyed and any buffer freed.
+    void Release();
+
+    uint32_t _size = 0;
+    uint32_t _capacity = LocalCapacity;
+    union {
+        JsonNode* _heap;
+        alignas(JsonNode) std::byte _local[LocalCapacity * sizeof(JsonNode)];
+    };
+};
+
 /// The counted node behind a `JsonNode`, for where an `Object` is needed.
 class JsonData final : public Object {
 public:
     /// Where a placeholder was read.
     struct Vacancy;
-    using Content = std::variant<std::monostate, bool, int64_t, double, std::string, std::vector<JsonNode>,
+    using Content = std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray,
                                  std::unique_ptr<JsonTable>, std::unique_ptr<Vacancy>>;
 
     explicit JsonData(Content&& content);
@@ -184,6 +239,7 @@ public:
 
 private:
     friend class JsonNode;
+    friend class JsonReader;
 
     JsonNode Handle() const;
 

@@ -1,5 +1,7 @@
 #include "engine/json/json.h"
 
+#include "engine/json/json_table.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -98,27 +100,20 @@ private:
     std::array<JsonNode, Largest - Smallest + 1> _integers;
 };
 
+} // namespace
+
 /// Reads a whole document. A container joins its parent only when it is complete, which spares the tree every search
 /// for cycles. On malformed text the place named is the byte that cannot be read, or the last byte of a token that
 /// does not belong where it stands.
-/// Moves the entries of `stack` from `first` on into a vector of their own, leaving the rest.
-template <typename T>
-std::vector<T> TakeFrom(std::vector<T>& stack, size_t first) {
-    const auto start = stack.begin() + static_cast<ptrdiff_t>(first);
-    std::vector<T> taken(std::make_move_iterator(start), std::make_move_iterator(stack.end()));
-    stack.erase(start, stack.end());
-    return taken;
-}
-
-class Reader {
+class JsonReader {
 public:
-    explicit Reader(std::string_view text)
+    explicit JsonReader(std::string_view text)
         : _text(text), _at(text.data()), _end(text.data() + text.size()), _scalars(SharedScalars::Get()) {}
 
     JsonNode Document() {
         SkipByteOrderMark();
         SkipSpace();
-        JsonNode root = Value(0);
+        JsonNode root = Value();
         SkipSpace();
         if (_at != _end)
             Unexpected("end of input");
@@ -191,10 +186,85 @@ private:
         FailAt(last, fmt::format("unexpected {}; expected {}", name, expected));
     }
 
-    JsonNode Value(int depth) {
+    /// Reads one whole value. Containers are kept on a stack of their own rather than by recursion, which deep
+    /// nesting would make costly: each return from hundreds of levels down would be mispredicted.
+    JsonNode Value() {
+        while (true) {
+            JsonNode value;
+            switch (Peek()) {
+            case '{':
+                Open();
+                if (Peek() == '}') {
+                    ++_at;
+                    value = JsonNode::NewObject();
+                    break;
+                }
+                _open.push_back({true, _members.size()});
+                Key();
+                continue;
+            case '[':
+                Open();
+                if (Peek() == ']') {
+                    ++_at;
+                    value = JsonNode::NewArray(std::vector<JsonNode>());
+                    break;
+                }
+                _open.push_back({false, _elements.size()});
+                continue;
+            default: value = Scalar(); break;
+            }
+            // The value is complete: it joins the innermost open container, which may be complete in turn.
+            while (true) {
+                if (_open.empty())
+                    return value;
+                const Container container = _open.back();
+                if (container.object)
+                    _members.back().value = std::move(value);
+                else
+                    _elements.push_back(std::move(value));
+                if (!AtClose(container.object ? '}' : ']', container.object ? "'}'" : "']'")) {
+                    if (container.object)
+                        Key();
+                    break;
+                }
+                ++_at;
+                _open.pop_back();
+                value = container.object ? CloseObject(container.first) : CloseArray(container.first);
+            }
+        }
+    }
+
+    /// What `JsonNode::Admit` would store for an entry that the reader made: it is neither absent nor a placeholder,
+    /// and the container that takes it is newer, so cannot be within it.
+    static void Nest(const JsonNode& entry) {
+        const JsonKind kind = entry.Kind();
+        if (kind == JsonKind::Array || kind == JsonKind::Object)
+            entry._data->_nested = true;
+    }
+
+    /// The array of the entries from `first` on, which leave the stack.
+    JsonNode CloseArray(size_t first) {
+        const std::span<JsonNode> entries = std::span(_elements).subspan(first);
+        std::ranges::for_each(entries, Nest);
+        JsonNode array = JsonNode::Make(JsonArray(entries));
+        _elements.resize(first);
+        return array;
+    }
+
+    /// The object of the members from `first` on, which leave the stack.
+    JsonNode CloseObject(size_t first) {
+        const auto start = _members.begin() + static_cast<ptrdiff_t>(first);
+        std::vector<JsonMember> members(std::make_move_iterator(start), std::make_move_iterator(_members.end()));
+        _members.erase(start, _members.end());
+        for (const JsonMember& member : members)
+            Nest(member.value);
+        JsonNode object = JsonNode::Make(std::make_unique<JsonTable>());
+        object.Table()->Adopt(std::move(members));
+        return object;
+    }
+
+    JsonNode Scalar() {
         switch (Peek()) {
-        case '{': return Object(depth);
-        case '[': return Array(depth);
         case '"': {
             std::string buffer;
             const std::string_view text = String(buffer);
@@ -218,25 +288,12 @@ private:
         }
     }
 
-    void Open(int depth) {
-        if (depth >= JsonNode::MaxDepth)
+    /// Steps into the container whose bracket is at the cursor.
+    void Open() {
+        if (_open.size() >= JsonNode::MaxDepth)
             FailAt(_at, fmt::format("nested deeper than {} levels", JsonNode::MaxDepth));
         ++_at;
         SkipSpace();
-    }
-
-    JsonNode Array(int depth) {
-        Open(depth);
-        const size_t first = _elements.size();
-        if (Peek() != ']') {
-            while (true) {
-                _elements.push_back(Value(depth + 1));
-                if (AtClose(']', "']'"))
-                    break;
-            }
-        }
-        ++_at;
-        return JsonNode::NewArray(TakeFrom(_elements, first));
     }
 
     /// After an entry: true at the closing bracket, else steps over the comma that must follow, and the space after it.
@@ -251,30 +308,17 @@ private:
         return false;
     }
 
-    JsonNode Object(int depth) {
-        Open(depth);
-        if (Peek() == '}') {
-            ++_at;
-            return JsonNode::NewObject();
-        }
-        const size_t first = _members.size();
-        std::string buffer;
-        while (true) {
-            if (Peek() != '"')
-                Unexpected("string literal");
-            std::string key(String(buffer));
-            SkipSpace();
-            if (Peek() != ':')
-                Unexpected("':'");
-            ++_at;
-            SkipSpace();
-            JsonNode value = Value(depth + 1);
-            _members.push_back({std::move(key), std::move(value)});
-            if (AtClose('}', "'}'"))
-                break;
-        }
+    /// Reads a member's key and the colon after it, and opens the member; its value comes next.
+    void Key() {
+        if (Peek() != '"')
+            Unexpected("string literal");
+        std::string key(String(_keyBuffer));
+        SkipSpace();
+        if (Peek() != ':')
+            Unexpected("':'");
         ++_at;
-        return JsonNode::NewObject(TakeFrom(_members, first));
+        SkipSpace();
+        _members.push_back({std::move(key), JsonNode()});
     }
 
     void Literal(std::string_view word) {
@@ -494,12 +538,19 @@ private:
     const char* _at;
     const char* _end;
     const SharedScalars& _scalars;
-    /// Of the containers that are open, innermost last.
+    struct Container {
+        bool object;
+        /// Where its entries start in `_elements` or `_members`.
+        size_t first;
+    };
+
+    /// The containers that are open, innermost last, and their entries so far.
+    std::vector<Container> _open;
     std::vector<JsonNode> _elements;
     std::vector<JsonMember> _members;
+    /// For keys with escapes.
+    std::string _keyBuffer;
 };
-
-} // namespace
 
 JsonNode JsonNode::Parse(std::string_view text) {
     if (text.empty())
@@ -507,7 +558,7 @@ JsonNode JsonNode::Parse(std::string_view text) {
     // A NUL would end the text for many readers, which would ignore the rest.
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         Fail(text, nul, "unexpected NUL byte");
-    return Reader(text).Document();
+    return JsonReader(text).Document();
 }
 
 } // namespace Zendra

@@ -1,6 +1,7 @@
 #include "engine/json/json.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include <random>
@@ -226,6 +227,42 @@ TEST(Json, ObjectsKeepTheirOrderThroughGrowthAndRemoval) {
         visited.push_back(value.AsText());
     }
     EXPECT_EQ(visited, order);
+}
+
+TEST(Json, ArraysKeepTheirOrderThroughGrowthAndRemoval) {
+    std::minstd_rand random(2);
+    // Short arrays are held in place and longer ones in a buffer: parsed ones start on either side of the border.
+    for (const int start : {0, 1, 3, 4, 9}) {
+        std::vector<std::string> model;
+        for (int index = 0; index < start; ++index)
+            model.push_back(fmt::format("p{}", index));
+        const JsonNode array = JsonNode::Parse(start == 0 ? "[]" : fmt::format("[\"{}\"]", fmt::join(model, "\",\"")));
+        for (int step = 0; step < 600; ++step) {
+            const size_t at = random() % (model.size() + 1);
+            const std::string text = fmt::format("s{}", step);
+            const bool growing = step / 40 % 2 == 0;
+            if (step % 150 == 149) {
+                array.Clear();
+                model.clear();
+            } else if ((random() % 3 != 0) == growing) {
+                ASSERT_TRUE(array.Insert(static_cast<int64_t>(at), text));
+                model.insert(model.begin() + static_cast<ptrdiff_t>(at), text);
+            } else if (at < model.size() && random() % 2 == 0) {
+                ASSERT_TRUE(array.Remove(static_cast<int64_t>(at)));
+                model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+            } else if (at < model.size()) {
+                ASSERT_TRUE(array.Set(static_cast<int64_t>(at), JsonNode()));
+                model[at] = "null";
+            }
+            ASSERT_EQ(array.Count(), std::ssize(model));
+            std::vector<std::string> texts;
+            for (const JsonNode& element : array.Elements())
+                texts.push_back(element.IsNull() ? "null" : element.AsText());
+            ASSERT_EQ(texts, model) << "from " << start << " at step " << step;
+        }
+        EXPECT_TRUE(array.Clone().DeepEquals(array));
+        EXPECT_EQ(JsonNode::Parse(array.ToString()).ToString(), array.ToString());
+    }
 }
 
 TEST(Json, ACycleIsRefusedButSharingIsNot) {
