@@ -3,6 +3,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/display.h"
 #include "engine/render/font.h"
+#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shown_pose.h"
@@ -94,6 +95,34 @@ TEST_F(Drawing, ASkinnedMeshFollowsItsBone) {
     body->GetTransform()->Find("Bone")->SetLocalPosition({-2, 1, 0});
     EXPECT_EQ(SeenAt({-2, 1, 5}), red);
     EXPECT_EQ(SeenAt({1, 0, 5}), blue);
+}
+
+TEST_F(Drawing, ACameraOnPartOfTheScreenShowsShadowsAndLeavesTheRestBlack) {
+    const auto sun = GameObject::Create()->AddComponent<Light>();
+    sun->shadows = true;
+    sun->GetTransform()->SetRotation(Quaternion::Euler(0, 20, 0));
+    const auto wall = Show(Primitive::Quad, {0, 0, 6}, Color::White);
+    wall->GetTransform()->SetLocalScale({6, 6, 1});
+    wall->OwnMaterial()->lit = true;
+    Show(Primitive::Cube, {-0.8f, 0, 3}, Color::Red);
+    // A camera that draws into a texture goes first, with its own shadow map.
+    const auto mirror = GameObject::Create()->AddComponent<Camera>();
+    mirror->targetTexture = New<RenderTexture>(16, 16);
+    camera->viewport = {0.5f, 0, 0.5f, 1};
+
+    const Ref<Texture> frame = Display::Capture();
+    const auto at = [&](Vector3 point) {
+        const Vector3 pixel = camera->WorldToScreenPoint(point);
+        return frame->GetPixel(Math::FloorToInt(pixel.x), Math::FloorToInt(pixel.y));
+    };
+    const Color32 shaded = at({0.4f, 0, 6});
+    const Color32 sunlit = at({1.6f, 0, 6});
+    EXPECT_EQ(at({-0.8f, 0, 3}), red);
+    EXPECT_GT(sunlit.g, shaded.g + 60);
+    EXPECT_GT(shaded.g, 30);
+    EXPECT_EQ(at({0.5f, 3.3f, 6}), blue);
+    for (const int x : {0, 40, 79})
+        EXPECT_EQ(frame->GetPixel(x, 45), Color32(0, 0, 0));
 }
 
 TEST_F(Drawing, ScreenPointsAndRaysAgreeWithTheWorld) {

@@ -5,8 +5,9 @@
 
 namespace Zendra {
 
-/// An object's pose and its place in the hierarchy. World values are computed on demand and cached.
-class Transform : public Component {
+/// An object's pose and its place in the hierarchy. World values are computed on demand and cached. Aligned to a
+/// cache line, so that a transform spans as few of them as its size allows.
+class alignas(64) Transform : public Component {
 public:
     /// A deeper hierarchy is an error, so that walking one cannot exhaust the stack.
     static constexpr int MaxDepth = 512;
@@ -97,17 +98,18 @@ private:
     void NotifyChildrenChanged() const;
     void NotifyParentChanged() const;
 
-    Ref<Transform> _parent;
+    // Ordered by use: marking a hierarchy stale reads only the first line of these, and recomputing a world pose
+    // the rest.
+    /// When set, it is set on all below too.
+    mutable bool _stale = true;
     std::vector<Ref<Transform>> _children;
+    Ref<Transform> _parent;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One;
-
-    mutable Matrix4 _localToWorld;
-    mutable Quaternion _rotation;
     mutable uint32_t _revision = 0;
-    /// When set, it is set on all below too.
-    mutable bool _stale = true;
+    mutable Quaternion _rotation;
+    mutable Matrix4 _localToWorld;
 };
 
 } // namespace Zendra

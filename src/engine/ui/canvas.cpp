@@ -50,7 +50,13 @@ std::vector<Ref<Canvas>> Canvas::EnabledRoots() {
 }
 
 Ref<Canvas> Canvas::Root() const {
-    return GetComponentsInParent<Canvas>(true).back();
+    // Asked for many times a frame, so it walks up without gathering every canvas above.
+    Ref<Canvas> root;
+    for (Ref<Transform> at = GetTransform(); at; at = at->Parent()) {
+        if (Ref<Canvas> canvas = at->GetGameObject()->GetComponent<Canvas>())
+            root = std::move(canvas);
+    }
+    return root;
 }
 
 CanvasMode Canvas::EffectiveMode() const {

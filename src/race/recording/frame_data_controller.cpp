@@ -287,15 +287,22 @@ void ReadingFrameDataController::Apply(const FrameData& from, const FrameData& t
     const bool readsBoth = !isNext && (_currentFrame != previousFrame || (_isPause && _isTest));
     ByteReader fromReader(from.DataBytes());
     ByteReader toReader(to.DataBytes());
-    for (const Ref<RecordScheme> scheme = _scheme; const Ref<GameObjectRecordData>& item : scheme->Items()) {
-        if (isNext)
-            item->Copy_ToData_To_FromData(false);
-        else if (readsBoth)
-            item->DeserializeFrom(fromReader);
-        if (isNext || readsBoth)
-            item->DeserializeTo(toReader);
-        item->SetInterpolated(progress);
-    }
+    // Entry by entry, each operation goes to all of the entry's fields before the next.
+    const Ref<RecordScheme> scheme = _scheme;
+    scheme->ForEachEntry([&](std::span<const Ref<FieldRecordData>> fields) {
+        for (const Ref<FieldRecordData>& field : fields) {
+            if (isNext)
+                field->Copy_ToData_To_FromData(false);
+            else if (readsBoth)
+                field->DeserializeFrom(fromReader);
+        }
+        if (isNext || readsBoth) {
+            for (const Ref<FieldRecordData>& field : fields)
+                field->DeserializeTo(toReader);
+        }
+        for (const Ref<FieldRecordData>& field : fields)
+            field->SetInterpolated(progress);
+    });
 }
 
 } // namespace Quarnel::Recording

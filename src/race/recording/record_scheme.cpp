@@ -26,6 +26,7 @@ const Registration GameObjectRecordDataComponent::registered =
         .Method("Init", &GameObjectRecordDataComponent::Init);
 
 void GameObjectRecordData::SetFields(std::vector<Ref<FieldRecordData>> fields) {
+    ++fieldsRevision;
     _fields = std::move(fields);
     for (const Ref<FieldRecordData>& field : _fields)
         field->NamePath = NamePath;
@@ -55,6 +56,19 @@ int RecordScheme::Size() {
             _size += item->Size();
     }
     return _size;
+}
+
+void RecordScheme::RefreshFlatFields() {
+    if (_flatRevision == GameObjectRecordData::FieldsRevision())
+        return;
+    _flatFields.clear();
+    _entryEnds.clear();
+    for (const Ref<GameObjectRecordData>& item : _items) {
+        for (const Ref<FieldRecordData>& field : item->Fields())
+            _flatFields.push_back(field);
+        _entryEnds.push_back(_flatFields.size());
+    }
+    _flatRevision = GameObjectRecordData::FieldsRevision();
 }
 
 int GameObjectRecordDataComponent::CompareTo(const Ref<GameObjectRecordDataComponent>& other) const {

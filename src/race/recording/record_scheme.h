@@ -37,6 +37,8 @@ public:
     const std::vector<Ref<FieldRecordData>>& Fields() const { return _fields; }
     /// Gives them this entry's `NamePath`.
     void SetFields(std::vector<Ref<FieldRecordData>> fields);
+    /// Grows whenever the fields of any entry are set.
+    static uint64_t FieldsRevision() { return fieldsRevision; }
     int Size() const;
 
     void Get() { ForEachField(&FieldRecordData::Get); }
@@ -55,6 +57,8 @@ private:
             (*field.*operation)(arguments...);
     }
 
+    static inline uint64_t fieldsRevision = 0;
+
     std::vector<Ref<FieldRecordData>> _fields;
 };
 
@@ -71,9 +75,36 @@ public:
     /// The length of every frame.
     int Size();
 
+    /// Calls `visit(fields)` with the fields of each entry in turn. The fields of all entries lie side by side, so
+    /// that a replay's step reads none of the entries. A visit made during another sees the same fields.
+    template <class Visit>
+    void ForEachEntry(const Visit& visit) {
+        if (_visits == 0)
+            RefreshFlatFields();
+        ++_visits;
+        try {
+            size_t begin = 0;
+            for (const size_t end : _entryEnds) {
+                visit(std::span<const Ref<FieldRecordData>>(_flatFields.data() + begin, end - begin));
+                begin = end;
+            }
+        } catch (...) {
+            --_visits;
+            throw;
+        }
+        --_visits;
+    }
+
 private:
+    void RefreshFlatFields();
+
     std::vector<Ref<GameObjectRecordData>> _items;
     int _size = 0;
+    std::vector<Ref<FieldRecordData>> _flatFields;
+    std::vector<size_t> _entryEnds;
+    /// That of `GameObjectRecordData::FieldsRevision` when the flat fields were gathered.
+    std::optional<uint64_t> _flatRevision;
+    int _visits = 0;
 };
 
 /// Puts a recorded field on its object.

@@ -221,5 +221,27 @@ TEST_F(RecordTest, ARecordOfAnotherLayoutIsRefusedOnceAndMovesNothing) {
     }
 }
 
+TEST_F(RecordTest, FieldsSetOnAnEntryDuringAReplayTakeOver) {
+    const auto first = Recorded(R"("_positionX": true)");
+    const auto second = Recorded(R"("_positionX": true)");
+    const Ref<RecordScheme> scheme = RecordScheme::OfHierarchy(first);
+    const auto reader = GameObject::Create()->AddComponent<ReadingFrameDataController>();
+    reader->SetScheme(scheme);
+    reader->LoadFromBytes(Block({{0, 1}, {10, 101}}), false);
+    ASSERT_TRUE(reader->Run());
+    StepPhysics(50);
+    const float reached = first->LocalPosition().x;
+    EXPECT_NEAR(reached, 11, 0.5f);
+
+    const auto field = New<AllFieldsRecordData>(true, false, false, AllFieldsRecordData::RotationType::None);
+    field->SetTargetConcrete(second);
+    scheme->Items().at(0)->SetFields({field});
+    reader->ResetElapsedTimeTo(1);
+    EXPECT_EQ(second->LocalPosition().x, 1);
+    StepPhysics(50);
+    EXPECT_EQ(first->LocalPosition().x, reached);
+    EXPECT_NEAR(second->LocalPosition().x, 21, 0.5f);
+}
+
 } // namespace
 } // namespace Quarnel::Recording

@@ -116,9 +116,10 @@ void FrameDrawer::Draw(unsigned framebuffer) {
     // Render textures first: the other cameras may show them.
     std::vector<Ref<Camera>> cameras = Camera::AllEnabled();
     std::ranges::stable_partition(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-    Begin(framebuffer, screen, Color::Black);
+    _unclearedScreen = Destination{framebuffer, screen};
     for (const Ref<Camera>& camera : cameras)
         DrawStack(camera, framebuffer, lists);
+    ClearScreenIfDue(framebuffer);
 
     std::vector<const DrawList*> onScreen;
     for (const DrawList& list : lists) {
@@ -195,9 +196,17 @@ void FrameDrawer::DrawCamera(const Ref<Camera>& camera, const Destination& desti
     });
 
     const bool clears = isBase && camera->clearsBackground;
+    ClearScreenIfDue(destination.framebuffer);
     Begin(destination.framebuffer, destination.pixels, clears ? std::optional(camera->backgroundColor) : std::nullopt);
     for (const Item& item : items)
         DrawItem(view, item);
+}
+
+void FrameDrawer::ClearScreenIfDue(unsigned framebuffer) {
+    if (_unclearedScreen && _unclearedScreen->framebuffer == framebuffer) {
+        Begin(framebuffer, _unclearedScreen->pixels, Color::Black);
+        _unclearedScreen.reset();
+    }
 }
 
 void FrameDrawer::DrawShadowMap(View& view, LayerMask layers, Quaternion sunRotation) {

@@ -38,6 +38,8 @@ private:
     void DrawStack(const Ref<Camera>& base, unsigned screen, std::span<const DrawList> lists);
     void DrawCamera(const Ref<Camera>& camera, const Destination& destination, bool isBase,
                     std::span<const DrawList> lists);
+    /// Clears the whole screen to black, once a frame, when the first thing is drawn on it.
+    void ClearScreenIfDue(unsigned framebuffer);
     void DrawShadowMap(View& view, LayerMask layers, Quaternion sunRotation);
     void DrawItem(const View& view, const Item& item);
     /// What the view may see of the renderers on those layers.
@@ -50,6 +52,9 @@ private:
     AssetCopies _copies;
     FlatDrawer _flat{_shading, _copies};
     Geometry _skinned;
+    /// Until it is cleared. A clear of its own, followed by a shadow map, would be a pass of the driver's for it
+    /// alone; made with the first camera's, it costs nothing.
+    std::optional<Destination> _unclearedScreen;
     std::optional<Target> _shadowMap;
     Ref<Material> _plain = New<Material>();
     bool _inCameraCall = false;
