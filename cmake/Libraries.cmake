@@ -5,7 +5,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(Boost 1.81 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Platform REQUIRED IMPORTED_TARGET
-    bullet epoxy icu-i18n icu-uc libcurl openal openssl sdl2 SDL2_image SDL2_ttf)
+    bullet epoxy icu-i18n icu-uc libcurl libpng openal openssl sdl2 SDL2_image SDL2_ttf)
 
 # What only the engine layer may include.
 add_library(karvo_platform INTERFACE)

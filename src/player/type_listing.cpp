@@ -102,9 +102,24 @@ JsonNode ListPorts(const Ref<Unit>& unit) {
     return ports;
 }
 
+/// The default instances are made only to read their fields: what their constructors tell the log is no news,
+/// though a warning or a failure still is.
+struct InfoLeftOut {
+    InfoLeftOut() {
+        Log::SetSink([](const Log::Entry& entry) {
+            if (entry.level != Log::Level::Info)
+                fmt::print(stderr, "{}\n", entry.ToLine());
+        });
+    }
+    InfoLeftOut(const InfoLeftOut&) = delete;
+    InfoLeftOut& operator=(const InfoLeftOut&) = delete;
+    ~InfoLeftOut() { Log::SetSink({}); }
+};
+
 } // namespace
 
 JsonNode ListTypes() {
+    const InfoLeftOut quiet;
     const JsonNode listing = JsonNode::NewArray();
     for (const Type* type : Type::All()) {
         const Value instance = DefaultInstance(*type);

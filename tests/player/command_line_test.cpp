@@ -75,6 +75,8 @@ TEST_F(CommandLineTest, ASignalIsANormalQuit) {
 TEST_F(CommandLineTest, ListsEveryTypeWithDefaultsAndPorts) {
     const PlayerRun run = RunPlayer(folder, "--strict types");
     ASSERT_EQ(run.exitCode, 0) << run.log;
+    // Making the default instances logs nothing, though some log when they are made.
+    EXPECT_EQ(run.log, "");
     const auto types = JsonNode::Parse(run.output).Elements();
     const auto sequence = std::ranges::find(types, "Zendra.Sequence", [](auto& type) { return type["name"].AsText(); });
     ASSERT_NE(sequence, types.end());

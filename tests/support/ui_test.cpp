@@ -23,7 +23,15 @@ Vector2 UiTest::CenterOf(const Ref<Component>& element) {
 
 void UiTest::Press(Vector2 position, int pointer) {
     Input::Feed(PointerAction{PointerAction::Kind::Down, position, pointer});
+    StepThroughAPhysicsStep();
+}
+
+void UiTest::StepThroughAPhysicsStep() {
+    // A stopped clock has no step to wait for; a few frames always bring one otherwise.
+    const double before = Time::FixedNow();
     Step();
+    for (int frame = 0; frame < 5 && Time::FixedNow() == before && Time::TimeScale() > 0; ++frame)
+        Step();
 }
 
 void UiTest::MoveTo(Vector2 position, int pointer) {
@@ -49,10 +57,10 @@ void UiTest::Drag(Vector2 from, Vector2 to, int moves) {
 }
 
 void UiTest::Tap(Key key) {
-    for (const bool down : {true, false}) {
-        Input::Feed(Input::KeyEvent{key, down});
-        Step();
-    }
+    Input::Feed(Input::KeyEvent{key, true});
+    StepThroughAPhysicsStep();
+    Input::Feed(Input::KeyEvent{key, false});
+    Step();
 }
 
 void UiTest::TypeText(std::string text) {

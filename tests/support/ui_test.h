@@ -21,6 +21,7 @@ protected:
     /// Where the middle of an element is on the screen.
     static Vector2 CenterOf(const Ref<Component>& element);
 
+    /// Steps on until a physics step has seen the press too, so that the release is taken in with the next frame.
     void Press(Vector2 position, int pointer = Input::Mouse);
     void MoveTo(Vector2 position, int pointer = Input::Mouse);
     void Release(Vector2 position, int pointer = Input::Mouse);
@@ -30,6 +31,9 @@ protected:
     /// Presses a key and lets it go.
     void Tap(Key key);
     void TypeText(std::string text);
+
+private:
+    void StepThroughAPhysicsStep();
 };
 
 } // namespace Zendra::Testing

@@ -3,6 +3,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/time.h"
 
 #include <map>
 #include <set>
@@ -16,6 +17,11 @@ struct Devices {
     std::set<Key> heldKeys;
     std::set<Key> pressedKeys;
     std::map<int, Vector2> heldPointers;
+    /// Went down since the frame began, or since the last physics step; their release waits, so that a press between
+    /// two frames is seen by the next frame and the next physics step.
+    std::set<Key> freshKeys;
+    std::set<int> freshPointers;
+    bool stepped = false;
     Vector2 pointerPosition;
     bool pointerPressed = false;
     Callback<Event> onEvent;
@@ -26,14 +32,18 @@ PerBoot<Devices> devices;
 void TakeIn(const KeyEvent& event) {
     if (!event.down)
         devices->heldKeys.erase(event.key);
-    else if (event.key != Key::None && devices->heldKeys.insert(event.key).second)
+    else if (event.key != Key::None && devices->heldKeys.insert(event.key).second) {
         devices->pressedKeys.insert(event.key);
+        devices->freshKeys.insert(event.key);
+    }
 }
 
 void TakeIn(const PointerAction& action) {
     using enum PointerAction::Kind;
     devices->pointerPosition = action.position;
     devices->pointerPressed |= action.kind == Down;
+    if (action.kind == Down)
+        devices->freshPointers.insert(action.pointer);
     if (action.kind == Up || action.kind == Cancel)
         devices->heldPointers.erase(action.pointer);
     else if (action.kind == Down || devices->heldPointers.contains(action.pointer))
@@ -56,18 +66,36 @@ void ReleaseAll() {
         Apply(PointerAction{PointerAction::Kind::Cancel, position, pointer});
 }
 
+bool ReleasesFresh(const std::optional<Event>& event) {
+    if (const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr)
+        return !key->down && devices->freshKeys.contains(key->key);
+    const auto* action = event ? std::get_if<PointerAction>(&*event) : nullptr;
+    return action && action->kind == PointerAction::Kind::Up && devices->freshPointers.contains(action->pointer);
+}
+
 void ApplyQueue() {
     devices->pressedKeys.clear();
     devices->pointerPressed = false;
-    for (const std::optional<Event>& event : std::exchange(devices->queue, {})) {
-        if (event)
-            Apply(*event);
+    // While the clock stands still no physics step comes, and none is waited for.
+    if (devices->stepped || Time::TimeScale() <= 0) {
+        devices->freshKeys.clear();
+        devices->freshPointers.clear();
+    }
+    devices->stepped = false;
+    // Subscribers may feed more; that goes after what is left of this.
+    std::vector<std::optional<Event>> queue = std::exchange(devices->queue, {});
+    auto event = queue.begin();
+    for (; event != queue.end() && !ReleasesFresh(*event); ++event) {
+        if (*event)
+            Apply(**event);
         else
             ReleaseAll();
     }
+    devices->queue.insert(devices->queue.begin(), std::make_move_iterator(event), std::make_move_iterator(queue.end()));
 }
 
 const FrameHook applyQueue(FramePhase::Input, &ApplyQueue);
+const FrameHook noteStep(FramePhase::FixedUpdate, [] { devices->stepped = true; });
 
 const auto registered = StaticClass("Zendra.Input")
                             .Property("pointerPosition", &PointerPosition)

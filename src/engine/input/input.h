@@ -7,7 +7,9 @@
 #include <string>
 #include <variant>
 
-/// The keyboard, the mouse and touches. What is fed takes effect, in order, in the next input phase.
+/// The keyboard, the mouse and touches. What is fed takes effect, in order, in the next input phase; but the release
+/// of a key or pointer waits until its press has been held through a frame and a physics step, so that a press and
+/// release between two frames still count once.
 /// Positions are in screen pixels from the bottom left.
 namespace Zendra::Input {
 

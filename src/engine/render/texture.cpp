@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include "engine/content/library.h"
+#include "engine/core/log.h"
+#include "engine/render/png_reading.h"
 
 #include <SDL_image.h>
 #include <cstring>
@@ -101,6 +103,12 @@ Ref<Texture> Texture::Decode(std::string_view bytes) {
     if (size > MaxSize)
         throw FormatError(fmt::format("The picture is more than {} pixels across.", MaxSize));
 
+    if (bytes.starts_with(pngSignature)) {
+        PngPicture picture = ReadPng(bytes);
+        if (!picture.warnings.empty())
+            Log::Warning(fmt::format("A PNG file was read past its faults: {}.", fmt::join(picture.warnings, "; ")));
+        return New<Texture>(picture.width, picture.height, std::move(picture.pixels));
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), Math::ToInt32(static_cast<double>(bytes.size())));
     const Surface decoded(IMG_Load_RW(stream, SDL_TRUE), &SDL_FreeSurface);
     const Surface rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,

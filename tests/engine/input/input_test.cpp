@@ -12,6 +12,28 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
+/// Counts the physics steps in which a tap's key and pointer were first seen held.
+class StepWatch final : public Scriptlet {
+public:
+    int keyPresses = 0;
+    int pointerPresses = 0;
+
+private:
+    void FixedUpdate() override {
+        const bool key = Input::IsHeld(Key::Space);
+        const bool pointer = Input::IsPointerHeld();
+        keyPresses += key && !_keyHeld;
+        pointerPresses += pointer && !_pointerHeld;
+        _keyHeld = key;
+        _pointerHeld = pointer;
+    }
+
+    bool _keyHeld = false;
+    bool _pointerHeld = false;
+};
+
+const auto registered = Class<StepWatch>("Test.StepWatch");
+
 class InputTest : public UiTest {
 protected:
     InputScript Script(std::string_view text) {
@@ -50,6 +72,41 @@ TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
         .Play();
     Step(10);
     EXPECT_THAT(TakeInfos(), ElementsAre("Front", "Back", "Front"));
+}
+
+TEST_F(InputTest, TapBetweenTwoFramesCountsOnceForTheFrameAndForThePhysics) {
+    using enum Input::PointerAction::Kind;
+    // Physics steps come in one frame out of three, and taps in one out of seven: they fall at every phase of the
+    // steps.
+    Time::SetFixedDeltaTime(0.05f);
+    const auto watch = GameObject::Create("Watch")->AddComponent<StepWatch>();
+    constexpr int taps = 6;
+    for (int tap = 0; tap < taps; ++tap) {
+        for (const auto kind : {Down, Up}) {
+            Input::Feed(Input::KeyEvent{Key::Space, kind == Down});
+            Input::Feed(Input::PointerAction{kind, {10, 10}});
+        }
+        Step();
+        EXPECT_TRUE(Input::WasPressed(Key::Space) && Input::IsHeld(Key::Space)) << tap;
+        EXPECT_TRUE(Input::WasPointerPressed() && Input::IsPointerHeld()) << tap;
+        Step();
+        EXPECT_FALSE(Input::WasPressed(Key::Space) || Input::WasPointerPressed()) << tap;
+        Step(2);
+        EXPECT_FALSE(Input::IsHeld(Key::Space) || Input::IsPointerHeld()) << tap;
+        // For a physics step to see the release before the next tap.
+        Step(3);
+    }
+    EXPECT_EQ(watch->keyPresses, taps);
+    EXPECT_EQ(watch->pointerPresses, taps);
+
+    // A stopped clock has no physics step to wait for.
+    Time::SetTimeScale(0);
+    Input::Feed(Input::KeyEvent{Key::Space, true});
+    Input::Feed(Input::KeyEvent{Key::Space, false});
+    Step();
+    EXPECT_TRUE(Input::IsHeld(Key::Space));
+    Step();
+    EXPECT_FALSE(Input::IsHeld(Key::Space));
 }
 
 TEST_F(InputTest, BadScriptsNameThePlace) {
