@@ -81,7 +81,7 @@ std::string Coverage(const std::string& log) {
         return Count(log, std::regex(fmt::format(R"(\[info\] input: click \[[0-9]+, [0-9]+\] on [^\n]*/({})\n)", on)));
     };
     return fmt::format("{} races, {} finished, {} restarts, {} leaves, {} pauses", clicks("Content/Race"),
-                       clicks("Finish/.*/Ok"), clicks("Restart|Retry"), clicks("Leave"),
+                       clicks("Panel/Ok"), clicks("Restart|Retry"), clicks("Leave"),
                        Count(log, std::regex(R"(input: the window is minimized\n)")));
 }
 
