@@ -77,28 +77,20 @@ std::string ChaosInput(uint32_t seed, double seconds) {
             events.push_back({at, fmt::format(R"({{"at": {:.3f}, "click": [{}, {}]}})", at, point.x, point.y)});
         }
     }
-    using Span = std::pair<double, double>;
-    const auto clear = [&](const Span& span) {
-        std::erase_if(events, [&](const Event& event) { return event.at >= span.first && event.at <= span.second; });
-    };
-    // Now and then a calm stretch with the throttle alone, long enough to ride a race to its end.
-    for (double at = uniform(10, 40); at + 20 < seconds; at += uniform(30, 90)) {
-        const Span calm{at, std::min(at + uniform(20, 45), seconds)};
-        clear(calm);
-        key(calm.first, "UpArrow", true);
-        key(calm.second, "UpArrow", false);
-        at = calm.second;
-    }
-    // Now and then the window is minimised for a while. It takes no input meanwhile, so what falls into that time goes;
-    // the throttle is taken up again after it.
+    // Now and then the window is minimised for a while. It takes no input meanwhile, so what falls into that time goes.
+    std::vector<std::pair<double, double>> minimized;
     for (double at = uniform(3, 20); at + 1 < seconds; at += uniform(5, 30)) {
-        const Span minimized{at, std::min(at + (chance(0.7) ? uniform(0.05, 0.5) : uniform(0.5, 4)), seconds - 0.5)};
-        clear(minimized);
-        events.push_back({minimized.first, fmt::format(R"({{"at": {:.3f}, "window": "minimized"}})", minimized.first)});
-        events.push_back(
-            {minimized.second, fmt::format(R"({{"at": {:.3f}, "window": "restored"}})", minimized.second)});
-        key(minimized.second + 0.05, "UpArrow", true);
-        at = minimized.second;
+        const double restored = std::min(at + (chance(0.7) ? uniform(0.05, 0.5) : uniform(0.5, 4)), seconds - 0.5);
+        minimized.emplace_back(at, restored);
+        at = restored;
+    }
+    std::erase_if(events, [&](const Event& event) {
+        return std::ranges::any_of(minimized,
+                                   [&](const auto& span) { return event.at >= span.first && event.at <= span.second; });
+    });
+    for (const auto& [at, restored] : minimized) {
+        events.push_back({at, fmt::format(R"({{"at": {:.3f}, "window": "minimized"}})", at)});
+        events.push_back({restored, fmt::format(R"({{"at": {:.3f}, "window": "restored"}})", restored)});
     }
     std::ranges::stable_sort(events, {}, &Event::at);
 
