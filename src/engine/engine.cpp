@@ -81,6 +81,7 @@ void Engine::ShutDown() {
 
 void Engine::Step(float seconds) {
     if (Application::IsPaused()) {
+        Time::BeginPausedFrame(seconds);
         RunFrameHooks(FramePhase::Input);
         return;
     }

@@ -34,15 +34,20 @@ void HandleSignals() {
 }
 
 bool GoesOn(const Options& options, int framesRun) {
-    return !interrupted && !Application::ExitCode() && (!options.frames || framesRun < *options.frames);
+    return !interrupted && (options.playOn || !Application::ExitCode()) &&
+           (!options.frames || framesRun < *options.frames);
 }
 
 void RunHeadless(Engine& engine, const Options& options) {
     const auto start = std::chrono::steady_clock::now();
+    bool playingOn = false;
     for (int frame = 0; GoesOn(options, frame); ++frame) {
         if (options.realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * double{headlessFrameSeconds}));
         engine.Step(headlessFrameSeconds);
+        if (options.playOn && Application::ExitCode() && !std::exchange(playingOn, true))
+            Log::Info(
+                fmt::format("The content quit with {} in frame {}; playing on.", *Application::ExitCode(), frame));
     }
 }
 

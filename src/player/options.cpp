@@ -26,7 +26,10 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     app.add_option("--scene", engine.firstScene, "First scene (default: the catalog's startScene)")->type_name("KEY");
     auto* headless = app.add_flag("--headless", engine.headless, "No window and no sound; every frame is 1/60 s");
     app.add_flag("--realtime", options.realtime, "Pace headless frames by the wall clock")->needs(headless);
-    app.add_option("--frames", options.frames, "Quit after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", options.frames, "Quit after N frames")
+                       ->type_name("N")
+                       ->check(CLI::NonNegativeNumber);
+    app.add_flag("--play-on", options.playOn, "Go on past the content's quit until --frames")->needs(headless, frames);
     app.add_option("--seed", engine.seed, "Seed of the random generator")->type_name("N");
     app.add_option("--input", options.inputFile, "Timed keys and clicks")->type_name("FILE");
     app.add_option("--screenshot", options.screenshotFile, "Write the last frame as a PNG")->type_name("FILE");

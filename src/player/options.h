@@ -14,6 +14,8 @@ struct Options {
     Zendra::EngineOptions engine;
     bool listTypes = false;
     bool realtime = false;
+    /// Headless, a quit that the content asks for does not end the run; `frames` does.
+    bool playOn = false;
     bool strict = false;
     std::optional<int> frames;
     std::filesystem::path inputFile;

@@ -77,6 +77,21 @@ std::string ChaosInput(uint32_t seed, double seconds) {
             events.push_back({at, fmt::format(R"({{"at": {:.3f}, "click": [{}, {}]}})", at, point.x, point.y)});
         }
     }
+    // Now and then the window is minimised for a while. It takes no input meanwhile, so what falls into that time goes.
+    std::vector<std::pair<double, double>> minimized;
+    for (double at = uniform(3, 20); at + 1 < seconds; at += uniform(5, 30)) {
+        const double restored = std::min(at + (chance(0.7) ? uniform(0.05, 0.5) : uniform(0.5, 4)), seconds - 0.5);
+        minimized.emplace_back(at, restored);
+        at = restored;
+    }
+    std::erase_if(events, [&](const Event& event) {
+        return std::ranges::any_of(minimized,
+                                   [&](const auto& span) { return event.at >= span.first && event.at <= span.second; });
+    });
+    for (const auto& [at, restored] : minimized) {
+        events.push_back({at, fmt::format(R"({{"at": {:.3f}, "window": "minimized"}})", at)});
+        events.push_back({restored, fmt::format(R"({{"at": {:.3f}, "window": "restored"}})", restored)});
+    }
     std::ranges::stable_sort(events, {}, &Event::at);
 
     std::string text = "[\n";

@@ -40,7 +40,7 @@ kill -TERM $server; wait $server; echo $? >server.code
 exit $code)sh",
                                          ServerProgram.string(), run.seed));
     return RunPlayer(folder,
-                     fmt::format("--headless --realtime --strict --input input.json --frames {}",
+                     fmt::format("--headless --realtime --strict --play-on --input input.json --frames {}",
                                  static_cast<int>(run.seconds * FramesPerSecond)),
                      "sh chaos.sh");
 }
@@ -70,6 +70,21 @@ void ExpectIntactJson(const std::filesystem::path& file) {
     }
 }
 
+/// How many lines of the log match.
+size_t Count(const std::string& log, const std::regex& line) {
+    return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), line), {}));
+}
+
+/// What the run went through, by the clicks that the input script tells and its pauses.
+std::string Coverage(const std::string& log) {
+    const auto clicks = [&](std::string_view on) {
+        return Count(log, std::regex(fmt::format(R"(\[info\] input: click \[[0-9]+, [0-9]+\] on [^\n]*/({})\n)", on)));
+    };
+    return fmt::format("{} races, {} finished, {} restarts, {} leaves, {} pauses", clicks("Content/Race"),
+                       clicks("Panel/Ok"), clicks("Restart|Retry"), clicks("Leave"),
+                       Count(log, std::regex(R"(input: the window is minimized\n)")));
+}
+
 /// Plays one case in a fresh folder and checks that it stayed clean.
 void ExpectCleanRun(const ChaosCase& chaos) {
     SCOPED_TRACE(fmt::format("seed {}", chaos.seed));
@@ -83,6 +98,11 @@ void ExpectCleanRun(const ChaosCase& chaos) {
     EXPECT_EQ(Zendra::Files::Read(folder.Path() / "server.code"), "0\n") << serverLog;
     for (const auto& file : {"data/settings.json", "server/profile.json", "server/ghosts.json"})
         ExpectIntactJson(folder.Path() / file);
+    // Every pause ends, though the game's clocks stand still meanwhile.
+    const size_t minimized = Count(run.log, std::regex(R"(input: the window is minimized\n)"));
+    EXPECT_GT(minimized, 0U);
+    EXPECT_EQ(Count(run.log, std::regex(R"(input: the window is restored\n)")), minimized) << run.log;
+    fmt::print(stderr, "seed {}: {}\n", chaos.seed, Coverage(run.log));
     if (std::getenv("KARVO_CHAOS_SHOW_LOG"))
         fmt::print(stderr, "seed {}:\n{}", chaos.seed, run.log);
 }

@@ -20,9 +20,13 @@ protected:
         folder.Write("boot.json",
                      R"({"scene": [{"components": [{"type": "Zendra.ScriptMachine", "graph": {"asset": "Flow"}}]}]})");
         folder.Write("flow.json", R"({"graph": {"nodes": {
-            "start": {"type": "Zendra.Start", "settings": {"coroutine": true}, "next": {"trigger": "wait.enter"}},
+            "start": {"type": "Zendra.Start", "settings": {"coroutine": true}, "next": {"trigger": "both.enter"}},
+            "both": {"type": "Zendra.Sequence", "settings": {"outputCount": 2},
+                "next": {"0": "wait.enter", "1": "later.enter"}},
             "wait": {"type": "Zendra.WaitForSeconds", "inputs": {"seconds": 1}, "next": {"exit": "quit.enter"}},
-            "quit": {"type": "Zendra.Quit", "inputs": {"code": 7}}}}})");
+            "quit": {"type": "Zendra.Quit", "inputs": {"code": 7}},
+            "later": {"type": "Zendra.WaitForSeconds", "inputs": {"seconds": 1}, "next": {"exit": "log.enter"}},
+            "log": {"type": "Ostwick.VisualScripting.DebugLog", "inputs": {"value": "played on"}}}}})");
         folder.Write("idle.json", R"({"scene": []})");
         folder.Write("faulty.json", R"({"scene": [{"components": [{"type": "Zendra.ScriptMachine", "graph": {"nodes": {
             "start": {"type": "Zendra.Start", "next": {"trigger": "if.enter"}}, "if": {"type": "Zendra.If"}}}}]}]})");
@@ -36,6 +40,8 @@ TEST_F(CommandLineTest, ExitCodes) {
     const std::tuple<const char*, int, const char*> cases[] = {
         {"--content .", 7, ""},
         {"--content . --frames 30 --strict", 0, ""},
+        {"--content . --frames 150 --play-on", 7, "[info] played on"},
+        {"--content . --play-on", 2, "--frames"},
         {"--content . --scene Faulty --frames 2", 0, "[exception] "},
         {"--content . --scene Faulty --frames 2 --strict", 1, "[exception] "},
         {"--content . --scene Bad", 2, "bad.json: scene[0].position"},

@@ -18,6 +18,7 @@ constexpr float maxStepSeconds = 10;
 struct Clocks {
     double now = 0;
     double unscaledNow = 0;
+    double realNow = 0;
     double fixedNow = 0;
     float delta = 0;
     float unscaledDelta = 0;
@@ -66,6 +67,10 @@ float UnscaledDeltaTime() {
     return clocks->unscaledDelta;
 }
 
+double RealNow() {
+    return clocks->realNow;
+}
+
 double FixedNow() {
     return clocks->fixedNow;
 }
@@ -111,8 +116,13 @@ void BeginFrame(float realSeconds) {
     ++time.frameCount;
     time.unscaledDelta = std::isfinite(realSeconds) ? std::max(realSeconds, 0.0f) : 0;
     time.unscaledNow += time.unscaledDelta;
+    time.realNow += time.unscaledDelta;
     time.delta = std::min(time.unscaledDelta, std::max(time.maximumDelta, time.fixedDelta)) * time.scale;
     time.now += time.delta;
+}
+
+void BeginPausedFrame(float realSeconds) {
+    clocks->realNow += std::isfinite(realSeconds) ? std::max(realSeconds, 0.0f) : 0;
 }
 
 bool NextFixedStep() {

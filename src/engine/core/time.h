@@ -10,6 +10,8 @@ float DeltaTime();
 /// Time since the boot, neither scaled nor limited.
 double UnscaledNow();
 float UnscaledDeltaTime();
+/// Time since the boot that goes on while the application is paused, when every other clock stands still.
+double RealNow();
 /// The physics clock.
 double FixedNow();
 bool InFixedStep();
@@ -30,6 +32,8 @@ float FixedStepFraction();
 
 // For the frame loop.
 void BeginFrame(float realSeconds);
+/// A frame of a paused application: only `RealNow` moves.
+void BeginPausedFrame(float realSeconds);
 /// Begins the next physics step if one is due; otherwise ends this frame's stepping.
 bool NextFixedStep();
 

@@ -6,13 +6,13 @@
 
 namespace Zendra {
 
-/// Keys, clicks and typing, each at its time; docs/ui.md has the format.
+/// Keys, clicks, typing and a minimised window, each at its time; docs/ui.md has the format.
 class InputScript {
 public:
     /// An IoError, or a ContentError that names the file and the place in it.
     static InputScript Load(const std::filesystem::path& file);
 
-    /// Feeds each entry in the first frame whose unscaled time has reached it, in place of any script before.
+    /// Feeds each entry in the first frame whose `Time::RealNow` has reached it, in place of any script before.
     void Play() const;
 
     struct Entry {
@@ -21,6 +21,9 @@ public:
         Input::Event event;
         /// A press that is let go in the next frame.
         bool isClick = false;
+        /// In place of the event: the window is minimised (true) or restored (false), as far as the application
+        /// can tell. It pauses or resumes, and a minimised window lets go of what was held.
+        std::optional<bool> minimizes;
     };
 
 private:

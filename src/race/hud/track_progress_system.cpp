@@ -37,7 +37,7 @@ private:
 
     void Start() override {
         if (!_trackProgressView)
-            _trackProgressView = Quarnel::UI::WindowsLayers::CreateWindowFromView(_trackProgressViewPrefab);
+            _trackProgressView = CreateOwnWindow(_trackProgressViewPrefab);
         _track->DisableGameObjectByPlayerFinishedEvent(_trackProgressView->GetGameObject());
 
         const std::vector<Ref<TrackCheckPoint>> checkPoints = _track->GetCheckPoints();

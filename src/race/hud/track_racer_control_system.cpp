@@ -24,7 +24,7 @@ private:
     void Start() override {
         if (!_trackRacerControlViewPrefab)
             return;
-        _trackRacerControlView = Quarnel::UI::WindowsLayers::CreateWindowFromView(_trackRacerControlViewPrefab);
+        _trackRacerControlView = CreateOwnWindow(_trackRacerControlViewPrefab);
         _track->DisableGameObjectByPlayerFinishedEvent(_trackRacerControlView->GetGameObject());
     }
 

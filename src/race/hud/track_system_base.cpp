@@ -14,4 +14,10 @@ void TrackSystemBase::Awake() {
     Application::SetTargetFrameRate(RaceFrameRate);
 }
 
+void TrackSystemBase::OnDestroy() {
+    for (const Ref<GameObject>& window : std::exchange(_ownWindows, {}))
+        if (window)
+            Destroy(window);
+}
+
 } // namespace Karvo::Track

@@ -15,11 +15,24 @@ class TrackSystemBase : public Scriptlet {
 protected:
     /// An heir calls this first.
     void Awake() override;
+    /// Takes the windows along. An heir that overrides this calls it.
+    void OnDestroy() override;
+
+    /// A window made from a view template under the persistent interface root. It goes when this system does, which
+    /// the unloading of the track's scene brings about; otherwise each race would leave its windows over the lobby.
+    template <class TView>
+    Ref<TView> CreateOwnWindow(const Ref<TView>& prefab) {
+        Ref<TView> view = Quarnel::UI::WindowsLayers::CreateWindowFromView(prefab);
+        _ownWindows.push_back(view->GetGameObject());
+        return view;
+    }
 
     Ref<Track> _track;
 
 private:
     static const Registration registered;
+
+    std::vector<Ref<GameObject>> _ownWindows;
 };
 
 /// A system with a window that serves the track above it. An heir includes the track's header.
@@ -34,6 +47,12 @@ protected:
     void Awake() override {
         _track = this->template GetComponentInParent<Track>();
         Application::SetTargetFrameRate(RaceFrameRate);
+    }
+
+    /// The window lives under the persistent interface root, so it is taken along, as a plain system's are.
+    void OnDestroy() override {
+        if (const Ref<TView>& view = this->View())
+            Destroy(view->GetGameObject());
     }
 
 private:

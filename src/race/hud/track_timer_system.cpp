@@ -20,7 +20,7 @@ private:
 
     void Start() override {
         if (!_trackTimerView)
-            _trackTimerView = Quarnel::UI::WindowsLayers::CreateWindowFromView(_trackTimerViewPrefab);
+            _trackTimerView = CreateOwnWindow(_trackTimerViewPrefab);
         _track->DisableGameObjectByPlayerFinishedEvent(_trackTimerView->GetGameObject());
         _trackTimerData = New<TrackTimerData>();
         _trackTimerView->SetData(_trackTimerData);

@@ -54,7 +54,7 @@ private:
     }
 
     void Start() override {
-        _view = Quarnel::UI::WindowsLayers::CreateWindowFromView(_trackTopBarViewPrefab);
+        _view = CreateOwnWindow(_trackTopBarViewPrefab);
         _track->DisableGameObjectByPlayerFinishedEvent(_view->GetGameObject());
         static_cast<void>(_view->LeaveButton());
         _view->RestartButton()->onClick += {this, [this] { Restart(false); }};

@@ -18,17 +18,25 @@ private:
     void Definition() final {
         auto track = ValueInput<Ref<Track>>("track", nullptr);
         DefineArguments();
-        GuardedAction("enter", "exit",
-                      [=, this](Flow& flow) { FireWhenDone(flow.Reference(), Start(flow, flow.Get(track))); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<Track> on = flow.Get(track);
+            if (!WasDestroyed(on))
+                FireWhenDone(flow.Reference(), on, Start(flow, on));
+        });
         CustomEventUnit::Definition();
     }
 
-    Task<> FireWhenDone(GraphReference reference, Task<> operation) {
+    /// The race was left, and its scene unloaded, while a flow was on its way to this node or the operation ran: the
+    /// flow ends there, for that is no failure.
+    static bool WasDestroyed(const Ref<Track>& track) { return track.Get() && !track; }
+
+    Task<> FireWhenDone(GraphReference reference, Ref<Track> track, Task<> operation) {
         try {
             co_await operation;
             FireHook(reference);
         } catch (...) {
-            Report(reference);
+            if (!WasDestroyed(track))
+                Report(reference);
         }
     }
 };

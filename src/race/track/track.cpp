@@ -194,7 +194,9 @@ Task<> Track::Init2() {
         }
         object->AddComponent<TrackRecordingRacer>();
     } catch (...) {
-        Log::Exception(std::current_exception(), object);
+        // Unloading the track's scene while it starts up is no failure.
+        if (!IsDestroyed())
+            Log::Exception(std::current_exception(), object);
     }
 }
 

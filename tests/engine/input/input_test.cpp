@@ -2,6 +2,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/open_url.h"
 #include "engine/input/screen.h"
+#include "engine/scene/application.h"
 #include "engine/ui/button.h"
 #include "support/ui_test.h"
 
@@ -58,6 +59,25 @@ TEST_F(InputTest, ScriptHoldsKeysByUnscaledTimeWhateverTheOrderOfItsEntries) {
     EXPECT_FALSE(Input::IsHeld(Key::UpArrow));
 }
 
+TEST_F(InputTest, ScriptMinimizesAndRestoresTheWindowWhileTheGameClockStandsStill) {
+    Script(R"([{"at": 0.2, "key": "UpArrow", "down": true}, {"at": 0.5, "window": "minimized"},
+        {"at": 1.0, "window": "restored"}, {"at": 1.5, "key": "Space", "down": true}])")
+        .Play();
+    Step(30);
+    EXPECT_TRUE(Application::IsPaused());
+    EXPECT_FALSE(Input::IsHeld(Key::UpArrow));
+    const double minimizedAt = Time::Now();
+    // The script's own clock goes on while the application stands still, or nothing would ever restore it.
+    Step(30);
+    EXPECT_FALSE(Application::IsPaused());
+    EXPECT_DOUBLE_EQ(Time::Now(), minimizedAt);
+    Step(29);
+    EXPECT_FALSE(Input::IsHeld(Key::Space));
+    Step();
+    EXPECT_TRUE(Input::IsHeld(Key::Space));
+    EXPECT_NEAR(Time::Now(), minimizedAt + 0.5, 1e-4);
+}
+
 TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
     SpawnCanvas(R"([
         {"name": "Back", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [4000, 4000]},
@@ -71,7 +91,10 @@ TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
     Script(R"([{"at": 0, "click": [200, 100]}, {"at": 0, "click": [200, 620]}, {"at": 0.1, "click": [200, 100]}])")
         .Play();
     Step(10);
-    EXPECT_THAT(TakeInfos(), ElementsAre("Front", "Back", "Front"));
+    // Each scripted click tells what it pressed, as the interface took it.
+    EXPECT_THAT(TakeInfos(), ElementsAre("Front", "input: click [200, 100] on Canvas/Front",
+                                         "input: click [200, 620] on Canvas/Back", "Back",
+                                         "input: click [200, 100] on Canvas/Front", "Front"));
 }
 
 TEST_F(InputTest, TapBetweenTwoFramesCountsOnceForTheFrameAndForThePhysics) {
@@ -118,6 +141,8 @@ TEST_F(InputTest, BadScriptsNameThePlace) {
         {R"([{"at": 0, "click": [1]}])", "[0].click"},
         {R"([{"at": 0, "click": [1, 2], "key": "A"}])", "exactly one"},
         {R"([{"at": 0, "clack": [1, 2]}])", "clack"},
+        {R"([{"at": 0, "window": "closed"}])", R"("minimized" or "restored")"},
+        {R"([{"at": 0, "window": "minimized", "down": true}])", "\"down\" goes with"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { Script(text); }, ThrowsMessage<ContentError>(HasSubstr(message))) << text;

@@ -148,6 +148,21 @@ TEST_F(RaceHudTest, TheFinishSwapsTheHudForTheFinishScreen) {
     }
 }
 
+TEST_F(RaceHudTest, TheWindowsGoWithTheTrackAndLeaveNothingOverTheLobby) {
+    AddRacer();
+    StartRace();
+    const Ref<GameObject> views = Shown("Ui/Views");
+    EXPECT_EQ(views->GetTransform()->ChildCount(), 3) << "the timer, the top bar and the controls";
+    Reach(2);
+    Step();
+    ASSERT_TRUE(Shown("Ok"));
+    EXPECT_EQ(views->GetTransform()->ChildCount(), 4);
+    // What unloading the track's scene does to it: the interface root lives on, and the windows made for the race go.
+    Destroy(track->GetGameObject());
+    Step();
+    EXPECT_EQ(views->GetTransform()->ChildCount(), 0);
+}
+
 TEST_F(RaceHudTest, TheProgressBarMarksCheckPointsAndEveryRacer) {
     const Ref<Racer> player = AddRacer();
     AddRacer();

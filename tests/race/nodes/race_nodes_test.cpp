@@ -155,6 +155,27 @@ TEST_F(RaceNodesTest, AFailedOperationIsLoggedAndLeavesByExitAlone) {
     }
 }
 
+TEST_F(RaceNodesTest, AnOperationOnATrackWhoseRaceWasLeftEndsTheFlowQuietly) {
+    AddContent("TrackSystems", R"({"asset": {"type": "Quarnel.Utils.ListGameObjects"}})");
+    for (const std::string type :
+         {"TrackAddRacerNode", "TrackPrepareAndSpawnNode", "TrackRunNode", "TrackUnloadNode"}) {
+        const auto track = MakeTrack();
+        Operate("TrackInitNode", {{"track", track}});
+        Operate("TrackAddRacerNode", {{"track", track}, {"racer", MakeRacer()}});
+        // Left before the flow comes to the node.
+        Inputs inputs = {{"track", track}};
+        if (type == "TrackAddRacerNode")
+            inputs.emplace("racer", MakeRacer());
+        const auto before = Make(type, inputs, {"exit", "trigger"});
+        Destroy(track->GetGameObject());
+        Step();
+        before.Enter();
+        Step(30);
+        EXPECT_THAT(TakeInfos(), ElementsAre("exit")) << type;
+        EXPECT_THAT(TakeFailures(), IsEmpty()) << type;
+    }
+}
+
 TEST_F(RaceNodesTest, APlainNodeWithoutItsTrackOrRacerStopsTheFlow) {
     for (const char* type : {"TrackRestart", "TrackSetPause", "TrackAutoFinish", "TrackGetRacerSnapshot",
                              "RacerSetRecord", "RacerRunBoost", "RacerSetLoseWinStateAnimation"})
