@@ -48,6 +48,7 @@ private:
     void Follow(Flow& flow, const Ref<ItemData>& item) final {
         const auto point = ListenByEventType(flow, _hookPrefix, _onComplete);
         const auto onEvent = [this, point, reference = flow.Reference()](const Ref<ItemData>& reported) {
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             WhenActive(reference, {this, [=, this] {
                                        if (!point->IsRegistered())
                                            return;
@@ -79,6 +80,7 @@ class ItemDataOnChange2 final : public ItemFollower<MultipleCustomEventUnit2> {
         const GraphReference& reference = flow.Reference();
         const auto [hook, dropPoint] = GetEventHook("OnComplete", _onComplete, reference);
         const auto onChange = [=, this](const Ref<ItemData>& changed) {
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             WhenAllowed(reference, {this, [=, this] {
                                         _itemData = changed;
                                         EventBus::Trigger(hook);

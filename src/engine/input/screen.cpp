@@ -50,7 +50,8 @@ ScreenOrientation Orientation() {
 
 Rect SafeArea() {
     const Rect whole(Vector2::Zero, Size());
-    return display->safeArea ? display->safeArea->Intersection(whole) : whole;
+    const std::optional<Rect>& area = display->safeArea;
+    return area ? area->Intersection(whole) : whole;
 }
 
 bool IsMobile() {

@@ -62,10 +62,24 @@ BodyPose FromBullet(const btTransform& transform) {
     return {FromBullet(transform.getOrigin()), {turn.x(), turn.y(), turn.z(), turn.w()}};
 }
 
+/// Deletes a shape of the library. The static analyzer takes the library's own operator delete for a use of the
+/// memory that it frees, so there it is spelt out: the destructor, then the library's free.
+struct DeleteSolid {
+    void operator()(btCollisionShape* solid) const {
+#ifdef __clang_analyzer__
+        solid->~btCollisionShape();
+        btAlignedFree(solid);
+#else
+        delete solid;
+#endif
+    }
+};
+using Solid = std::unique_ptr<btCollisionShape, DeleteSolid>;
+
 /// A collider's shape at its pose. It stays where it is made: the library points into it.
 struct Shape {
-    Shape(int id, ColliderShape description, int group) : id(id), group(group), geometry(std::move(description)) {
-        solid = MakeSolid();
+    Shape(int id, ColliderShape description, int group)
+        : id(id), group(group), geometry(std::move(description)), solid(MakeSolid()) {
         object.setCollisionShape(solid.get());
         object.setUserPointer(this);
     }
@@ -85,26 +99,26 @@ struct Shape {
         return {nullptr, solid.get(), &object, object.getWorldTransform(), -1, -1};
     }
 
-    std::unique_ptr<btCollisionShape> MakeSolid() {
+    Solid MakeSolid() {
         const Vector3 extents = geometry.extents;
         const auto vertexCount = static_cast<int>(geometry.vertices.size());
         switch (geometry.kind) {
-        case Kind::Box: return std::make_unique<btBoxShape>(ToBullet(extents));
-        case Kind::Sphere: return std::make_unique<btSphereShape>(extents.x);
-        case Kind::Capsule: return std::make_unique<btCapsuleShape>(extents.x, 2 * (extents.y - extents.x));
+        case Kind::Box: return Solid(new btBoxShape(ToBullet(extents)));
+        case Kind::Sphere: return Solid(new btSphereShape(extents.x));
+        case Kind::Capsule: return Solid(new btCapsuleShape(extents.x, 2 * (extents.y - extents.x)));
         case Kind::Triangles:
             triangles.emplace(static_cast<int>(geometry.indices.size() / 3), geometry.indices.data(), 3 * sizeof(int),
                               vertexCount, &geometry.vertices.front().x, sizeof(Vector3));
-            return std::make_unique<btBvhTriangleMeshShape>(&*triangles, false);
+            return Solid(new btBvhTriangleMeshShape(&*triangles, false));
         case Kind::Hull: {
             auto hull = std::make_unique<btConvexHullShape>(&geometry.vertices.front().x, vertexCount, sizeof(Vector3));
             hull->setMargin(hullMarginMetres);
             hull->recalcLocalAabb();
-            return hull;
+            return Solid(hull.release());
         }
         case Kind::Empty: break;
         }
-        return std::make_unique<btEmptyShape>();
+        return Solid(new btEmptyShape());
     }
 
     int id;
@@ -113,7 +127,7 @@ struct Shape {
     BodyPose pose;
     btVector3 low, high;
     std::optional<btTriangleIndexVertexArray> triangles;
-    std::unique_ptr<btCollisionShape> solid;
+    Solid solid;
     btCollisionObject object;
     btBroadphaseProxy* proxy = nullptr;
 };

@@ -238,11 +238,13 @@ void PhysicsWorld::ReadJoints() {
             return Bounded(body ? Vector3::Scale(anchor, body->GetTransform()->WorldScale()) : anchor,
                            MaxPhysicsMetres);
         };
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): TakeRestPose above sets them
+        const Quaternion restAxes = *joint->_restAxes;
         _links.push_back({joint.Get(),
                           own,
                           other,
                           {arm(own, joint->_anchor), joint->LocalAxes()},
-                          {arm(other, joint->_connectedAnchor), *joint->_restAxes}});
+                          {arm(other, joint->_connectedAnchor), restAxes}});
         if (other && !joint->enableCollision)
             _exemptPairs.emplace_back(std::minmax(own, other, std::less<>()));
     }

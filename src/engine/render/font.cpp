@@ -2,11 +2,11 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hooks.h"
+#include "engine/core/text.h"
 
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 #include <memory>
-#include <unicode/utf8.h>
 #include <unordered_map>
 
 namespace Zendra::Font {
@@ -16,7 +16,6 @@ constexpr const char* regularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 constexpr const char* boldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 /// Measured at this size and scaled, a text breaks at the same places on every screen.
 constexpr int measuringSize = 512;
-constexpr char32_t replacementCharacter = 0xFFFD;
 
 /// Measures are for a font size of 1.
 class Face {
@@ -74,15 +73,11 @@ Face& GetFace(bool bold) {
 
 std::u32string Characters(std::string_view text) {
     std::u32string characters;
-    for (size_t at = 0; at < text.size();) {
-        UChar32 character = 0;
-        U8_NEXT(text.data(), at, text.size(), character);
-        if (character == '\t')
+    for (const char32_t character : Text::ToUtf32(text)) {
+        if (character == U'\t')
             characters += U' ';
-        else if (character < 0)
-            characters += replacementCharacter;
-        else if (character >= ' ' || character == '\n')
-            characters += static_cast<char32_t>(character);
+        else if (character >= U' ' || character == U'\n')
+            characters += character;
     }
     return characters;
 }

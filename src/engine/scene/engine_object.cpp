@@ -84,6 +84,7 @@ void Destroy(const Ref<EngineObject>& object, float delay) {
 }
 
 void DestroyImmediate(const Ref<EngineObject>& object) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): holds it alive, whatever `object` refers to
     if (const Ref<EngineObject> doomed = object) {
         const DestructionBatch batch;
         doomed->DestroyNow();

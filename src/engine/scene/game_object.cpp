@@ -60,7 +60,7 @@ Ref<GameObject> GameObject::CreateDormant(std::string name, const Type* transfor
     object->_scene = SceneManager::DormantScene();
     object->_scene->_roots.push_back(object);
     return object;
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses count of the Ref
 
 Ref<GameObject> GameObject::Create(std::string name, const Type* transformType) {
     const Ref<GameObject> object = CreateDormant(std::move(name), transformType);

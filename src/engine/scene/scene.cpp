@@ -118,6 +118,7 @@ void SceneManager::MakePersistent(const Ref<GameObject>& object) {
     if (object->GetTransform()->Parent())
         Log::Warning(fmt::format("\"{}\" cannot survive scene loads: it is not a root object.", object->Name()),
                      object);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `object` may be an entry of the roots Adopt edits
     else if (const Ref<GameObject> root = object; !root->IsDormant())
         PersistentScene()->Adopt({&root, 1});
 }

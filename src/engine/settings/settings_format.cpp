@@ -30,6 +30,7 @@ std::string Unescape(std::string_view text) {
         const std::string_view digits = text.substr(percent + 1, 2);
         const char* end = digits.data() + digits.size();
         unsigned char byte = 0;
+        // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the end is given
         if (digits.size() != 2 || std::from_chars(digits.data(), end, byte, 16).ptr != end)
             throw FormatError("A percent sign lacks its two digits.");
         bytes.append(text.substr(0, percent)).push_back(static_cast<char>(byte));

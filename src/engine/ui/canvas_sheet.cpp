@@ -34,6 +34,7 @@ private:
         for (const Ref<Component>& component : object.Components()) {
             if (const auto visual = component.As<Visual>(); visual && visual->IsActiveAndEnabled()) {
                 const bool takesPointer = inherited.takesPointer && visual->takesPointer;
+                // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the root's own canvas opens a sheet
                 sheets[*inherited.sheet].elements.push_back({visual, inherited.alpha, takesPointer});
             }
         }

@@ -46,8 +46,8 @@ void Hear(const Input::Event& event) {
     if (!action || action->kind == Move)
         return;
     const Vector2 position = Screen::FlipY(action->position);
-    if (action->kind == Up && pass->press)
-        pass->click = {*pass->press, position};
+    if (const std::optional<Vector2>& press = pass->press; action->kind == Up && press)
+        pass->click = {*press, position};
     // A press that opens a window must not click in it.
     pass->press = action->kind == Down && Gui::Covers(action->position) ? std::optional(position) : std::nullopt;
 }
@@ -97,7 +97,8 @@ bool Column::Button(std::string_view text) {
         return false;
     Fill(*row, buttonColor);
     Gui::Label(*row, text, captionStyle);
-    return pass->click && row->Contains(pass->click->first) && row->Contains(pass->click->second);
+    const auto& click = pass->click;
+    return click && row->Contains(click->first) && row->Contains(click->second);
 }
 
 void Label(Rect rect, std::string_view text, const TextStyle& style, Color color) {

@@ -19,6 +19,7 @@
 #include <boost/beast/websocket.hpp>
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <deque>
 #include <future>
 #include <thread>
@@ -100,12 +101,15 @@ std::shared_ptr<const T> ReleasedOnMainThread(T handlers) {
 
 /// Or a program that we start would keep the port taken and the connection open.
 void KeepFromChildProcesses(int descriptor) {
-    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    if (fcntl(descriptor, F_SETFD, FD_CLOEXEC) == -1)
+        Log::Warning(fmt::format("A socket stays open in the programs that we start: {}.",
+                                 std::system_category().message(errno)));
 }
 
 void Prepare(Tcp::socket& socket) {
     KeepFromChildProcesses(socket.native_handle());
     error_code ignored;
+    // NOLINTNEXTLINE(bugprone-unused-return-value): without it the socket only answers later
     socket.set_option(Tcp::no_delay(true), ignored);
 }
 
@@ -175,6 +179,7 @@ private:
 
     void Close() {
         error_code ignored;
+        // NOLINTNEXTLINE(bugprone-unused-return-value): it closes whatever it reports
         _socket.close(ignored);
         for (const auto& listed : _peers) {
             if (const auto peer = listed.lock())
@@ -217,7 +222,7 @@ public:
     static Job Serve(std::shared_ptr<HttpConnection> self, SharedHandler onRequest) {
         error_code failure;
         try {
-            while (!self->_dismissed && co_await self->ServeRequest(self, *onRequest)) {
+            while (!self->_dismissed && co_await self->ServeRequest(self, onRequest)) {
             }
         } catch (const system_error& error) {
             failure = error.code();
@@ -256,7 +261,7 @@ public:
 
 private:
     /// Tells whether the connection is good for another request.
-    asio::awaitable<bool> ServeRequest(std::weak_ptr<HttpConnection> self, const HttpListener::Handler& onRequest) {
+    asio::awaitable<bool> ServeRequest(std::weak_ptr<HttpConnection> self, SharedHandler onRequest) {
         http::request_parser<http::string_body> parser;
         parser.body_limit(MaxMessageBytes);
         _stream.expires_after(TransferTimeLimit);
@@ -270,7 +275,7 @@ private:
         if (_dismissed)
             co_return false;
 
-        onRequest(
+        (*onRequest)(
             New<HttpListenerContext>(HttpListenerRequest{request.method_string(), request.target(),
                                                          request[http::field::content_type], std::move(request.body())},
                                      std::move(self)));
@@ -284,6 +289,7 @@ private:
         co_return keepAlive;
     }
 
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): the answer, or Refuse, sets the response before the write
     Job Write(unsigned version, bool keepAlive, bool withBody) {
         _response->version(version);
         _response->keep_alive(keepAlive);
@@ -294,6 +300,7 @@ private:
         co_await http::async_write(_stream, *_response, use_awaitable);
         _response.reset();
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
 
     Job Refuse(error_code reason) {
         Log::Error(fmt::format("An HTTP request was refused: {}.", reason.message()));

@@ -74,6 +74,7 @@ struct WebRequest::Transfer {
         if (uploads) {
             const std::string_view body = options.body ? std::string_view(*options.body) : "";
             Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the size is set just above
             Set(CURLOPT_COPYPOSTFIELDS, body.data());
         }
         if (options.method == "HEAD")

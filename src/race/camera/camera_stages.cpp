@@ -31,6 +31,7 @@ void TrackVistacamTransposer::MutateCameraState(CameraState& state, float deltaT
 }
 
 Vector3 TrackVistacamTransposer::GetTargetCameraPosition(Vector3 worldUp) const {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a valid stage follows a target, which has a pose
     return IsValid() ? FollowPose()->position + GetReferenceOrientation(worldUp) * EffectiveOffset() : Vector3::Zero;
 }
 

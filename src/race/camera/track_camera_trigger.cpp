@@ -70,6 +70,7 @@ void TrackCameraTrigger::OnTriggerExit(const Ref<Collider>& other) {
 
 Routine TrackCameraTrigger::C_Dump(float target, float rate) {
     const float start = Time::TimeScale();
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): rounding moves the end by one step at most
     for (float progress = 0; progress < 1; progress += Time::FixedDeltaTime() / Time::TimeScale() * rate) {
         SetGameSpeed(Math::SmoothStep(start, target, progress));
         co_await WaitForFixedUpdate();

@@ -100,11 +100,13 @@ void NewVehicle::SetDataByScheme(const std::vector<JsonNode>& vehicleItemsDataJs
     }
     const bool unchanged = HasItems(items, entries);
     _callback = {this, [this] { _callback = nullptr; }};
+    // NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker): the analyzer supposes the captured `this` null
     const Callback<bool> finish = {this, [=, this](bool succeeded) {
                                        if (succeeded)
                                            Log::Guard(this, callback);
                                        RunLine(_callback, this);
                                    }};
+    // NOLINTEND(clang-analyzer-core.NonNullParamChecker)
     if (unchanged)
         return finish(true);
 
@@ -196,11 +198,13 @@ void NewVehicle::ReloadParts(const Callback<>& callback) {
             part->GetTransform()->SetParent(_vehicleTemporaryTr);
     }
 
+    // NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker): the analyzer supposes the captured `this` null
     const Callback<> created = Countdown(slots.size() + 1, {this, [=, this] {
                                                                 Zendra::Destroy(holder);
                                                                 Log::Guard(this, callback);
                                                                 RunLine(_afterReload, this);
                                                             }});
+    // NOLINTEND(clang-analyzer-core.NonNullParamChecker)
     for (const Ref<PartSlot>& slot : slots) {
         slot->info.partKey.clear();
         SetItemDataToSlot(slot->data.partPrefabAssetKey, slot->info.partType, created, false, true);

@@ -159,6 +159,7 @@ class VehicleSetSchemeAndData final : public VehicleChangeNode {
             const Ref<NewVehicle> bike = ResolveVehicle(target);
             const Callback<> output = {this, [this, bike] { _vehicle = bike; }};
             bike->SetScheme(scheme);
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             bike->SetDataByScheme(items, scheme, output + Completion(flow, "VehicleCreateFromSchemeAndDataCompleted_"));
         });
     }

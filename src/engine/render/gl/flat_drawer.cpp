@@ -89,6 +89,7 @@ void FlatDrawer::AddText(const View& view, const DrawList::Stroke& stroke, bool 
     const float unitsPerPixel = fontSize / (snaps ? shownSize : static_cast<float>(pixelSize));
 
     UseTexture(view, _atlas);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a stroke with a text is written
     for (auto [character, pen] : Font::Arrange(*stroke.text, stroke.style, stroke.rect)) {
         if (snaps) {
             const Vector2 pixel = toPixels(pen);
