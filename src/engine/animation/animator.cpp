@@ -1,6 +1,10 @@
 #include "engine/animation/animator.h"
 
+#include "engine/core/hooks.h"
 #include "engine/core/log.h"
+
+#include <typeinfo>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -14,6 +18,17 @@ const Registration registeredParts[] = {
         .Field("normalizedTime", &PlayingState::normalizedTime)
         .Method("IsName", &PlayingState::IsName),
 };
+
+/// Whether the components of each class listen, by their class in the language: finding a component's class in the
+/// class table and asking it about the interface walks strings and bases.
+PerBoot<std::unordered_map<const std::type_info*, bool>> ikListenerClasses;
+
+IIkListener* AsIkListener(Component& component) {
+    const auto [known, isNew] = ikListenerClasses->try_emplace(&typeid(component), false);
+    if (isNew)
+        known->second = component.GetType().IsA<IIkListener>();
+    return known->second ? dynamic_cast<IIkListener*>(&component) : nullptr;
+}
 
 } // namespace
 
@@ -109,13 +124,18 @@ void Animator::AnimateLayer(size_t layer, float seconds) {
 }
 
 void Animator::SolveIk() {
-    const std::vector<Ref<IIkListener>> listeners = GetComponents<IIkListener>();
+    // Taken first: a listener may add or remove components. Each listener is held by its component.
+    std::vector<std::pair<Ref<Component>, IIkListener*>> listeners;
+    for (const Ref<Component>& component : GetGameObject()->Components()) {
+        if (IIkListener* listener = AsIkListener(*component))
+            listeners.emplace_back(component, listener);
+    }
     const int passes = listeners.empty() ? 0 : std::max(static_cast<int>(_layers.size()), 1);
     for (int layer = 0; layer < passes && IsActiveAndEnabled(); ++layer) {
         _ik = {};
-        for (const Ref<IIkListener>& listener : listeners) {
-            if (listener.As<Component>()->IsActiveAndEnabled())
-                Log::Guard(listener, [&] { listener->OnAnimatorIK(layer); });
+        for (const auto& [component, listener] : listeners) {
+            if (component->IsActiveAndEnabled())
+                Log::Guard(component, [&] { listener->OnAnimatorIK(layer); });
         }
         if (IsActiveAndEnabled())
             Figure().Solve(_ik);

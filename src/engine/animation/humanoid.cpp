@@ -49,13 +49,9 @@ Ref<Transform> FindBone(const Transform& top, HumanBone bone, std::span<const Bo
     return best ? best->GetTransform() : nullptr;
 }
 
-void Turn(Transform& bone, Quaternion turn) {
-    bone.SetRotation(turn * bone.Rotation());
-}
-
-/// Turns `bone` so that `tip`, which hangs from it, lies towards `point`.
-void Aim(Transform& bone, const Transform& tip, Vector3 point) {
-    Turn(bone, Quaternion::FromToRotation(tip.Position() - bone.Position(), point - bone.Position()));
+/// Where `point` goes when what it hangs from turns by `turn` about `pivot`.
+Vector3 TurnedAbout(Vector3 point, Vector3 pivot, Quaternion turn) {
+    return pivot + turn * (point - pivot);
 }
 
 /// The direction of `offset` square to `axis`; zero when it lies too nearly along the axis to tell.
@@ -65,19 +61,25 @@ Vector3 Across(Vector3 offset, Vector3 axis) {
     return across.Magnitude() > minSine ? across.Normalized() : Vector3::Zero;
 }
 
-/// Bends a limb to put its end on `target`, or as near as it reaches. The joint keeps to the side that it was bent to,
-/// or to `naturalBend` if the limb was straight, and the hint swings it from there.
-void BendLimb(Transform& upper, Transform& lower, const Transform& end, Vector3 target, const IkTargets::Hint& hint,
-              Vector3 naturalBend) {
-    const Vector3 base = upper.Position();
-    const float upperLength = Vector3::Distance(base, lower.Position());
-    const float lowerLength = Vector3::Distance(lower.Position(), end.Position());
+/// How a limb bends, as turns in world space: the upper bone's, then the lower bone's after it.
+struct Bend {
+    Quaternion upper;
+    Quaternion lower;
+};
+
+/// Bends a limb whose joints stand at `base`, `joint` and `end` to put its end on `target`, or as near as it reaches.
+/// The joint keeps to the side that it was bent to, or to `naturalBend` if the limb was straight, and the hint swings
+/// it from there. None when the limb or the target leaves no direction to bend in.
+std::optional<Bend> BendLimb(Vector3 base, Vector3 joint, Vector3 end, Vector3 target, const IkTargets::Hint& hint,
+                             Vector3 naturalBend) {
+    const float upperLength = Vector3::Distance(base, joint);
+    const float lowerLength = Vector3::Distance(joint, end);
     const Vector3 axis = (target - base).Normalized();
     if (axis == Vector3::Zero || std::min(upperLength, lowerLength) < VectorTolerance)
-        return;
+        return std::nullopt;
 
-    const Vector3 oldAxis = end.Position() - base;
-    Vector3 oldBend = Across(lower.Position() - base, oldAxis);
+    const Vector3 oldAxis = end - base;
+    Vector3 oldBend = Across(joint - base, oldAxis);
     for (const Vector3 fallback : {naturalBend, Vector3::Up, Vector3::Right}) {
         if (oldBend == Vector3::Zero)
             oldBend = Across(fallback, oldAxis);
@@ -86,14 +88,17 @@ void BendLimb(Transform& upper, Transform& lower, const Transform& end, Vector3 
     Quaternion swing = Quaternion::FromToRotation(oldAxis, axis);
     const float twist = Vector3::SignedAngle(swing * oldBend, Across(hint.position - base, axis), axis);
     swing = Quaternion::AngleAxis(twist * Math::Clamp01(hint.weight), axis) * swing;
-    Turn(upper, swing);
+    joint = TurnedAbout(joint, base, swing);
+    end = TurnedAbout(end, base, swing);
 
     const float reach =
         Math::Clamp(Vector3::Distance(base, target), std::abs(upperLength - lowerLength), upperLength + lowerLength);
     const float along = (upperLength * upperLength - lowerLength * lowerLength + reach * reach) / (2 * reach);
     const float aside = std::sqrt(std::max(upperLength * upperLength - along * along, 0.0f));
-    Aim(upper, lower, base + axis * along + swing * oldBend * aside);
-    Aim(lower, end, base + axis * reach);
+    const Quaternion lift = Quaternion::FromToRotation(joint - base, axis * along + swing * oldBend * aside);
+    joint = TurnedAbout(joint, base, lift);
+    end = TurnedAbout(end, base, lift);
+    return Bend{lift * swing, Quaternion::FromToRotation(end - joint, base + axis * reach - joint)};
 }
 
 } // namespace
@@ -145,41 +150,91 @@ void Humanoid::Relax() {
 }
 
 void Humanoid::Look(const IkTargets::LookAt& lookAt) {
-    const Bone& head = (*this)[HumanBone::Head];
-    if (!head.transform)
+    const Ref<Transform> head = GetBone(HumanBone::Head);
+    if (!head)
         return;
-    const auto gaze = [&head] { return head.transform->Rotation() * head.rest.Inverse() * Vector3::Forward; };
-    const Quaternion whole = Quaternion::FromToRotation(gaze(), lookAt.position - head.transform->Position());
+    const Quaternion headRest = (*this)[HumanBone::Head].rest;
+    struct Turning {
+        Transform* bone = nullptr;
+        float share = 0;
+        Quaternion rotation;
+        Quaternion parentRotation;
+        Quaternion turn = Quaternion::Identity;
+    };
+    std::array<Turning, 4> turning;
+    size_t count = 0;
+    for (const auto& [bone, share] :
+         {std::pair{HumanBone::Spine, lookAt.bodyWeight}, std::pair{HumanBone::Head, lookAt.headWeight},
+          std::pair{HumanBone::LeftEye, lookAt.eyesWeight}, std::pair{HumanBone::RightEye, lookAt.eyesWeight}}) {
+        if (Transform* transform = GetBone(bone).Get()) {
+            const Ref<Transform>& parent = transform->Parent();
+            turning.at(count++) = {transform, share, transform->Rotation(),
+                                   parent ? parent->Rotation() : Quaternion::Identity};
+        }
+    }
+
+    // The poses are read once. Each bone then turns by its share of what is left, and is written once, from how far the
+    // bones before it that it hangs from have turned; the gaze follows the head in the same way.
+    Quaternion headRotation = head->Rotation();
+    const auto gaze = [&] { return headRotation * headRest.Inverse() * Vector3::Forward; };
+    const Quaternion whole = Quaternion::FromToRotation(gaze(), lookAt.position - head->Position());
     const float maxAngle = 180 * (1 - Math::Clamp01(lookAt.clampWeight));
     const Vector3 wanted = Quaternion::RotateTowards(Quaternion::Identity, whole, maxAngle) * gaze();
-
-    const std::pair<HumanBone, float> shares[] = {{HumanBone::Spine, lookAt.bodyWeight},
-                                                  {HumanBone::Head, lookAt.headWeight},
-                                                  {HumanBone::LeftEye, lookAt.eyesWeight},
-                                                  {HumanBone::RightEye, lookAt.eyesWeight}};
-    for (const auto& [bone, share] : shares) {
-        if (const Ref<Transform> transform = GetBone(bone)) {
-            const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
-            Turn(*transform, Quaternion::Slerp(Quaternion::Identity, remaining, share * lookAt.weight));
+    for (size_t index = 0; index < count; ++index) {
+        Turning& bone = turning[index];
+        const Ref<Transform>& parent = bone.bone->Parent();
+        Quaternion carried = Quaternion::Identity;
+        Quaternion parentCarried = Quaternion::Identity;
+        for (size_t before = 0; before < index; ++before) {
+            if (bone.bone->IsChildOf(turning[before].bone))
+                carried = turning[before].turn * carried;
+            if (parent && parent->IsChildOf(turning[before].bone))
+                parentCarried = turning[before].turn * parentCarried;
         }
+        const Quaternion remaining = Quaternion::FromToRotation(gaze(), wanted);
+        bone.turn = Quaternion::Slerp(Quaternion::Identity, remaining, bone.share * lookAt.weight);
+        bone.bone->SetLocalRotation((parentCarried * bone.parentRotation).Inverse() * bone.turn * carried *
+                                    bone.rotation);
+        if (head->IsChildOf(bone.bone))
+            headRotation = bone.turn * headRotation;
     }
 }
 
 void Humanoid::Reach(size_t limb, const IkTargets::Goal& goal, const IkTargets::Hint& hint) {
-    const Bone& upper = _bones[limb * bonesPerLimb];
-    const Bone& lower = _bones[limb * bonesPerLimb + 1];
-    const Bone& end = _bones[limb * bonesPerLimb + 2];
-    if (!upper.transform || !lower.transform || !end.transform)
+    Transform* upper = _bones[limb * bonesPerLimb].transform.Get();
+    Transform* lower = _bones[limb * bonesPerLimb + 1].transform.Get();
+    Transform* end = _bones[limb * bonesPerLimb + 2].transform.Get();
+    const Quaternion endRest = _bones[limb * bonesPerLimb + 2].rest;
+    if (!upper || !lower || !end)
         return;
-    if (goal.positionWeight > 0) {
-        const Vector3 target = Vector3::Lerp(end.transform->Position(), goal.position, goal.positionWeight);
-        const Quaternion frame = upper.transform->Rotation() * upper.rest.Inverse();
-        BendLimb(*upper.transform, *lower.transform, *end.transform, target, hint,
-                 frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
+    if (goal.positionWeight <= 0 || !lower->IsChildOf(upper) || !end->IsChildOf(lower)) {
+        if (goal.rotationWeight > 0)
+            end->SetRotation(Quaternion::Slerp(end->Rotation(), goal.rotation * endRest, goal.rotationWeight));
+        return;
+    }
+
+    // The world poses are read once and the limb is bent in them. Each bone's own rotation is then written once, from
+    // how far what it hangs from has turned: reading poses back after each turn would recompute them bone by bone.
+    const Vector3 endPosition = end->Position();
+    const Quaternion upperRotation = upper->Rotation();
+    const Quaternion lowerRotation = lower->Rotation();
+    const Quaternion lowerParentRotation = lower->Parent()->Rotation();
+    const Quaternion endRotation = end->Rotation();
+    const Quaternion endParentRotation = end->Parent()->Rotation();
+    const Vector3 target = Vector3::Lerp(endPosition, goal.position, goal.positionWeight);
+    const Quaternion frame = upperRotation * _bones[limb * bonesPerLimb].rest.Inverse();
+    const auto bend = BendLimb(upper->Position(), lower->Position(), endPosition, target, hint,
+                               frame * (limb < legCount ? Vector3::Forward : Vector3::Back));
+    // The lower bone's turn, which all below it make too.
+    const Quaternion lowerTurn = bend ? bend->lower * bend->upper : Quaternion::Identity;
+    if (bend) {
+        upper->SetRotation(bend->upper * upperRotation);
+        lower->SetLocalRotation((bend->upper * lowerParentRotation).Inverse() * lowerTurn * lowerRotation);
     }
     if (goal.rotationWeight > 0) {
-        end.transform->SetRotation(
-            Quaternion::Slerp(end.transform->Rotation(), goal.rotation * end.rest, goal.rotationWeight));
+        const Quaternion turned =
+            Quaternion::Slerp(lowerTurn * endRotation, goal.rotation * endRest, goal.rotationWeight);
+        end->SetLocalRotation((lowerTurn * endParentRotation).Inverse() * turned);
     }
 }
 

@@ -71,7 +71,8 @@ struct IkTargets {
     Hint& operator[](IkHint hint) { return At(hints, static_cast<int>(hint)); }
 };
 
-/// The bones of a human figure, and the solver that bends them. Whatever lacks its bones is left out.
+/// The bones of a human figure, and the solver that bends them. Whatever lacks its bones is left out, and so is the
+/// bending of a limb whose bones do not hang each below the one before.
 class Humanoid {
 public:
     /// Finds the hips below `root` and the other bones below them. The figure must face along the root's Z.

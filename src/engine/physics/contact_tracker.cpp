@@ -64,10 +64,10 @@ void ContactTracker::Notify(const Pair& pair, bool toFirst) {
     const Collision collision = pair.isTrigger ? Collision() : Describe(pair, toFirst);
     const bool needsBoth = pair.isTrigger || pair.phase != Phase::Exit;
     const auto call = static_cast<size_t>(pair.phase);
-    for (const Ref<Component>& component : _listeners) {
+    for (const auto& [component, calls] : _listeners) {
         if (!component->IsActiveAndEnabled() || (needsBoth && (!own.collider || !other.collider)))
             continue;
-        IContactListener& listener = *component.As<IContactListener>();
+        IContactListener& listener = *calls;
         Log::Guard(component, [&] {
             if (pair.isTrigger)
                 (listener.*triggerCalls[call])(other.collider);
@@ -80,8 +80,16 @@ void ContactTracker::Notify(const Pair& pair, bool toFirst) {
 void ContactTracker::GatherListeners(const Side& side) {
     _listeners.clear();
     const auto gather = [this](const Component& member) {
-        std::ranges::copy_if(member.GetGameObject()->Components(), std::back_inserter(_listeners),
-                             &AnyRef::Is<IContactListener>);
+        for (const Ref<Component>& component : member.GetGameObject()->Components()) {
+            const Object* object = component.Identity();
+            if (!object)
+                continue;
+            const auto [known, isNew] = _listenerClasses.try_emplace(&typeid(*object), false);
+            if (isNew)
+                known->second = component.Is<IContactListener>();
+            if (known->second)
+                _listeners.push_back({component, dynamic_cast<IContactListener*>(component.Get())});
+        }
     };
     if (side.collider)
         gather(*side.collider);

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <span>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Zendra {
 
@@ -41,7 +43,14 @@ private:
     static Collision Describe(const Pair& pair, bool forFirst);
 
     std::map<std::tuple<int, int, bool>, Pair> _pairs;
-    std::vector<Ref<Component>> _listeners;
+    struct Listener {
+        Ref<Component> component;
+        /// The same object, kept by `component`.
+        IContactListener* calls;
+    };
+    std::vector<Listener> _listeners;
+    /// Whether each class of component met so far listens: a cast that fails costs far more than the lookup.
+    std::unordered_map<const std::type_info*, bool> _listenerClasses;
 };
 
 } // namespace Zendra

@@ -47,12 +47,12 @@ PhysicsWorld::PhysicsWorld() {
 
 void PhysicsWorld::Add(Rigidbody& body) {
     _bodies[body.InstanceId()] = &body;
-    _bodiesChanged = true;
+    _bodiesChanged = _jointBodiesChanged = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
     _bodies.erase(body.InstanceId());
-    _bodiesChanged = true;
+    _bodiesChanged = _jointBodiesChanged = true;
     for (const auto& [id, joint] : _joints) {
         if (joint->_connectedBody == &body)
             joint->WakeBodies();
@@ -71,10 +71,12 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::Add(Joint& joint) {
     _joints[joint.InstanceId()] = &joint;
+    _jointBodiesChanged = true;
 }
 
 void PhysicsWorld::Remove(Joint& joint) {
     _joints.erase(joint.InstanceId());
+    _jointBodiesChanged = true;
     for (const Ref<Rigidbody>& body : {joint.GetComponent<Rigidbody>(), joint._connectedBody}) {
         if (body)
             body->WakeUp();
@@ -214,8 +216,16 @@ void PhysicsWorld::ReadCollider(int id, Proxy& proxy) {
 void PhysicsWorld::ReadJoints() {
     _links.clear();
     _exemptPairs.clear();
+    if (std::exchange(_jointBodiesChanged, false)) {
+        _jointBodies.clear();
+        for (const auto& [id, joint] : _joints)
+            _jointBodies[id] = joint->GetComponent<Rigidbody>();
+    }
     for (const auto& [id, joint] : _joints) {
-        Rigidbody* own = joint->GetComponent<Rigidbody>().Get();
+        Ref<Rigidbody>& found = _jointBodies[id];
+        if (!found)
+            found = joint->GetComponent<Rigidbody>();
+        Rigidbody* own = found.Get();
         Rigidbody* other = joint->_connectedBody.Get();
         if (!own || !own->IsActiveAndEnabled() || own == other || (other && !other->IsActiveAndEnabled()))
             continue;

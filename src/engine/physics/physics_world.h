@@ -95,6 +95,9 @@ private:
     std::map<int, Proxy> _proxies;
     std::map<int, Ref<Joint>> _joints;
     bool _bodiesChanged = false;
+    /// The body on each joint's own object, found again when bodies or joints come or go.
+    std::map<int, Ref<Rigidbody>> _jointBodies;
+    bool _jointBodiesChanged = false;
 
     PhysicsBackend _backend;
     ContactTracker _contacts;

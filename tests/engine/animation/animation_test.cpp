@@ -150,7 +150,8 @@ TEST_F(AnimationTest, UnsoundContentIsRefusedAtLoad) {
     }
 }
 
-/// A figure that is turned, scaled and straight-limbed, and gets its body only after it has begun to run.
+/// A figure that is turned, scaled and straight-limbed, and gets its body only after it has begun to run. A twist bone
+/// sits between its upper and its lower arm.
 class IkTest : public Testing::EngineTest {
 protected:
     IkTest() {
@@ -163,8 +164,9 @@ protected:
         Spawn(R"({"name": "Hips", "position": [0, 1, 0], "children": [{"name": "Spine", "children": [
             {"name": "Skull", "position": [0, 0.6, 0], "rotation": [0, 0, 90]},
             {"name": "RightUpperArm", "position": [0.2, 0.5, 0], "children": [
-                {"name": "RightLowerArm", "position": [0.3, 0, 0], "children": [
-                    {"name": "RightHand", "position": [0.25, 0, 0]}]}]}]}]})")
+                {"name": "RightArmTwist", "position": [0.1, 0, 0], "children": [
+                    {"name": "RightLowerArm", "position": [0.2, 0, 0], "children": [
+                        {"name": "RightHand", "position": [0.25, 0, 0]}]}]}]}]}]})")
             ->GetTransform()
             ->SetParent(rig->GetTransform(), false);
         _animator->Rebind();
