@@ -19,8 +19,6 @@ public:
     static Callback<Ref<Camera>>& OnAnyEndRendering();
 
     Rect PixelRect() const;
-    int PixelWidth() const { return Math::RoundToInt(PixelRect().width); }
-    int PixelHeight() const { return Math::RoundToInt(PixelRect().height); }
     float Aspect() const;
     /// How high its view is at a distance in front of it.
     float ViewHeightAt(float distance) const;

@@ -146,10 +146,6 @@ int64_t DateTime::ToUnixSeconds() const {
     return ToUnix(_utcTicks, TimeSpan::TicksPerSecond);
 }
 
-int64_t DateTime::ToUnixMilliseconds() const {
-    return ToUnix(_utcTicks, TimeSpan::TicksPerMillisecond);
-}
-
 int DateTime::Year() const {
     return static_cast<int>(chrono::year_month_day(DayAt(Ticks())).year());
 }

@@ -40,11 +40,8 @@ public:
     int Seconds() const { return static_cast<int>(_ticks % TicksPerMinute / TicksPerSecond); }
     int Milliseconds() const { return static_cast<int>(_ticks % TicksPerSecond / TicksPerMillisecond); }
 
-    double TotalDays() const { return static_cast<double>(_ticks) / TicksPerDay; }
     double TotalHours() const { return static_cast<double>(_ticks) / TicksPerHour; }
-    double TotalMinutes() const { return static_cast<double>(_ticks) / TicksPerMinute; }
     double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }
-    double TotalMilliseconds() const { return static_cast<double>(_ticks) / TicksPerMillisecond; }
 
     /// A pattern is one of c g G (empty means c, "-1.02:03:04.5000000"), or a picture of d h m s f F and literals,
     /// which shows no sign ("mm\:ss\.ff"; "%h" for a field alone). FormatError for any other letter.
@@ -85,9 +82,8 @@ public:
     TimeSpan UtcOffset() const { return _offset; }
     DateTime ToUtc() const { return At(_utcTicks, TimeZone::Utc); }
     DateTime ToLocal() const { return At(_utcTicks, TimeZone::Local); }
-    /// These round toward the past.
+    /// Rounds toward the past.
     int64_t ToUnixSeconds() const;
-    int64_t ToUnixMilliseconds() const;
 
     int64_t Ticks() const { return _utcTicks + _offset.Ticks(); }
     int Year() const;
@@ -98,7 +94,6 @@ public:
     int Hour() const { return TimeOfDay().Hours(); }
     int Minute() const { return TimeOfDay().Minutes(); }
     int Second() const { return TimeOfDay().Seconds(); }
-    int Millisecond() const { return TimeOfDay().Milliseconds(); }
     TimeSpan TimeOfDay() const { return TimeSpan(Ticks() % TimeSpan::TicksPerDay); }
     /// The midnight that began this day.
     DateTime Date() const { return DateTime(Ticks() - TimeOfDay().Ticks(), _zone); }

@@ -28,8 +28,7 @@ std::pair<std::string, std::string> ClassAndMessage(const std::exception_ptr& er
 
 } // namespace
 
-AggregateError::AggregateError(std::vector<std::exception_ptr> errors)
-    : Error(Summarize(errors)), _errors(std::move(errors)) {}
+AggregateError::AggregateError(const std::vector<std::exception_ptr>& errors) : Error(Summarize(errors)) {}
 
 std::string ErrorMessage(const std::exception_ptr& error) {
     return ClassAndMessage(error).second;

@@ -93,12 +93,7 @@ public:
 
 class AggregateError : public Error {
 public:
-    explicit AggregateError(std::vector<std::exception_ptr> errors);
-
-    const std::vector<std::exception_ptr>& InnerErrors() const { return _errors; }
-
-private:
-    std::vector<std::exception_ptr> _errors;
+    explicit AggregateError(const std::vector<std::exception_ptr>& errors);
 };
 
 /// The failure's message alone.

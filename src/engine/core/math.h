@@ -97,9 +97,6 @@ inline int32_t CeilToInt(double value) {
 constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(int64_t{a} + b);
 }
-constexpr int32_t WrappingSubtract(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} - b);
-}
 constexpr int32_t WrappingMultiply(int32_t a, int32_t b) {
     return static_cast<int32_t>(int64_t{a} * b);
 }

@@ -72,7 +72,6 @@ bool ParseBool(std::string_view text);
 
 std::optional<int32_t> TryParseInt32(std::string_view text);
 std::optional<int64_t> TryParseInt64(std::string_view text);
-std::optional<float> TryParseFloat(std::string_view text);
 std::optional<double> TryParseDouble(std::string_view text);
 std::optional<bool> TryParseBool(std::string_view text);
 

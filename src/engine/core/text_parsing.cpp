@@ -102,10 +102,6 @@ std::optional<int64_t> TryParseInt64(std::string_view text) {
     return TryParse<int64_t>(text);
 }
 
-std::optional<float> TryParseFloat(std::string_view text) {
-    return TryParse<float>(text);
-}
-
 std::optional<double> TryParseDouble(std::string_view text) {
     return TryParse<double>(text);
 }

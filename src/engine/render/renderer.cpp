@@ -59,12 +59,6 @@ Ref<Material> Renderer::OwnMaterial() {
     return sharedMaterials.front();
 }
 
-std::vector<Ref<Material>> Renderer::OwnMaterials() {
-    for (Ref<Material>& slot : sharedMaterials)
-        MakeOwn(slot);
-    return sharedMaterials;
-}
-
 void Renderer::MakeOwn(Ref<Material>& slot) {
     RequireAlive();
     std::erase_if(_ownMaterials,

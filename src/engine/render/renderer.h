@@ -21,8 +21,6 @@ public:
     void FillSlots(const Ref<Material>& material);
     /// The first slot's material, which is first replaced by a copy that only this renderer has.
     Ref<Material> OwnMaterial();
-    /// The same for every slot.
-    std::vector<Ref<Material>> OwnMaterials();
 
     /// An empty slot is drawn plain white.
     std::vector<Ref<Material>> sharedMaterials;

@@ -59,10 +59,6 @@ int LayerMask::RequireLayer(std::string_view name) {
     return layer;
 }
 
-std::string LayerMask::LayerToName(int layer) {
-    return IsLayer(layer) ? (*layerNames)[layer] : std::string();
-}
-
 void LayerMask::NameLayer(int layer, std::string name) {
     At(*layerNames, layer) = std::move(name);
 }

@@ -29,7 +29,6 @@ struct LayerMask {
     static int NameToLayer(std::string_view name);
     /// As `NameToLayer`, but an unknown name is an ArgumentError.
     static int RequireLayer(std::string_view name);
-    static std::string LayerToName(int layer);
     static void NameLayer(int layer, std::string name);
 };
 

@@ -146,11 +146,6 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
     return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(world) : world), _localScale);
 }
 
-void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
-    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
-    SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
-}
-
 void Transform::LookAt(Vector3 point, Vector3 up) {
     if (const Vector3 direction = (point - Position()).Normalized(); direction != Vector3::Zero)
         SetRotation(Quaternion::LookRotation(direction, up));

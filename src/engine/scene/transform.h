@@ -46,7 +46,6 @@ public:
 
     /// Turns about its own axes.
     void Rotate(Vector3 angles) { SetLocalRotation(LocalRotation() * Quaternion::Euler(angles)); }
-    void RotateAround(Vector3 point, Vector3 axis, float angle);
     void LookAt(Vector3 point, Vector3 up = Vector3::Up);
 
     /// Differs from the last answer whenever the world pose may have changed since.

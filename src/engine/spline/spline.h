@@ -14,7 +14,6 @@ public:
     void SetControlPoints(std::vector<Vector3> points);
     /// Differs from the last answer whenever the curve may have changed in its own space.
     uint32_t Revision() const;
-    bool IsClosed() const { return _closed; }
 
     float Length() const;
     float ParameterToDistance(float parameter) const;

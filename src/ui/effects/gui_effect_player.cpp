@@ -1,9 +1,19 @@
 #include "ui/effects/gui_effect_player.h"
 
+#include "shell/jobs/update_mode.h"
+
 namespace Quarnel {
 namespace {
 
 using Player = GUIEffectPlayer;
+
+/// The wait for one step of the player's update mode, which names the same steps as the jobs' own.
+Utils::UpdateModeUtils::StepWait NextStep(Player::UpdateMode mode) {
+    using Utils::UpdateMode;
+    return Utils::UpdateModeUtils::SkipFrame(mode == Player::UpdateMode::FixedUpdate  ? UpdateMode::FixedUpdate
+                                             : mode == Player::UpdateMode::LateUpdate ? UpdateMode::LateUpdate
+                                                                                      : UpdateMode::Update);
+}
 
 const Registration registered[] = {
     Enum<Player::PlayMode>("Quarnel.GUIEffectPlayer.PlayMode", {{"Once", Player::PlayMode::Once},
@@ -38,15 +48,6 @@ const Registration GUIEffectPlayer::registered =
         .Method("ResetEffect", &Player::ResetEffect)
         .Method("RestartEffect", &Player::RestartEffect)
         .Method("GetTimer", &Player::GetTimer);
-
-void GUIEffectPlayer::NextStep::OnCompleted(Callback<> resume) const {
-    if (mode == UpdateMode::LateUpdate)
-        WaitForEndOfFrame().OnCompleted(std::move(resume));
-    else if (mode == UpdateMode::FixedUpdate)
-        WaitForFixedUpdate().OnCompleted(std::move(resume));
-    else
-        NextFrame().OnCompleted(std::move(resume));
-}
 
 void GUIEffectPlayer::PlayWithDirection(bool forward) {
     if (!CheckInitialization())

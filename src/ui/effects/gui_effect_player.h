@@ -37,14 +37,6 @@ public:
     static float GetGlobalEffectTime(double clock, float length, bool pingPong);
 
 private:
-    /// The wait for one step of an update mode.
-    struct NextStep : FrameWait {
-        explicit NextStep(UpdateMode updateMode) : mode(updateMode) {}
-        void OnCompleted(Callback<> resume) const;
-
-        UpdateMode mode;
-    };
-
     static const Registration registered;
 
     void OnDisable() override { StopEffect(); }

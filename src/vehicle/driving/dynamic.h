@@ -37,7 +37,6 @@ public:
     const Ref<Rigidbody>& GetCharacter() const { return _character; }
     /// The frame's body.
     const Ref<Rigidbody>& GetVehicle() const { return _bike; }
-    const Ref<Data::VehicleStats>& Stats() const { return _stats; }
     void SetStats(const Ref<Data::VehicleStats>& stats) { _stats = stats; }
 
     /// Prepares the bodies and finds the listeners. Without a frame and two wheels it disables the component.

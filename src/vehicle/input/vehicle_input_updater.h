@@ -9,7 +9,6 @@ namespace Karvo::Vehicle {
 class VehicleInputUpdater final : public Scriptlet, public Quarnel::Utils::IUpdater {
 public:
     Quarnel::Utils::UpdateMode updateMode() const override { return _updateMode; }
-    void SetUpdateMode(Quarnel::Utils::UpdateMode mode) { _updateMode = mode; }
     void InvokeUpdate() override;
 
     std::string sourceTag;
