@@ -91,10 +91,11 @@ TEST_F(InputTest, ScriptedClickPressesTheButtonUnderItAndNoneBehind) {
     Script(R"([{"at": 0, "click": [200, 100]}, {"at": 0, "click": [200, 620]}, {"at": 0.1, "click": [200, 100]}])")
         .Play();
     Step(10);
-    // Each scripted click tells what it pressed, as the interface took it.
-    EXPECT_THAT(TakeInfos(), ElementsAre("Front", "input: click [200, 100] on Canvas/Front",
-                                         "input: click [200, 620] on Canvas/Back", "Back",
-                                         "input: click [200, 100] on Canvas/Front", "Front"));
+    // Each scripted click tells what lies under it as it is fed. A press is held through a frame before it is let go,
+    // so the second click of the same moment waits behind the first one's release.
+    EXPECT_THAT(TakeInfos(),
+                ElementsAre("input: click [200, 100] on Canvas/Front", "input: click [200, 620] on Canvas/Back",
+                            "Front", "Back", "input: click [200, 100] on Canvas/Front", "Front"));
 }
 
 TEST_F(InputTest, TapBetweenTwoFramesCountsOnceForTheFrameAndForThePhysics) {
