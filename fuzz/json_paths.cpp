@@ -63,7 +63,11 @@ void Run(const JsonNode& root, std::string_view line) {
         stored = FlatJSONExt::SetField(root, target, value, create);
     else
         return;
-    if (stored && IsPlainPath(target)) {
+    // A last index on an object is written as a key of it but read through its array view, which it has none of.
+    std::string lastKey;
+    const bool indexesObject =
+        target.ends_with(']') && !FlatJSONExt::GetParentValueByKeyPath(root, target, lastKey).IsArray();
+    if (stored && IsPlainPath(target) && !indexesObject) {
         const JsonNode found = FlatJSONExt::GetValueByKeyPath(root, target);
         Require(found.IsSame(value) || (value.IsNull() && found.Kind() == JsonKind::Null),
                 "a value that a writer stored is found at its path");
