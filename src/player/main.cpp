@@ -45,9 +45,9 @@ void RunHeadless(Engine& engine, const Options& options) {
         if (options.realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * double{headlessFrameSeconds}));
         engine.Step(headlessFrameSeconds);
-        if (options.playOn && Application::ExitCode() && !std::exchange(playingOn, true))
-            Log::Info(
-                fmt::format("The content quit with {} in frame {}; playing on.", *Application::ExitCode(), frame));
+        if (const std::optional<int> code = Application::ExitCode();
+            options.playOn && code && !std::exchange(playingOn, true))
+            Log::Info(fmt::format("The content quit with {} in frame {}; playing on.", *code, frame));
     }
 }
 

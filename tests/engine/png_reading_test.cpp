@@ -57,6 +57,10 @@ template <class Body>
 std::string StandardErrorOf(Body&& body) {
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
+    if (!capture) {
+        ADD_FAILURE() << "No temporary file for standard error.";
+        return {};
+    }
     const int saved = dup(STDERR_FILENO);
     dup2(fileno(capture), STDERR_FILENO);
     body();
@@ -64,7 +68,7 @@ std::string StandardErrorOf(Body&& body) {
     dup2(saved, STDERR_FILENO);
     close(saved);
     std::string written(static_cast<size_t>(std::ftell(capture)), '\0');
-    std::rewind(capture);
+    std::fseek(capture, 0, SEEK_SET);
     written.resize(std::fread(written.data(), 1, written.size(), capture));
     std::fclose(capture);
     return written;

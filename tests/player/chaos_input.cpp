@@ -64,6 +64,7 @@ std::string ChaosInput(uint32_t seed, double seconds) {
         at += held + uniform(0.2, 4);
     }
     // Now and then something else: a key pressed for a moment or held, or a click.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): a time that grows by at least 0.05 s each time
     for (double at = uniform(0, 1); at < seconds; at += uniform(0.05, 1.2)) {
         if (chance(0.45)) {
             const std::string_view name = Keys[std::uniform_int_distribution<size_t>(0, std::size(Keys) - 1)(draw)];

@@ -134,8 +134,10 @@ void Animator::SolveIk() {
     for (int layer = 0; layer < passes && IsActiveAndEnabled(); ++layer) {
         _ik = {};
         for (const auto& [component, listener] : listeners) {
-            if (component->IsActiveAndEnabled())
+            if (component->IsActiveAndEnabled()) {
+                // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): each listener was set with its component above
                 Log::Guard(component, [&] { listener->OnAnimatorIK(layer); });
+            }
         }
         if (IsActiveAndEnabled())
             Figure().Solve(_ik);

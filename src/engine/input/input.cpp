@@ -86,8 +86,8 @@ void ApplyQueue() {
     std::vector<std::optional<Event>> queue = std::exchange(devices->queue, {});
     auto event = queue.begin();
     for (; event != queue.end() && !ReleasesFresh(*event); ++event) {
-        if (*event)
-            Apply(**event);
+        if (const std::optional<Event>& fed = *event)
+            Apply(*fed);
         else
             ReleaseAll();
     }

@@ -44,6 +44,7 @@ Ref<Sprite> ReadSprite(const WebRequest& request) {
 
 } // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the caches are statics, kept for the process
 Routine FetchPicture(PictureCache& cache, std::string url, Callback<Ref<Sprite>> callback, bool keep) {
     if (cache->contains(url)) {
         while (IsInFlight(cache, url))

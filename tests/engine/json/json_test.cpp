@@ -234,6 +234,7 @@ TEST(Json, ArraysKeepTheirOrderThroughGrowthAndRemoval) {
     // Short arrays are held in place and longer ones in a buffer: parsed ones start on either side of the border.
     for (const int start : {0, 1, 3, 4, 9}) {
         std::vector<std::string> model;
+        model.reserve(start);
         for (int index = 0; index < start; ++index)
             model.push_back(fmt::format("p{}", index));
         const JsonNode array = JsonNode::Parse(start == 0 ? "[]" : fmt::format("[\"{}\"]", fmt::join(model, "\",\"")));
