@@ -139,8 +139,8 @@ struct OurTree {
 // Our tree and the reference's in turn for each shape, so that the two of a pair run close together.
 const bool registered = [] {
     for (const Shape& shape : shapes) {
-        for (const auto& [tree, parse] : {std::pair("ParseIntoOurTree/", &Parse<OurTree>),
-                                          std::pair("ParseIntoReferenceTree/", &Parse<nlohmann::json>)}) {
+        for (const auto& [tree, parse] : {std::pair("ParseJsonIntoOurTree/", &Parse<OurTree>),
+                                          std::pair("ParseJsonIntoReferenceTree/", &Parse<nlohmann::json>)}) {
             benchmark::RegisterBenchmark((tree + std::string(shape.name)).c_str(), parse, shape)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
@@ -152,10 +152,17 @@ const bool registered = [] {
 
 } // namespace
 
+bool JsonRan() {
+    return std::ranges::all_of(shapes, [](const Shape& shape) {
+        return Ran(fmt::format("ParseJsonIntoOurTree/{}", shape.name)) &&
+               Ran(fmt::format("ParseJsonIntoReferenceTree/{}", shape.name));
+    });
+}
+
 void PrintJsonFigures() {
     const auto ratio = [](std::string_view shape) {
-        return SecondsOf(fmt::format("ParseIntoOurTree/{}", shape)) /
-               SecondsOf(fmt::format("ParseIntoReferenceTree/{}", shape));
+        return SecondsOf(fmt::format("ParseJsonIntoOurTree/{}", shape)) /
+               SecondsOf(fmt::format("ParseJsonIntoReferenceTree/{}", shape));
     };
     double nested = 0;
     for (const Shape& shape : shapes) {
@@ -168,8 +175,8 @@ void PrintJsonFigures() {
 
 void PrintJsonDetails() {
     for (const Shape& shape : shapes) {
-        const double ours = SecondsOf(fmt::format("ParseIntoOurTree/{}", shape.name));
-        const double reference = SecondsOf(fmt::format("ParseIntoReferenceTree/{}", shape.name));
+        const double ours = SecondsOf(fmt::format("ParseJsonIntoOurTree/{}", shape.name));
+        const double reference = SecondsOf(fmt::format("ParseJsonIntoReferenceTree/{}", shape.name));
         fmt::print(stderr, "5 MB of JSON, {}: {:.1f} ms into our tree, {:.1f} ms into the reference tree, {:.2f}\n",
                    shape.name, ours * 1e3, reference * 1e3, ours / reference);
     }

@@ -41,6 +41,10 @@ void StepEngine() {
     engine->Step(1.0f / 60);
 }
 
+bool Ran(const std::string& name) {
+    return collector->_seconds.contains(name);
+}
+
 double SecondsOf(const std::string& name) {
     const auto found = collector->_seconds.find(name);
     if (found == collector->_seconds.end())
@@ -61,15 +65,25 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&collecting);
         benchmark::Shutdown();
 
-        const double perNode = (SecondsOf("FlowThroughNodes/101") - SecondsOf("FlowThroughNodes/1")) / 100;
-        Print("graph_node_over_call", perNode / SecondsOf("FunctionCall"));
-        PrintJsonFigures();
-        Print("merge_scaling", (SecondsOf("MergeItems/100000") / 100'000) / (SecondsOf("MergeItems/1000") / 1'000));
-        fmt::print(stderr, "a node in a flow: {:.1f} ns; a std::function call: {:.2f} ns\n", perNode * 1e9,
-                   SecondsOf("FunctionCall") * 1e9);
-        PrintJsonDetails();
-        fmt::print(stderr, "merging: {:.0f} ns an item of 1,000, {:.0f} ns an item of 100,000\n",
-                   SecondsOf("MergeItems/1000") / 1'000 * 1e9, SecondsOf("MergeItems/100000") / 100'000 * 1e9);
+        // A filter runs only some benchmarks; each figure is printed when all that it needs ran.
+        const bool graph = Ran("FlowThroughNodes/101") && Ran("FlowThroughNodes/1") && Ran("FunctionCall");
+        const bool json = JsonRan();
+        const bool merge = Ran("MergeItems/100000") && Ran("MergeItems/1000");
+        const double perNode = graph ? (SecondsOf("FlowThroughNodes/101") - SecondsOf("FlowThroughNodes/1")) / 100 : 0;
+        if (graph)
+            Print("graph_node_over_call", perNode / SecondsOf("FunctionCall"));
+        if (json)
+            PrintJsonFigures();
+        if (merge)
+            Print("merge_scaling", (SecondsOf("MergeItems/100000") / 100'000) / (SecondsOf("MergeItems/1000") / 1'000));
+        if (graph)
+            fmt::print(stderr, "a node in a flow: {:.1f} ns; a std::function call: {:.2f} ns\n", perNode * 1e9,
+                       SecondsOf("FunctionCall") * 1e9);
+        if (json)
+            PrintJsonDetails();
+        if (merge)
+            fmt::print(stderr, "merging: {:.0f} ns an item of 1,000, {:.0f} ns an item of 100,000\n",
+                       SecondsOf("MergeItems/1000") / 1'000 * 1e9, SecondsOf("MergeItems/100000") / 100'000 * 1e9);
         return 0;
     } catch (...) {
         fmt::print(stderr, "{}\n", Zendra::ErrorMessage());

@@ -2,7 +2,6 @@
 
 #include "engine/core/math.h"
 #include "engine/core/text.h"
-#include "engine/json/json_table.h"
 #include "engine/json/json_text.h"
 
 #include <algorithm>
@@ -24,7 +23,6 @@ struct JsonData::Vacancy {
 namespace {
 
 using Array = JsonArray;
-using TablePtr = std::unique_ptr<JsonTable>;
 using VacancyPtr = std::unique_ptr<JsonData::Vacancy>;
 
 template <class Alternative, class Variant, size_t Index = 0>
@@ -36,7 +34,7 @@ constexpr size_t IndexOf() {
 }
 
 constexpr size_t ArrayIndex = IndexOf<Array, JsonData::Content>();
-constexpr size_t TableIndex = IndexOf<TablePtr, JsonData::Content>();
+constexpr size_t TableIndex = IndexOf<JsonTable, JsonData::Content>();
 
 void CheckDepth(int depth) {
     if (depth >= JsonNode::MaxDepth)
@@ -135,9 +133,14 @@ void JsonArray::Release() {
 
 JsonData::JsonData(Content&& content) : _content(std::move(content)) {}
 
+JsonData::JsonData(std::in_place_type_t<JsonArray> type, std::span<JsonNode> elements) : _content(type, elements) {}
+
+JsonData::JsonData(std::in_place_type_t<JsonTable> type, std::vector<JsonMember> members)
+    : _content(type, std::move(members)) {}
+
 JsonData::~JsonData() {
     auto* array = std::get_if<Array>(&_content);
-    auto* table = std::get_if<TablePtr>(&_content);
+    auto* table = std::get_if<JsonTable>(&_content);
     if (!array && !table)
         return;
     // Mutation can build a tree of any depth, so the outermost destructor releases the containers within one by one.
@@ -152,7 +155,7 @@ JsonData::~JsonData() {
     if (array)
         std::ranges::for_each(*array, defer);
     else
-        std::ranges::for_each((*table)->Storage(), [&](JsonMember& member) { defer(member.value); });
+        std::ranges::for_each(table->Storage(), [&](JsonMember& member) { defer(member.value); });
     if (pending)
         return;
     pending = &deferred;
@@ -181,18 +184,13 @@ JsonNode JsonNode::Make(Content content) {
     return JsonNode(New<JsonData>(JsonData::Content(std::in_place_type<Content>, std::move(content))));
 }
 
-// The reader makes its containers itself.
-template JsonNode JsonNode::Make(Array content);
-template JsonNode JsonNode::Make(TablePtr content);
-
 template <class Content>
 Content* JsonNode::GetIf() const {
     return std::get_if<Content>(&_data->_content);
 }
 
 JsonTable* JsonNode::Table() const {
-    const auto* table = GetIf<TablePtr>();
-    return table ? table->get() : nullptr;
+    return GetIf<JsonTable>();
 }
 
 JsonNode::JsonNode(std::string text) : JsonNode(Make(std::move(text))) {}
@@ -220,14 +218,14 @@ JsonNode JsonNode::Null() {
 }
 
 JsonNode JsonNode::NewObject(std::initializer_list<JsonMember> members) {
-    JsonNode object = Make(std::make_unique<JsonTable>());
+    JsonNode object = Make(JsonTable());
     for (const auto& [key, value] : members)
         object.Set(key, value);
     return object;
 }
 
 JsonNode JsonNode::NewObject(std::vector<JsonMember> members) {
-    JsonNode object = Make(std::make_unique<JsonTable>());
+    JsonNode object = Make(JsonTable());
     for (JsonMember& member : members)
         member.value = object.Admit(std::move(member.value));
     object.Table()->Adopt(std::move(members));
@@ -239,7 +237,7 @@ JsonNode JsonNode::NewArray(std::initializer_list<JsonNode> elements) {
 }
 
 JsonNode JsonNode::NewArray(std::vector<JsonNode> elements) {
-    JsonNode array = Make(Array(elements));
+    JsonNode array(New<JsonData>(std::in_place_type<Array>, std::span(elements)));
     for (JsonNode& element : *array.GetIf<Array>())
         element = array.Admit(std::move(element));
     return array;
@@ -362,7 +360,7 @@ JsonNode JsonNode::Settle(JsonKind kind) const {
     if (kind == JsonKind::Array)
         _data->_content = Array();
     else if (kind == JsonKind::Object)
-        _data->_content = std::make_unique<JsonTable>();
+        _data->_content = JsonTable();
     else
         value = kind == JsonKind::Bool ? JsonNode(false) : JsonNode(0);
     parent.Set(vacancy.key, value);

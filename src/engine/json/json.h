@@ -221,15 +221,58 @@ private:
     };
 };
 
+/// The members of a JSON object in insertion order: a plain list while small, with a hash index once large. It is
+/// held within its node, so that a small object costs its node and its list.
+class JsonTable {
+public:
+    JsonTable();
+    /// As `Adopt`.
+    explicit JsonTable(std::vector<JsonMember> members);
+    JsonTable(JsonTable&& other) noexcept;
+    JsonTable& operator=(JsonTable&& other) noexcept;
+    ~JsonTable();
+
+    size_t Count() const;
+    /// Valid until the next change.
+    std::span<const JsonMember> Members();
+    /// Every member, holes too.
+    std::span<JsonMember> Storage() { return _members; }
+    /// Absent when missing.
+    JsonNode Find(std::string_view key) const;
+    /// `value` is not absent.
+    void Set(std::string_view key, JsonNode value);
+    /// Takes the members of an empty table at once, none of them absent. A key that comes again keeps its first place
+    /// and takes the last value.
+    void Adopt(std::vector<JsonMember> members);
+    bool Remove(std::string_view key);
+
+private:
+    struct HashIndex;
+
+    uint32_t PositionOf(std::string_view key) const;
+    void Index(uint32_t position);
+    /// As `Index`, unless another member holds the key; returns whether it did index.
+    bool IndexUnique(uint32_t position);
+    void Rebuild();
+
+    std::vector<JsonMember> _members;
+    /// Only while large: where each key is, and the holes that removal leaves there.
+    std::unique_ptr<HashIndex> _index;
+};
+
 /// The counted node behind a `JsonNode`, for where an `Object` is needed.
 class JsonData final : public Object {
 public:
     /// Where a placeholder was read.
     struct Vacancy;
-    using Content = std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray,
-                                 std::unique_ptr<JsonTable>, std::unique_ptr<Vacancy>>;
+    using Content = std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray, JsonTable,
+                                 std::unique_ptr<Vacancy>>;
 
     explicit JsonData(Content&& content);
+    /// An array made in place, which takes the elements and leaves them moved from.
+    JsonData(std::in_place_type_t<JsonArray> type, std::span<JsonNode> elements);
+    /// An object made in place, as by `JsonTable::Adopt`.
+    JsonData(std::in_place_type_t<JsonTable> type, std::vector<JsonMember> members);
     ~JsonData() override;
 
     /// The compact JSON text.

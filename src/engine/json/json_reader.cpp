@@ -1,7 +1,5 @@
 #include "engine/json/json.h"
 
-#include "engine/json/json_table.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -246,7 +244,7 @@ private:
     JsonNode CloseArray(size_t first) {
         const std::span<JsonNode> entries = std::span(_elements).subspan(first);
         std::ranges::for_each(entries, Nest);
-        JsonNode array = JsonNode::Make(JsonArray(entries));
+        JsonNode array(New<JsonData>(std::in_place_type<JsonArray>, entries));
         _elements.resize(first);
         return array;
     }
@@ -258,9 +256,7 @@ private:
         _members.erase(start, _members.end());
         for (const JsonMember& member : members)
             Nest(member.value);
-        JsonNode object = JsonNode::Make(std::make_unique<JsonTable>());
-        object.Table()->Adopt(std::move(members));
-        return object;
+        return JsonNode(New<JsonData>(std::in_place_type<JsonTable>, std::move(members)));
     }
 
     JsonNode Scalar() {
@@ -312,13 +308,13 @@ private:
     void Key() {
         if (Peek() != '"')
             Unexpected("string literal");
-        std::string key(String(_keyBuffer));
+        // Made in place, so that the key's text is copied once.
+        _members.emplace_back().key = String(_keyBuffer);
         SkipSpace();
         if (Peek() != ':')
             Unexpected("':'");
         ++_at;
         SkipSpace();
-        _members.push_back({std::move(key), JsonNode()});
     }
 
     void Literal(std::string_view word) {
