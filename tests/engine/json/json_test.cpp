@@ -205,28 +205,37 @@ TEST(Json, ScalarsCompareByValueAndContainersByIdentity) {
 }
 
 TEST(Json, ObjectsKeepTheirOrderThroughGrowthAndRemoval) {
-    const JsonNode object = JsonNode::NewObject();
-    std::vector<std::string> order;
     std::minstd_rand random(1);
-    for (int step = 0; step < 6000; ++step) {
-        const std::string key = std::to_string(random() % 100);
-        const bool growing = step / 1000 % 2 == 0;
-        if ((random() % 10 != 0) != growing) {
-            ASSERT_EQ(object.Remove(key), std::erase(order, key) == 1);
-        } else {
-            object.Set(key, key);
-            if (std::ranges::count(order, key) == 0)
-                order.push_back(key);
+    // Small objects are a plain list and larger ones indexed: parsed ones start on either side of the border.
+    for (const int start : {0, 1, 16, 17, 40}) {
+        std::vector<std::string> order;
+        std::vector<std::string> members;
+        for (int index = 0; index < start; ++index) {
+            order.push_back(std::to_string(index * 7 % 100));
+            members.push_back(fmt::format("\"{}\":\"{}\"", order.back(), order.back()));
         }
-        ASSERT_EQ(object.Count(), std::ssize(order));
+        const JsonNode object = JsonNode::Parse(fmt::format("{{{}}}", fmt::join(members, ",")));
+        for (int step = 0; step < 6000; ++step) {
+            const std::string key = std::to_string(random() % 100);
+            const bool growing = step / 1000 % 2 == 0;
+            if ((random() % 10 != 0) != growing) {
+                ASSERT_EQ(object.Remove(key), std::erase(order, key) == 1);
+            } else {
+                object.Set(key, key);
+                if (std::ranges::count(order, key) == 0)
+                    order.push_back(key);
+            }
+            ASSERT_EQ(object.Count(), std::ssize(order)) << "from " << start << " at step " << step;
+            ASSERT_EQ(object.Find(key).IsAbsent(), std::ranges::count(order, key) == 0);
+        }
+        ASSERT_FALSE(order.empty());
+        std::vector<std::string> visited;
+        for (const auto& [key, value] : object.Members()) {
+            object.Clear();
+            visited.push_back(value.AsText());
+        }
+        EXPECT_EQ(visited, order) << "from " << start;
     }
-    ASSERT_FALSE(order.empty());
-    std::vector<std::string> visited;
-    for (const auto& [key, value] : object.Members()) {
-        object.Clear();
-        visited.push_back(value.AsText());
-    }
-    EXPECT_EQ(visited, order);
 }
 
 TEST(Json, ArraysKeepTheirOrderThroughGrowthAndRemoval) {
