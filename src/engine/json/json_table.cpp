@@ -26,8 +26,10 @@ struct JsonTable::HashIndex {
 
 JsonTable::JsonTable() = default;
 
-JsonTable::JsonTable(std::vector<JsonMember> members) {
-    Adopt(std::move(members));
+JsonTable::JsonTable(std::vector<JsonMember> members) : _members(std::move(members)) {
+    // Most objects that the reader makes hold a single member, which can repeat no key.
+    if (_members.size() > 1)
+        Adopt(std::move(_members));
 }
 
 JsonTable::JsonTable(JsonTable&& other) noexcept = default;
