@@ -28,7 +28,7 @@ constexpr int maxRaceFrames = 180 * 60;
 constexpr int ghostsInRace = 7;
 /// The scaling races stop after this much game time, finished or not.
 constexpr int scalingFrames = 20 * 60;
-constexpr int scalingRounds = 3;
+constexpr int scalingRounds = 5;
 constexpr int reloadCycles = 100;
 constexpr int reloadRaceFrames = 2 * 60;
 /// Ghosts that replay a whole run end at least this far along the track, which starts at 0.

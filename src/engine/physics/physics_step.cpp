@@ -40,7 +40,7 @@ Quaternion Turned(Quaternion rotation, Vector3 radians) {
 void PhysicsWorld::Step(float seconds) {
     ReadScene();
     ReadJoints();
-    for (const auto& [id, body] : _bodies)
+    for (Rigidbody* body : Bodies())
         body->_previousPose = body->_pose;
     _carried.clear();
     for (auto& [id, proxy] : _proxies) {
@@ -137,8 +137,8 @@ void PhysicsWorld::PrepareBodies(float seconds) {
     _problem.bodies.clear();
     _problem.seconds = seconds;
     _problem.iterations = minIterations;
-    for (const auto& [id, reference] : _bodies) {
-        Rigidbody& body = *reference;
+    for (Rigidbody* each : Bodies()) {
+        Rigidbody& body = *each;
         body._index = IsMoving(&body) ? static_cast<int>(_moving.size()) : PhysicsBackend::NoBody;
         if (!IsMoving(&body))
             continue;

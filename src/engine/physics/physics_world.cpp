@@ -47,12 +47,12 @@ PhysicsWorld::PhysicsWorld() {
 
 void PhysicsWorld::Add(Rigidbody& body) {
     _bodies[body.InstanceId()] = &body;
-    _bodiesChanged = _jointBodiesChanged = true;
+    _bodiesChanged = _jointBodiesChanged = _bodyListIsStale = _writeOrderIsStale = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
     _bodies.erase(body.InstanceId());
-    _bodiesChanged = _jointBodiesChanged = true;
+    _bodiesChanged = _jointBodiesChanged = _bodyListIsStale = _writeOrderIsStale = true;
     for (const auto& [id, joint] : _joints) {
         if (joint->_connectedBody == &body)
             joint->WakeBodies();
@@ -155,8 +155,17 @@ void PhysicsWorld::ReadPose(Rigidbody& body) {
     body._pose = body._previousPose = pose;
 }
 
+const std::vector<Rigidbody*>& PhysicsWorld::Bodies() {
+    if (std::exchange(_bodyListIsStale, false)) {
+        _bodyList.clear();
+        for (const auto& [id, body] : _bodies)
+            _bodyList.push_back(body.Get());
+    }
+    return _bodyList;
+}
+
 void PhysicsWorld::ReadScene() {
-    for (const auto& [id, body] : _bodies)
+    for (Rigidbody* body : Bodies())
         ReadPose(*body);
     for (auto& [id, proxy] : _proxies)
         ReadCollider(id, proxy);
@@ -217,12 +226,11 @@ void PhysicsWorld::ReadJoints() {
     _links.clear();
     _exemptPairs.clear();
     if (std::exchange(_jointBodiesChanged, false)) {
-        _jointBodies.clear();
+        _jointList.clear();
         for (const auto& [id, joint] : _joints)
-            _jointBodies[id] = joint->GetComponent<Rigidbody>();
+            _jointList.push_back({joint.Get(), joint->GetComponent<Rigidbody>()});
     }
-    for (const auto& [id, joint] : _joints) {
-        Ref<Rigidbody>& found = _jointBodies[id];
+    for (auto& [joint, found] : _jointList) {
         if (!found)
             found = joint->GetComponent<Rigidbody>();
         Rigidbody* own = found.Get();
@@ -240,7 +248,7 @@ void PhysicsWorld::ReadJoints() {
         };
         // NOLINTNEXTLINE(bugprone-unchecked-optional-access): TakeRestPose above sets them
         const Quaternion restAxes = *joint->_restAxes;
-        _links.push_back({joint.Get(),
+        _links.push_back({joint,
                           own,
                           other,
                           {arm(own, joint->_anchor), joint->LocalAxes()},
@@ -253,13 +261,20 @@ void PhysicsWorld::ReadJoints() {
 
 void PhysicsWorld::WriteScene() {
     // Outer bodies first. Writing one shifts those nested in it, so a sleeping one among them is put back too.
-    std::vector<std::pair<int, Rigidbody*>> bodies;
-    bodies.reserve(_bodies.size());
-    for (const auto& [id, body] : _bodies)
-        bodies.emplace_back(Depth(*body), body.Get());
-    std::ranges::sort(bodies, {}, &std::pair<int, Rigidbody*>::first);
+    const bool reshaped =
+        std::exchange(_writeOrderHierarchy, Transform::HierarchyRevision()) != Transform::HierarchyRevision();
+    if (std::exchange(_writeOrderIsStale, false) || reshaped) {
+        std::vector<std::pair<int, Rigidbody*>> bodies;
+        bodies.reserve(_bodies.size());
+        for (Rigidbody* body : Bodies())
+            bodies.emplace_back(Depth(*body), body);
+        std::ranges::stable_sort(bodies, {}, &std::pair<int, Rigidbody*>::first);
+        _writeOrder.clear();
+        for (const auto& [depth, body] : bodies)
+            _writeOrder.push_back(body);
+    }
 
-    for (const auto& [depth, body] : bodies) {
+    for (Rigidbody* body : _writeOrder) {
         Transform& transform = *body->GetTransform();
         if (body->_kinematic) {
             ReadPose(*body);

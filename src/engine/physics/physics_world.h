@@ -68,6 +68,8 @@ private:
     static bool IsMoving(const Rigidbody* body) { return IsDynamic(body) && !body->_sleeping; }
     static int IndexOf(const Rigidbody* body) { return body ? body->_index : PhysicsBackend::NoBody; }
 
+    /// The bodies in the order of `_bodies`, kept side by side for the walks of every step.
+    const std::vector<Rigidbody*>& Bodies();
     void ReadScene();
     void ReadCollider(int id, Proxy& proxy);
     void ReadJoints();
@@ -95,8 +97,19 @@ private:
     std::map<int, Proxy> _proxies;
     std::map<int, Ref<Joint>> _joints;
     bool _bodiesChanged = false;
-    /// The body on each joint's own object, found again when bodies or joints come or go.
-    std::map<int, Ref<Rigidbody>> _jointBodies;
+    std::vector<Rigidbody*> _bodyList;
+    bool _bodyListIsStale = false;
+    /// The bodies, outer ones first, and the revisions of the hierarchies and the bodies that this order holds for.
+    std::vector<Rigidbody*> _writeOrder;
+    std::optional<uint64_t> _writeOrderHierarchy;
+    bool _writeOrderIsStale = false;
+    struct JointEntry {
+        Joint* joint;
+        /// The body on the joint's own object.
+        Ref<Rigidbody> own;
+    };
+    /// The joints in the order of `_joints`, with their bodies, found again when bodies or joints come or go.
+    std::vector<JointEntry> _jointList;
     bool _jointBodiesChanged = false;
 
     PhysicsBackend _backend;

@@ -261,8 +261,10 @@ void GameObject::DestroyNow() {
     const Ref<Transform> parent = _transform->_parent;
     for (const Ref<GameObject>& object : doomed | std::views::reverse) {
         object->_transform->Unlink();
-        for (const Ref<Transform>& child : std::exchange(object->_transform->_children, {}))
+        for (const Ref<Transform>& child : std::exchange(object->_transform->_children, {})) {
             child->_parent = nullptr;
+            ++Transform::hierarchyRevision;
+        }
         for (const Ref<Component>& component : std::exchange(object->_components, {}))
             component->EndDestruction();
         object->_transform = nullptr;

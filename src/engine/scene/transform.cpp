@@ -242,6 +242,7 @@ void Transform::RequireRoomUnder(const Transform& parent) const {
 }
 
 void Transform::Unlink() {
+    ++hierarchyRevision;
     if (const Ref<Transform> parent = std::exchange(_parent, nullptr))
         EraseOne(parent->_children, Ref(this));
     else

@@ -50,6 +50,9 @@ public:
 
     /// Differs from the last answer whenever the world pose may have changed since.
     uint32_t Revision() const;
+    /// Changes whenever any transform gets another parent, so that what depends on the shape of the scene's
+    /// hierarchies can tell when to look again.
+    static uint64_t HierarchyRevision() { return hierarchyRevision; }
 
     /// Absent for a root.
     const Ref<Transform>& Parent() const;
@@ -86,6 +89,7 @@ private:
     friend class Scene;
 
     static const Registration registered;
+    static inline uint64_t hierarchyRevision = 0;
 
     void MoveUnder(Ref<Transform> parent) { SetParent(std::move(parent)); }
     void Invalidate();

@@ -232,6 +232,19 @@ TEST_F(PhysicsTest, NestedBodiesMoveOnTheirOwnButAreCarriedByCode) {
     EXPECT_THAT(inner->Position(), IsNear(Vector3::Right, 1e-4f));
 }
 
+TEST_F(PhysicsTest, ABodyPutUnderAnotherBetweenStepsIsStillWrittenAfterIt) {
+    // The floating one comes first, and first among bodies of one depth.
+    const auto inner = Body({0, 0, 1}, R"({"type": "Zendra.SphereCollider", "radius": 0.1})");
+    inner->useGravity = false;
+    const auto outer = Body({});
+    StepPhysics(1);
+    inner->GetTransform()->SetParent(outer->GetTransform());
+    StepPhysics(5);
+    EXPECT_LT(outer->Position().y, -0.01f);
+    // Written before the falling one, it would be carried down with it.
+    EXPECT_THAT(inner->GetTransform()->Position(), IsNear(Vector3::Forward, 1e-4f));
+}
+
 TEST_F(PhysicsTest, AVelocityGivenWhileInactiveSurvivesAndDoesNotTunnel) {
     Spawn(R"({"components": [{"type": "Zendra.BoxCollider", "size": [10, 0.02, 10]}]})");
     const auto body = Body({0, 5, 0}, R"({"type": "Zendra.SphereCollider", "radius": 0.05})");
