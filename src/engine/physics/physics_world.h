@@ -92,25 +92,26 @@ private:
     Vector3 _gravity = Physics::DefaultGravity;
     std::array<LayerMask, LayerMask::LayerCount> _layerMatrix;
 
-    // By instance id, which gives every run the same order.
-    std::map<int, Ref<Rigidbody>> _bodies;
-    std::map<int, Proxy> _proxies;
-    std::map<int, Ref<Joint>> _joints;
-    bool _bodiesChanged = false;
-    std::vector<Rigidbody*> _bodyList;
-    bool _bodyListIsStale = false;
-    /// The bodies, outer ones first, and the revisions of the hierarchies and the bodies that this order holds for.
-    std::vector<Rigidbody*> _writeOrder;
-    std::optional<uint64_t> _writeOrderHierarchy;
-    bool _writeOrderIsStale = false;
     struct JointEntry {
         Joint* joint;
         /// The body on the joint's own object.
         Ref<Rigidbody> own;
     };
-    /// The joints in the order of `_joints`, with their bodies, found again when bodies or joints come or go.
+
+    // By instance id, which gives every run the same order.
+    std::map<int, Ref<Rigidbody>> _bodies;
+    std::map<int, Proxy> _proxies;
+    std::map<int, Ref<Joint>> _joints;
+    /// The bodies and the joints (with their bodies) in the same order, made again when bodies or joints come or go.
+    std::vector<Rigidbody*> _bodyList;
     std::vector<JointEntry> _jointList;
+    /// The bodies, outer ones first, and the revision of the hierarchies that this order holds for.
+    std::vector<Rigidbody*> _writeOrder;
+    std::optional<uint64_t> _writeOrderHierarchy;
+    bool _bodiesChanged = false;
+    bool _bodyListIsStale = false;
     bool _jointBodiesChanged = false;
+    bool _writeOrderIsStale = false;
 
     PhysicsBackend _backend;
     ContactTracker _contacts;
