@@ -2,8 +2,9 @@
 #include "engine/render/render_settings.h"
 #include "foundation/prelude.h"
 
-namespace Quarnel {
 namespace {
+
+using namespace Zendra;
 
 /// Turns the fog off while the camera on its object draws.
 class DisableFogOnCamera final : public Scriptlet {
@@ -74,4 +75,3 @@ const Registration IgnoringFogCamera::registered = Class<IgnoringFogCamera>("Ign
                                                        .Field("revertFogState", &IgnoringFogCamera::revertFogState);
 
 } // namespace
-} // namespace Quarnel
