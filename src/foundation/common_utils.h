@@ -4,7 +4,9 @@
 
 namespace Quarnel::CommonUtils {
 
-inline constexpr bool safeAndSlow = false;
+constexpr bool safeAndSlow() {
+    return false;
+}
 
 /// Tells whether anybody listened. A subscriber's failure reaches the caller.
 template <class... Args>

@@ -18,6 +18,8 @@ TEST_F(JsonKeyPathTest, ReadsWithoutChangingTheTree) {
     for (const char* path : {"a.b", "list[5]", "list[-1]", "a[0]", "n.x"})
         EXPECT_TRUE(FlatJSONExt::GetValueByKeyPath(root, path).IsNull()) << path;
     EXPECT_THAT(TakeInfos(), testing::IsEmpty());
+    // A marker at the front of a step is the empty key.
+    EXPECT_EQ(FlatJSONExt::GetValueByKeyPath(JsonNode::Parse(R"({"":[7]})"), "[][0]").ToString(), "7");
 
     const std::pair<const char*, const char*> failing[] = {
         {"list.x", "x"}, {"n.x.y.z", "z"}, {"list[1", "[1"}, {"n[0].k", "k"}};

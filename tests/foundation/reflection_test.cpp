@@ -50,6 +50,7 @@ TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     EXPECT_THAT(ToVector(GetTypesHierarchy(link, &link)), ElementsAre(&link, &TypeOf<Object>(), &TypeOf<Value>()));
     EXPECT_THAT(ToVector(GetTypesHierarchy(named, &link)), ElementsAre(&named));
     EXPECT_THAT(ToVector(GetAllInterfaces(named)), ElementsAre(&TypeOf<Ref<ITagged>>()));
+    EXPECT_THAT(ToVector(GetTypesHierarchy(TypeOf<Ref<ITagged>>())), ElementsAre(&TypeOf<Ref<ITagged>>()));
     EXPECT_TRUE(GetDefaultValue(link).IsNone());
     EXPECT_EQ(GetDefaultValue(TypeOf<Vector2>()), Value(Vector2::Zero));
     EXPECT_EQ(GetAttributeValue<Mark>(named, &Mark::number, 0), 7);

@@ -32,20 +32,23 @@ const Registration SfxSource::registered = Class<SfxSource>("Quarnel.Utils.SfxSo
 
 /// Runs a command when its body is hit hard enough.
 class Hit final : public Scriptlet, public IContactListener {
+public:
+    Ref<Command> action;
+
+private:
     static const Registration registered;
 
     void OnCollisionEnter(const Collision& collision) override {
-        if (collision.relativeVelocity.SqrMagnitude() > _min * _min && _action)
-            _action->Execute(GetTransform());
+        if (collision.relativeVelocity.SqrMagnitude() > _min * _min && action)
+            action->Execute(GetTransform());
     }
 
-    Ref<Command> _action;
     /// In units a second.
     float _min = 4;
 };
 
 const Registration Hit::registered =
-    Class<Hit>("Quarnel.Utils.Hit").Field("action", &Hit::_action).Field("_min", &Hit::_min);
+    Class<Hit>("Quarnel.Utils.Hit").Field("action", &Hit::action).Field("_min", &Hit::_min);
 
 const auto registered = Class<Command>("Quarnel.Utils.Command").Method("Execute", &Command::Execute);
 

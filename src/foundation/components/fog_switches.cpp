@@ -2,11 +2,17 @@
 #include "engine/render/render_settings.h"
 #include "foundation/prelude.h"
 
-namespace Quarnel {
 namespace {
+
+using namespace Zendra;
 
 /// Turns the fog off while the camera on its object draws.
 class DisableFogOnCamera final : public Scriptlet {
+public:
+    /// The scene's fog while its camera draws.
+    bool revertFogState = false;
+
+private:
     static const Registration registered;
 
     void OnEnable() override {
@@ -20,21 +26,24 @@ class DisableFogOnCamera final : public Scriptlet {
 
     void SuspendFog(const Ref<Camera>& camera) {
         if (camera->GetGameObject() == GetGameObject())
-            _revertFogState = std::exchange(RenderSettings::Current().fog, false);
+            revertFogState = std::exchange(RenderSettings::Current().fog, false);
     }
     void RestoreFog(const Ref<Camera>& camera) {
         if (camera->GetGameObject() == GetGameObject())
-            RenderSettings::Current().fog = _revertFogState;
+            RenderSettings::Current().fog = revertFogState;
     }
-
-    bool _revertFogState = false;
 };
 
 const Registration DisableFogOnCamera::registered =
-    Class<DisableFogOnCamera>("DisableFogOnCamera").Field("revertFogState", &DisableFogOnCamera::_revertFogState);
+    Class<DisableFogOnCamera>("DisableFogOnCamera").Field("revertFogState", &DisableFogOnCamera::revertFogState);
 
 /// Thins the fog for the camera on its object, and forces a fixed fog on all other cameras.
 class IgnoringFogCamera final : public Scriptlet {
+public:
+    /// Unused, but content may set it.
+    bool revertFogState = false;
+
+private:
     static constexpr float OwnDensity = 0.001f;
     static constexpr float CommonDensity = 0.003f;
     static const Registration registered;
@@ -59,13 +68,10 @@ class IgnoringFogCamera final : public Scriptlet {
     }
 
     Ref<Camera> _camera;
-    /// Unused, but content may set it.
-    bool _revertFogState = false;
 };
 
 const Registration IgnoringFogCamera::registered = Class<IgnoringFogCamera>("IgnoringFogCamera")
                                                        .Field("_camera", &IgnoringFogCamera::_camera)
-                                                       .Field("revertFogState", &IgnoringFogCamera::_revertFogState);
+                                                       .Field("revertFogState", &IgnoringFogCamera::revertFogState);
 
 } // namespace
-} // namespace Quarnel

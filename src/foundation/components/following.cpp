@@ -5,16 +5,16 @@
 namespace Quarnel::Following {
 namespace {
 
-const Registration registered[] = {
-    Class<DegreeFilter>("Quarnel.Following.DegreeFilter").Field("axes", &DegreeFilter::axes),
-    Class<Following>("Quarnel.Following.Following")
-        .Field("source", &Following::source)
-        .Field("root", &Following::root)
-        .Method("Init", &Following::Init)
-        .Method("SetSource", &Following::SetSource),
-};
+const auto registered = Class<DegreeFilter>("Quarnel.Following.DegreeFilter").Field("axes", &DegreeFilter::axes);
 
 } // namespace
+
+const Registration Following::registered = Class<Following>("Quarnel.Following.Following")
+                                               .Field("source", &Following::source)
+                                               .Field("root", &Following::root)
+                                               .State("_filters", &Following::_filters)
+                                               .Method("Init", &Following::Init)
+                                               .Method("SetSource", &Following::SetSource);
 
 void Following::Init() {
     _filters.clear();
@@ -22,11 +22,11 @@ void Following::Init() {
         return;
     const auto parts = ArrayUtils::ToUniqueDictionary(source->GetComponentsInChildren<Transform>(), &Transform::Name);
     for (const Ref<DegreeFilter>& filter : GetComponentsInChildren<DegreeFilter>()) {
-        if (const Ref<Transform> part = ArrayUtils::GetValue(parts, filter->Name()); part && filter != root)
-            _filters.emplace_back(filter, part);
+        if (const Ref<Transform> part = ArrayUtils::GetValue(parts, filter->Name()))
+            _filters.insert_or_assign(filter, part);
     }
     if (root)
-        _filters.emplace_back(root, source);
+        _filters.insert_or_assign(root, source);
 }
 
 void Following::SetSource(Ref<Transform> transform) {

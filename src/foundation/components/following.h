@@ -2,6 +2,8 @@
 
 #include "foundation/components/degree.h"
 
+#include <unordered_map>
+
 namespace Quarnel::Following {
 
 /// Marks a part that follows the source's part of the same name.
@@ -22,11 +24,13 @@ public:
     Ref<DegreeFilter> root;
 
 private:
+    static const Registration registered;
+
     void Awake() override { Init(); }
     void LateUpdate() override;
-    void ReleaseReferences() override { _filters.clear(); }
 
-    std::vector<std::pair<Ref<DegreeFilter>, Ref<Transform>>> _filters;
+    /// Each marked part with the source part that it follows.
+    std::unordered_map<Ref<DegreeFilter>, Ref<Transform>> _filters;
 };
 
 } // namespace Quarnel::Following

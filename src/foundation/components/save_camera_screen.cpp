@@ -2,8 +2,9 @@
 #include "engine/render/texture.h"
 #include "foundation/prelude.h"
 
-namespace Quarnel {
 namespace {
+
+using namespace Zendra;
 
 /// An authoring tool that saves a render texture as a PNG file inside the project folder.
 class SaveCameraScreen final : public Scriptlet {
@@ -38,4 +39,3 @@ const Registration SaveCameraScreen::registered = Class<SaveCameraScreen>("SaveC
                                                       .Method("OnValidate", &SaveCameraScreen::OnValidate);
 
 } // namespace
-} // namespace Quarnel

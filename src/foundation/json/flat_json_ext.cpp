@@ -50,7 +50,8 @@ private:
         } else if (bracket == npos) {
             EnterKeyOrIndex(_rest);
             _rest = {};
-        } else if (bracket > 0) {
+        } else if (bracket > 0 || _rest.starts_with(arrayMarker)) {
+            // A marker at the front stands after the empty key.
             const std::string_view key = Take(bracket, 0);
             if (_rest.starts_with(arrayMarker))
                 _rest.remove_prefix(arrayMarker.size());

@@ -13,6 +13,7 @@ const Registration registeredHelpers[] = {
 
 const Registration JSONNodeField::registered = Class<JSONNodeField>("Ostwick.Json.JSONNodeField")
                                                    .Field("_data", &JSONNodeField::_data)
+                                                   .State("_value", &JSONNodeField::_value)
                                                    .Property("Value", &JSONNodeField::GetValue)
                                                    .Property("FactValue", &JSONNodeField::FactValue)
                                                    .Method("SetValue", &JSONNodeField::SetValue);

@@ -53,10 +53,11 @@ Pass<const Type*> WalkAppTypes() {
         co_yield type;
 }
 
+/// Every class ends on the universal type; an interface has no base at all.
 Pass<const Type*> WalkHierarchy(const Type* type, const Type* root) {
     do {
         co_yield type;
-        type = type->Base() || *type == Universal() ? type->Base() : &Universal();
+        type = type->Base() || *type == Universal() || IsInterface(*type) ? type->Base() : &Universal();
     } while (type && type != root);
 }
 

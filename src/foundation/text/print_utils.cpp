@@ -64,17 +64,20 @@ private:
     int _count = 0;
 };
 
-const Registration registered[] = {
-    Class<PrintQuery>("Quarnel.PrintUtils.PrintQuery").State("print", &PrintQuery::print),
+const auto registered =
     StaticClass("Quarnel.PrintUtils")
         .Method(
             "PrintAll", +[](const Ref<List>& list) { return PrintAll(list); })
         .Method(
             "PrintAll", +[](const Ref<List>& list, std::string_view separator) { return PrintAll(list, separator); })
-        .Method("PrettyPrint", &PrettyPrint),
-};
+        .Method("PrettyPrint", &PrettyPrint);
 
 } // namespace
+
+const Registration PrintQuery::registered = Class<PrintQuery>("Quarnel.PrintUtils.PrintQuery")
+                                                .State("print", &PrintQuery::print)
+                                                .State("_hasText", &PrintQuery::_hasText)
+                                                .State("_text", &PrintQuery::_text);
 
 PrintQuery::PrintQuery(std::shared_ptr<const std::string> sb) {
     if (!sb)
@@ -83,9 +86,11 @@ PrintQuery::PrintQuery(std::shared_ptr<const std::string> sb) {
 }
 
 std::string PrintQuery::ToString() const {
-    if (!_text)
+    if (!_hasText) {
         _text = print();
-    return *_text;
+        _hasText = true;
+    }
+    return _text;
 }
 
 Ref<PrintQuery> PrettyPrint(Value obj) {

@@ -18,7 +18,11 @@ public:
     Delegate<std::string()> print;
 
 private:
-    mutable std::optional<std::string> _text;
+    static const Registration registered;
+
+    mutable bool _hasText = false;
+    /// What `print` gave; it may be empty.
+    mutable std::string _text;
 };
 
 inline constexpr std::string_view DefaultSeparator = ";\t";

@@ -1,10 +1,8 @@
 #include "foundation/text/swarm_number.h"
 
 namespace Packages::Quarnel::Utils {
-namespace {
 
-/// By power of one thousand.
-constexpr std::string_view SUFFIXES[] = {
+const std::array<std::string_view, 91> SwarmNumber::SUFFIXES = {
     "",     "K",    "M",    "B",    "T",    "Qa",   "Qi",   "Sx",   "Sp",   "Oc",   "No",   "Dc",   "UDc",
     "DDc",  "TDc",  "QaDc", "QiDc", "SxDc", "SpDc", "ODc",  "NDc",  "Vi",   "UVi",  "DVi",  "TVi",  "QaVi",
     "QiVi", "SxVi", "SpVi", "OVi",  "NVi",  "Tg",   "UTg",  "DTg",  "TTg",  "QaTg", "QiTg", "SxTg", "SpTg",
@@ -13,6 +11,8 @@ constexpr std::string_view SUFFIXES[] = {
     "QaSg", "QiSg", "SxSg", "SpSg", "OSg",  "NSg",  "St",   "USt",  "DSt",  "TSt",  "QaSt", "QiSt", "SxSt",
     "SpSt", "OSt",  "NSt",  "Og",   "UOg",  "DOg",  "TOg",  "QaOg", "QiOg", "SxOg", "SpOg", "OOg",  "NOg",
 };
+
+namespace {
 
 /// How many digits `value` has before the point beyond the first `digits`.
 float SurplusDigits(float value, int digits) {

@@ -2,12 +2,16 @@
 
 #include "foundation/prelude.h"
 
+#include <array>
+
 namespace Packages::Quarnel::Utils {
 
 /// A number that is shown with a few digits and a suffix for its power of one thousand: "12.35M".
 class SwarmNumber {
 public:
     static constexpr int DefaultDigits = 4;
+    /// By power of one thousand: entry k belongs to 10^(3k).
+    static const std::array<std::string_view, 91> SUFFIXES;
 
     constexpr SwarmNumber() = default;
     constexpr explicit SwarmNumber(float f) : _value(f) {}
