@@ -2,37 +2,95 @@
 
 namespace Ostwick {
 
+OneShotActions::~OneShotActions() {
+    Free(_pending.exchange(nullptr, std::memory_order_acquire));
+}
+
 void OneShotActions::operator+=(Callback<> action) {
-    const std::scoped_lock lock(_mutex);
-    _pending.push_back(std::move(action));
+    Post(std::move(action), false);
 }
 
 void OneShotActions::operator-=(const Callback<>& action) {
-    const std::scoped_lock lock(_mutex);
-    if (const auto last = std::find(_pending.rbegin(), _pending.rend(), action); last != _pending.rend())
-        _pending.erase(std::next(last).base());
+    Post(action, true);
 }
 
 Callback<> OneShotActions::Take() {
     Callback<> all;
-    for (const Callback<>& action : TakeList())
-        all += action;
+    Taken taken = TakeChain();
+    while (auto action = taken.Next())
+        all += *action;
     return all;
 }
 
 void OneShotActions::RunAll() {
-    for (const Callback<>& action : TakeList())
-        action();
+    Taken taken = TakeChain();
+    while (auto action = taken.Next())
+        (*action)();
 }
 
 void OneShotActions::RunEach(const Ref<Object>& context) {
-    for (const Callback<>& action : TakeList())
-        Log::Guard(context, action);
+    Taken taken = TakeChain();
+    while (auto action = taken.Next())
+        Log::Guard(context, *action);
 }
 
-std::vector<Callback<>> OneShotActions::TakeList() {
-    const std::scoped_lock lock(_mutex);
-    return std::exchange(_pending, {});
+void OneShotActions::Post(Callback<> action, bool withdraws) {
+    auto* entry = new Entry{std::move(action), withdraws, _pending.load(std::memory_order_relaxed)};
+    // A failed exchange has loaded the chain that another writer left: link behind it and try again.
+    while (!_pending.compare_exchange_weak(entry->next, entry, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+}
+
+OneShotActions::Taken OneShotActions::TakeChain() {
+    Entry* newest = _pending.exchange(nullptr, std::memory_order_acquire);
+
+    // The chain runs from the newest back; turn it to posting order.
+    Entry* first = nullptr;
+    while (newest) {
+        Entry* const before = std::exchange(newest->next, first);
+        first = newest;
+        newest = before;
+    }
+
+    // Each withdrawal removes the last match among the actions kept before it, and goes itself.
+    Entry** link = &first;
+    while (Entry* const entry = *link) {
+        if (!entry->withdraws) {
+            link = &entry->next;
+            continue;
+        }
+        *link = entry->next;
+        Entry** match = nullptr;
+        for (Entry** kept = &first; *kept != *link; kept = &(*kept)->next) {
+            if ((*kept)->action == entry->action)
+                match = kept;
+        }
+        if (match) {
+            Entry* const withdrawn = *match;
+            *match = withdrawn->next;
+            if (link == &withdrawn->next)
+                link = match;
+            delete withdrawn;
+        }
+        delete entry;
+    }
+    return Taken(first);
+}
+
+OneShotActions::Taken::~Taken() {
+    Free(_first);
+}
+
+std::optional<Callback<>> OneShotActions::Taken::Next() {
+    if (!_first)
+        return std::nullopt;
+    const std::unique_ptr<Entry> entry(std::exchange(_first, _first->next));
+    return std::move(entry->action);
+}
+
+void OneShotActions::Free(Entry* entry) {
+    while (entry)
+        delete std::exchange(entry, entry->next);
 }
 
 } // namespace Ostwick

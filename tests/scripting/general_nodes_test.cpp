@@ -57,6 +57,26 @@ TEST_F(GeneralNodesTest, AMethodRepliesBeforeTheCallerGoesOn) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
 }
 
+TEST_F(GeneralNodesTest, UnconnectedArgumentsAndResultsOfAMethodCallAreNone) {
+    const auto host = GameObject::Create();
+    RunGraph(
+        Text::Replace(R"({"m": {"type": "~CustomMethod", "settings": {"argumentCount": 2, "resultArgumentCount": 2},
+        "inputs": {"name": "Method", "resultArgument_0": {"from": "m.argument_1"},
+                   "callbackEventHook": {"from": "m.callbackEventHook_"}}, "next": {"trigger": "m.callback"}}})",
+                      "~", "Ostwick.VisualScripting."),
+        host);
+    Run("call.enter",
+        fmt::format(
+            R"("call": {{"type": "~TriggerCustomMethod", "settings": {{"argumentCount": 2, "resultArgumentCount": 2}},
+        "inputs": {{"name": "Method", "argument_0": 1}}, "next": {{"onComplete": "none.enter"}}}},
+        "none": {{"type": "~ConvertToBooleanNode", "inputs": {{"value": {{"from": "call.resultArgument_1"}}}},
+                  "next": {{"exit": "log.enter"}}}}, {})",
+            LogOf("log", R"({"from": "none.value_"})")),
+        host);
+    EXPECT_THAT(TakeInfos(), ElementsAre("False"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
 TEST_F(GeneralNodesTest, AnAnimatorsEndIsToldToTheInstanceThatPlayedIt) {
     const auto host = [&](std::string_view name, float seconds) {
         const auto object =

@@ -1,11 +1,8 @@
 #include "scripting/events/custom_event_unit.h"
 
 namespace Ostwick::VisualScripting {
-namespace {
-
-const auto registered = Node<CustomEventUnit>("Ostwick.VisualScripting.CustomEventUnit");
-
-} // namespace
+const Registration CustomEventUnit::registered =
+    Node<CustomEventUnit>("Ostwick.VisualScripting.CustomEventUnit").State("_hook", &CustomEventUnit::_hook);
 
 EventHook CustomEventUnit::GetHook(const GraphReference& reference) {
     if (_hookPrefix.empty())
@@ -28,9 +25,13 @@ void CustomEventUnit::StartListening(const GraphReference& reference) {
 }
 
 void CustomEventUnit::StopListening(const GraphReference& reference) {
-    EventNode::StopListening(reference);
+    if (!IsListening(reference))
+        return;
+    StopCoroutines(reference);
     const auto data = reference->GetData<Data>(*this);
-    EventBus::Unregister(data->hook, std::exchange(data->handler, nullptr));
+    if (Registers())
+        EventBus::Unregister(data->hook, std::exchange(data->handler, nullptr));
+    data->isListening = false;
 }
 
 void CustomEventUnit::FireHook(const GraphReference& reference, const Value& arguments) {

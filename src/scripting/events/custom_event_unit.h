@@ -30,9 +30,13 @@ protected:
     /// Fires, under `Guard`, the hook that this instance listens on or last did.
     void FireHook(const GraphReference& reference, const Value& arguments = {});
 
-private:
-    std::string _hookPrefix;
+    /// The hook that `GetHook` gave last.
     EventHook _hook;
+
+private:
+    static const Registration registered;
+
+    std::string _hookPrefix;
 };
 
 } // namespace Ostwick::VisualScripting

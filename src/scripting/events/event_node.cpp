@@ -28,6 +28,11 @@ EventHook EventNode::NewHook(std::string_view prefix, Ref<Object> target) {
     return {std::string(prefix) + Text::NewGuid(), std::move(target)};
 }
 
+void EventNode::StopCoroutines(const GraphReference& reference) const {
+    for (const Ref<Flow>& flow : std::vector(reference->GetData<Data>(*this)->activeCoroutines))
+        flow->StopCoroutine(false);
+}
+
 void EventNode::Fire(const GraphReference& reference, const EventHook& hook, const Value& arguments) const {
     Guard(reference, [&] { EventBus::Trigger(hook, arguments); });
 }

@@ -29,6 +29,9 @@ protected:
     /// Whether its hooks go on the event bus.
     virtual bool Registers() const { return true; }
 
+    /// Asks the instance's frame-resumed flows to stop after their current step.
+    void StopCoroutines(const GraphReference& reference) const;
+
     /// Triggers a hook under `Guard`.
     void Fire(const GraphReference& reference, const EventHook& hook, const Value& arguments = {}) const;
     /// Runs `action` when the instance goes: the place to end a subscription to something outside the graph.

@@ -21,9 +21,11 @@ void GameObjectCustomEventUnit::StartListening(const GraphReference& reference) 
 void GameObjectCustomEventUnit::StopListening(const GraphReference& reference) {
     if (!IsListening(reference))
         return;
-    EventPointUnit::StopListening(reference);
+    StopCoroutines(reference);
+    const auto data = reference->GetData<Data>(*this);
     if (Registers())
-        reference->GetData<Data>(*this)->UnregisterEventPoints();
+        data->UnregisterEventPoints();
+    data->isListening = false;
 }
 
 EventPointUnit::HookRegistration GameObjectCustomEventUnit::GetEventHook(std::string eventKey, ControlOut output,

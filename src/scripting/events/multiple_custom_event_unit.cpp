@@ -8,26 +8,40 @@ const Registration registeredTypes[] = {
                     {{"OneEventOnGraph", EventType::OneEventOnGraph},
                      {"OneEventOnGameObject", EventType::OneEventOnGameObject},
                      {"NewEnterNewEvent", EventType::NewEnterNewEvent}}),
-    Node<MultipleCustomEventUnit>("Ostwick.VisualScripting.MultipleCustomEventUnit"),
 };
 
 } // namespace
 
+// The two per-call bases share their settings and the replacing of entries, but each lists the settings in an order
+// of its own.
 const Registration ReplacingEventUnit::registered =
-    Node<ReplacingEventUnit>("Ostwick.VisualScripting.ReplacingEventUnit")
-        .Field("eventType", &ReplacingEventUnit::eventType)
+    Node<ReplacingEventUnit>("Ostwick.VisualScripting.ReplacingEventUnit");
+
+const Registration MultipleCustomEventUnit::registered =
+    Node<MultipleCustomEventUnit>("Ostwick.VisualScripting.MultipleCustomEventUnit")
+        .Field("eventType", &MultipleCustomEventUnit::eventType)
         .Label("EventType")
-        .Field("onceCall", &ReplacingEventUnit::onceCall)
+        .Field("onceCall", &MultipleCustomEventUnit::onceCall)
         .Label("Once call")
-        .State("_unregisterActionsByObject", &ReplacingEventUnit::_unregisterActionsByObject);
+        .State("_unregisterActionsByObject", &MultipleCustomEventUnit::_unregisterActionsByObject)
+        .State("_onEventHookByGameObjectByControlOutput",
+               &MultipleCustomEventUnit::_onEventHookByGameObjectByControlOutput);
 
 const Registration MultipleCustomEventUnit2::registered =
     Node<MultipleCustomEventUnit2>("Ostwick.VisualScripting.MultipleCustomEventUnit2")
+        .Field("eventType", &MultipleCustomEventUnit2::eventType)
+        .Label("EventType")
         .Field("withAddedUniqueIdToEventName", &MultipleCustomEventUnit2::withAddedUniqueIdToEventName)
         .Label("WithAddedUniqueIdToEventName")
+        .Field("onceCall", &MultipleCustomEventUnit2::onceCall)
+        .Label("Once call")
         .Field("ignoreCallingWhenDisabledOrWaitEnable",
                &MultipleCustomEventUnit2::ignoreCallingWhenDisabledOrWaitEnable)
         .Label("IgnoreCallingWhenDisabledOrWaitEnable")
+        .State("_eventPointByEventHook", &MultipleCustomEventUnit2::_eventPointByEventHook)
+        .State("_unregisterActionsByObject", &MultipleCustomEventUnit2::_unregisterActionsByObject)
+        .State("_onEventHookByGameObjectByControlOutput",
+               &MultipleCustomEventUnit2::_onEventHookByGameObjectByControlOutput)
         .State("_nodeGuid", &MultipleCustomEventUnit2::_nodeGuid);
 
 Callback<> ReplacingEventUnit::GetRegisterTargetAndActualizeUnregisterAction(const Flow& flow,

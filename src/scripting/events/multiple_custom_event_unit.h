@@ -22,9 +22,6 @@ protected:
     /// The hook that `make` gave when it was first asked for this output and object.
     EventHook KeptHook(ControlOut output, const Ref<GameObject>& object, const std::function<EventHook()>& make);
 
-private:
-    static const Registration registered;
-
     struct Filed {
         uint64_t entry;
         Callback<> unregister;
@@ -32,11 +29,18 @@ private:
 
     std::unordered_map<Ref<Object>, Filed> _unregisterActionsByObject;
     std::map<std::pair<ControlOut, Ref<GameObject>>, EventHook> _onEventHookByGameObjectByControlOutput;
+
+private:
+    static const Registration registered;
+
     uint64_t _entries = 0;
 };
 
 /// An event node that starts some work when it is entered and fires one of its own outputs when that reports back.
 class MultipleCustomEventUnit : public ReplacingEventUnit {
+private:
+    static const Registration registered;
+
 protected:
     /// The usual reading of `eventType`: a point on the node's one hook, on the hook of the graph's object, or on a new
     /// hook. For the first two it replaces the point that the previous entry of the instance or the object made.

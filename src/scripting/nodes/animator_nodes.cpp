@@ -40,7 +40,7 @@ class AnimatorPlayEventNode final : public CustomEventUnit {
     }
 
     EventHook GetHook(const GraphReference& reference) override {
-        return NewHook("AnimatorPlayEvent_", reference->GetMachine());
+        return _hook = NewHook("AnimatorPlayEvent_", reference->GetMachine());
     }
 
     Task<> FireWhenPlayed(GraphReference reference, Ref<Animator> animator, std::string name) {

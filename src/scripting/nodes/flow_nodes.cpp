@@ -15,19 +15,26 @@ public:
 
 private:
     void Definition() override {
-        auto value = ValueInput<std::string>("value", "");
-        auto cases = ValueInputs<std::string>("arg_", inputCount, "");
-        std::vector<ControlOut> outputs;
-        outputs.reserve(std::max(inputCount, 0) + 1);
+        _valueInput = ValueInput<std::string>("value", "");
+        _multiValueInputs = ValueInputs<std::string>("arg_", inputCount, "");
+        _multiControlOutputs.clear();
         for (int index = 0; index < inputCount; ++index)
-            outputs.push_back(ControlOutput(NumberedKey("case_", index)));
-        outputs.push_back(ControlOutput("default"));
-        ControlInput("enter", [=](Flow& flow) {
-            const std::string wanted = flow.Get(value);
-            const std::vector<std::string> texts = flow.Get(cases);
-            return outputs[std::ranges::find(texts, wanted) - texts.begin()];
-        });
+            _multiControlOutputs.push_back(ControlOutput(NumberedKey("case_", index)));
+        ControlInput("enter", [this](Flow& flow) { return Trigger(flow); });
+        _controlOutputDefault = ControlOutput("default");
     }
+
+    ControlOut Trigger(Flow& flow) const {
+        const std::string value = flow.Get(_valueInput);
+        const std::vector<std::string> cases = flow.Get(_multiValueInputs);
+        const auto match = std::ranges::find(cases, value);
+        return match == cases.end() ? _controlOutputDefault : _multiControlOutputs[match - cases.begin()];
+    }
+
+    ValueIn<std::string> _valueInput;
+    std::vector<ValueIn<std::string>> _multiValueInputs;
+    std::vector<ControlOut> _multiControlOutputs;
+    ControlOut _controlOutputDefault = nullptr;
 };
 
 /// Starts "trigger" when its numbered inputs have been entered `outputCount` times, by whichever instances.
@@ -39,56 +46,70 @@ public:
 
 private:
     void Definition() override {
-        Action("enter", "exit", [this](Flow&) { _completedTasksCount = 0; });
-        for (int index = 0; index < outputCount; ++index) {
-            GuardedAction(NumberedKey("", index), ControlOut(), [this](Flow& flow) {
-                if (++_completedTasksCount != outputCount)
-                    return;
-                _completedTasksCount = 0;
-                FireHook(flow.Reference());
-            });
-        }
+        for (int index = 0; index < outputCount; ++index)
+            ControlInput(NumberedKey("", index), [this](Flow& flow) { return TaskTrigger(flow); });
+        Action("enter", "exit", [this](Flow& flow) { Trigger(flow); });
         CustomEventUnit::Definition();
     }
 
+    void Trigger(Flow& /*flow*/) { _completedTasksCount = 0; }
+
+    /// Counts one completion; the flow ends here.
+    ControlOut TaskTrigger(Flow& flow) {
+        if (++_completedTasksCount == outputCount) {
+            _completedTasksCount = 0;
+            FireHook(flow.Reference());
+        }
+        return nullptr;
+    }
+
     int _completedTasksCount = 0;
+
+    static const Registration registered;
 };
 
 /// A list filter that the graph drives: it answers for each "onElement" by entering "next".
 class LinqWhereNode final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
-        _list = ValueInput<Ref<List>>("list", nullptr);
-        auto keep = ValueInput<bool>("elementWhereResult", false);
-        auto newElement = ValueInput<Value>("newElement", {});
+        ControlInput("enter", [this](Flow& flow) { return Trigger(flow); });
+        ControlInput("next", [this](Flow& flow) { return TriggerNext(flow); });
         _onElement = ControlOutput("onElement");
         _onEndList = ControlOutput("onEndList");
+        _list = ValueInput<Ref<List>>("list", nullptr);
+        _elementWhereResult = ValueInput<bool>("elementWhereResult", false);
+        _newElement = ValueInput<Value>("newElement", {});
         ValueOutput("element", _currentElement);
         ValueOutput("index", _currentIndex);
         ValueOutput("newList", _newList);
+        MultipleCustomEventUnit::Definition();
+    }
 
-        Step("enter", [this](Flow&, const Ref<List>& list) {
+    /// Starts a pass; a failure ends it.
+    ControlOut Trigger(Flow& flow) {
+        ControlOut output = _onEndList;
+        Guard(flow, [&] {
+            const Ref<List> list = flow.Get(_list);
             _currentElement = {};
             _currentIndex = -1;
             _listCount = list->Count();
             _newList = List::Of();
+            output = _listCount == 0 ? _onEndList : Next(list);
         });
-        Step("next", [=, this](Flow& flow, const Ref<List>& list) {
-            if (flow.Get(keep))
-                _newList->Add(newElement.IsConnected() ? flow.Get(newElement) : list->Get(_currentIndex));
-        });
+        return output;
     }
 
-    /// An input that runs `body` and moves on; a failure ends the pass.
-    void Step(std::string key, std::function<void(Flow&, const Ref<List>&)> body) {
-        ControlInput(std::move(key), [this, body](Flow& flow) {
-            ControlOut output = _onEndList;
-            Guard(flow, [&] {
-                const Ref<List> list = flow.Get(_list);
-                body(flow, list);
-                output = Next(list);
-            });
-            return output;
+    /// Keeps the current element if the graph says so, and moves on; a failure ends the pass.
+    ControlOut TriggerNext(Flow& flow) {
+        ControlOut output = _onEndList;
+        Guard(flow, [&] {
+            const Ref<List> list = flow.Get(_list);
+            if (flow.Get(_elementWhereResult))
+                _newList->Add(_newElement.IsConnected() ? flow.Get(_newElement) : list->Get(_currentIndex));
+            output = Next(list);
         });
+        return output;
     }
 
     ControlOut Next(const Ref<List>& list) {
@@ -99,6 +120,8 @@ class LinqWhereNode final : public MultipleCustomEventUnit {
     }
 
     ValueIn<Ref<List>> _list;
+    ValueIn<bool> _elementWhereResult;
+    ValueIn<Value> _newElement;
     ControlOut _onElement = nullptr;
     ControlOut _onEndList = nullptr;
     int _listCount = 0;
@@ -114,18 +137,27 @@ public:
 
 private:
     void Definition() override {
-        auto exit = ControlOutput("exit");
-        ValueOutput("selection", _object);
+        _branches.clear();
         for (int branch = 0; branch < branchCount; ++branch) {
-            auto value = ValueInput<Value>(NumberedKey("value_", branch));
-            ControlInput(NumberedKey("enter_", branch), [=, this](Flow& flow) {
-                _object = flow.Get(value);
-                return exit;
-            });
+            const std::string enter = NumberedKey("enter_", branch);
+            const ValueIn<Value> value = _branches[enter] = ValueInput<Value>(NumberedKey("value_", branch));
+            ControlInput(enter, [this, value](Flow& flow) { return Select(flow, value); });
         }
+        _exit = ControlOutput("exit");
+        ValueOutput("selection", _object);
     }
 
+    ControlOut Select(Flow& flow, ValueIn<Value> value) {
+        _object = flow.Get(value);
+        return _exit;
+    }
+
+    /// The value input of each branch, by the key of its control input.
+    std::map<std::string, ValueIn<Value>> _branches;
+    ControlOut _exit = nullptr;
     Value _object;
+
+    static const Registration registered;
 };
 
 /// Remembers the values of the branch that was entered last.
@@ -136,39 +168,60 @@ public:
 
 private:
     void Definition() override {
-        auto exit = ControlOutput("exit");
-        for (int index = 0; index < valuesCount; ++index)
-            ValueOutput(NumberedKey("selection_", index),
-                        [=, this](Flow&) { return _objects ? _objects->Get(index) : Value(); });
+        _branches.clear();
         for (int branch = 0; branch < branchCount; ++branch) {
-            auto values = ValueInputs<Value>(NumberedKey("value_", branch) + "_", valuesCount);
-            ControlInput(NumberedKey("enter_", branch), [=, this](Flow& flow) {
-                _objects = List::ArrayOf(flow.Get(values));
-                return exit;
-            });
+            const std::string enter = NumberedKey("enter_", branch);
+            const auto values = _branches[enter] = ValueInputs<Value>(NumberedKey("value_", branch) + "_", valuesCount);
+            ControlInput(enter, [this, values](Flow& flow) { return Select(flow, values); });
         }
+        _selections.clear();
+        for (int index = 0; index < valuesCount; ++index)
+            _selections.push_back(ValueOutput(NumberedKey("selection_", index),
+                                              [=, this](Flow&) { return _objects ? _objects->Get(index) : Value(); }));
+        _exit = ControlOutput("exit");
     }
 
+    ControlOut Select(Flow& flow, const std::vector<ValueIn<Value>>& values) {
+        _objects = List::ArrayOf(flow.Get(values));
+        return _exit;
+    }
+
+    /// The value inputs of each branch, by the key of its control input.
+    std::map<std::string, std::vector<ValueIn<Value>>> _branches;
+    std::vector<ValueOut> _selections;
+    ControlOut _exit = nullptr;
     Ref<List> _objects;
+
+    static const Registration registered;
 };
 
-const Registration registered[] = {
-    GeneralNode<SwitchNode>("Ostwick.VisualScripting.SwitchNode")
-        .Field("inputCount", &SwitchNode::inputCount)
-        .Range(1, MaxCases),
-    GeneralNode<WaitTasksNode>("Ostwick.VisualScripting.WaitTasksNode")
-        .Field("outputCount", &WaitTasksNode::outputCount)
-        .Range(1, MaxCases),
-    GeneralNode<LinqWhereNode>("Ostwick.VisualScripting.LinqWhereNode"),
-    GeneralNode<DynamicSelectOnFlow>("DynamicSelectOnFlow")
-        .Field("branchCount", &DynamicSelectOnFlow::branchCount)
-        .Range(minBranches, maxBranches),
+const Registration switchNode = GeneralNode<SwitchNode>("Ostwick.VisualScripting.SwitchNode")
+                                    .Field("inputCount", &SwitchNode::inputCount)
+                                    .Range(1, MaxCases);
+
+const Registration WaitTasksNode::registered = GeneralNode<WaitTasksNode>("Ostwick.VisualScripting.WaitTasksNode")
+                                                   .Field("outputCount", &WaitTasksNode::outputCount)
+                                                   .Range(1, MaxCases)
+                                                   .State("_completedTasksCount", &WaitTasksNode::_completedTasksCount);
+
+const Registration LinqWhereNode::registered = GeneralNode<LinqWhereNode>("Ostwick.VisualScripting.LinqWhereNode")
+                                                   .State("_listCount", &LinqWhereNode::_listCount)
+                                                   .State("_currentIndex", &LinqWhereNode::_currentIndex)
+                                                   .State("_currentElement", &LinqWhereNode::_currentElement)
+                                                   .State("_newList", &LinqWhereNode::_newList);
+
+const Registration DynamicSelectOnFlow::registered = GeneralNode<DynamicSelectOnFlow>("DynamicSelectOnFlow")
+                                                         .Field("branchCount", &DynamicSelectOnFlow::branchCount)
+                                                         .Range(minBranches, maxBranches)
+                                                         .State("_object", &DynamicSelectOnFlow::_object);
+
+const Registration MultipleValuesDynamicSelectOnFlow::registered =
     GeneralNode<MultipleValuesDynamicSelectOnFlow>("MultipleValuesDynamicSelectOnFlow")
         .Field("branchCount", &MultipleValuesDynamicSelectOnFlow::branchCount)
         .Range(minBranches, maxBranches)
         .Field("valuesCount", &MultipleValuesDynamicSelectOnFlow::valuesCount)
-        .Range(minBranches, maxBranches),
-};
+        .Range(minBranches, maxBranches)
+        .State("_objects", &MultipleValuesDynamicSelectOnFlow::_objects);
 
 } // namespace
 } // namespace Ostwick::VisualScripting

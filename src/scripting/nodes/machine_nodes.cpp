@@ -102,6 +102,8 @@ private:
     }
 
     Value _container;
+
+    static const Registration registered;
 };
 
 const Registration registered[] = {
@@ -115,13 +117,16 @@ const Registration registered[] = {
         .Property("isGameObject", &GraphContainerNode::IsGameObject),
     GeneralNode<HasScriptGraph>("Ostwick.VisualScripting.HasScriptGraph"),
     GeneralNode<SetScriptGraph>("Ostwick.VisualScripting.SetScriptGraph"),
+};
+
+const Registration VariablesContainer::registered =
     GeneralNode<VariablesContainer>("Ostwick.VisualScripting.VariablesContainer")
         .Field("argumentCount", &VariablesContainer::argumentCount)
         .Range(0, MaxArguments)
         .Field("resultArgumentCount", &VariablesContainer::resultArgumentCount)
         .Range(0, MaxArguments)
-        .Field("fromContainer", &VariablesContainer::fromContainer),
-};
+        .Field("fromContainer", &VariablesContainer::fromContainer)
+        .State("_container", &VariablesContainer::_container);
 
 } // namespace
 } // namespace Ostwick::VisualScripting

@@ -16,35 +16,61 @@ public:
 
 private:
     void Definition() override {
-        auto name = ValueInput<std::string>("name", "");
-        auto target = SelfInput<Ref<GameObject>>("target");
-        auto arguments = ValueInputs<Value>("argument_", argumentCount);
+        _name = ValueInput<std::string>("name", "");
+        _target = SelfInput<Ref<GameObject>>("target");
+        _arguments = ValueInputs<Value>("argument_", argumentCount, Value());
+        _resultArgumentOutputs.clear();
         for (int index = 0; index < resultArgumentCount; ++index)
-            ValueOutput(NumberedKey("resultArgument_", index),
-                        [=, this](Flow&) { return _resultArguments->Get(index); });
-        GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const Ref<GameObject> callee = flow.Get(target);
-            const std::string eventName = flow.Get(name).append(methodSuffix);
-            const Ref<List> values = List::ArrayOf(flow.Get(arguments));
-            SendCustomEvent(callee, eventName, {Value::Of(AwaitReply(flow.Reference())), values});
-        });
+            _resultArgumentOutputs.push_back(ValueOutput(NumberedKey("resultArgument_", index),
+                                                         [=, this](Flow&) { return _resultArguments->Get(index); }));
+        GuardedAction("enter", "exit", [this](Flow& flow) { Trigger(flow); });
         _onComplete = ControlOutput("onComplete");
+        MultipleCustomEventUnit::Definition();
     }
 
-    EventHook AwaitReply(const GraphReference& reference) {
+    /// Sends the call, with a new hook for its reply.
+    void Trigger(Flow& flow) {
+        const Ref<GameObject> callee = flow.Get(_target);
+        const std::string name = flow.Get(_name);
+        const Ref<List> values = List::ArrayOf(flow.Get(_arguments));
+        const GraphReference& reference = flow.Reference();
         const auto data = reference->GetData<Data>(*this);
-        const EventHook hook = NewHook("TriggerCustomMethod_", reference->GetMachine());
+        const EventHook hook = GetHook_Complete(reference);
         const auto onReply = [this, reference, data, index = std::ssize(data->eventPoints)](const Value& reply) {
             _resultArguments = AsObjectArray(reply);
             data->UnregisterEventPoint(At(data->eventPoints, index));
-            Trigger_OnEvent(reference, reply, _onComplete);
+            TriggerOnComplete(reference, reply);
         };
         data->RegisterEventPoint(hook, {this, onReply});
-        return hook;
+        SendCustomEvent(callee, name + std::string(methodSuffix), {Value::Of(hook), values});
     }
 
+    EventHook GetHook_Complete(const GraphReference& reference) {
+        return _hook_Complete = NewHook("TriggerCustomMethod_", reference->GetMachine());
+    }
+
+    void TriggerOnComplete(const GraphReference& reference, const Value& reply) {
+        if (!reference)
+            return;
+        const auto flow = New<Flow>(reference);
+        if (!ShouldTrigger(*flow, reply))
+            return;
+        AssignArguments(*flow, reply);
+        RunOnComplete(flow);
+    }
+
+    void RunOnComplete(const Ref<Flow>& flow) const { Run(flow, _onComplete); }
+
+    ValueIn<std::string> _name;
+    ValueIn<Ref<GameObject>> _target;
+    std::vector<ValueIn<Value>> _arguments;
+    std::vector<ValueOut> _resultArgumentOutputs;
     ControlOut _onComplete = nullptr;
+
     Ref<List> _resultArguments;
+    EventHook _hook_Complete;
+
+    static const Registration registered;
 };
 
 class CustomMethod final : public NamedEventUnit {
@@ -54,13 +80,10 @@ public:
 private:
     void Definition() override {
         NamedEventUnit::Definition();
-        auto results = ValueInputs<Value>("resultArgument_", resultArgumentCount);
-        auto callbackEventHook = ValueInput<Value>("callbackEventHook");
+        GuardedAction("callback", ControlOut(), [this](Flow& flow) { TriggerCallback(flow); });
+        _resultArgumentInputs = ValueInputs<Value>("resultArgument_", resultArgumentCount, Value());
+        _callbackEventHookInput = ValueInput<Value>("callbackEventHook", Value());
         ValueOutput("callbackEventHook_", _callbackEventHook);
-        GuardedAction("callback", ControlOut(), [=](Flow& flow) {
-            const auto hook = flow.Get(callbackEventHook).As<EventHook>();
-            EventBus::Trigger(hook, List::ArrayOf(flow.Get(results)));
-        });
     }
 
     bool ShouldTrigger(Flow& flow, const Value& event) override {
@@ -77,21 +100,35 @@ private:
             flow.Set(At(_arguments, index), values->Get(index));
     }
 
+    /// Sends the reply; the flow ends here.
+    void TriggerCallback(Flow& flow) {
+        const auto hook = flow.Get(_callbackEventHookInput).As<EventHook>();
+        EventBus::Trigger(hook, List::ArrayOf(flow.Get(_resultArgumentInputs)));
+    }
+
+    std::vector<ValueIn<Value>> _resultArgumentInputs;
+    ValueIn<Value> _callbackEventHookInput;
+
     Value _callbackEventHook;
+
+    static const Registration registered;
 };
 
-const Registration registered[] = {
+const Registration TriggerCustomMethod::registered =
     GeneralNode<TriggerCustomMethod>("Ostwick.VisualScripting.TriggerCustomMethod")
         .Field("argumentCount", &TriggerCustomMethod::argumentCount)
         .Range(0, MaxArguments)
         .Field("resultArgumentCount", &TriggerCustomMethod::resultArgumentCount)
-        .Range(0, MaxArguments),
-    GeneralNode<CustomMethod>("Ostwick.VisualScripting.CustomMethod")
-        .Field("argumentCount", &CustomMethod::argumentCount)
         .Range(0, MaxArguments)
-        .Field("resultArgumentCount", &CustomMethod::resultArgumentCount)
-        .Range(0, MaxArguments),
-};
+        .State("_resultArguments", &TriggerCustomMethod::_resultArguments)
+        .State("_hook_Complete", &TriggerCustomMethod::_hook_Complete);
+
+const Registration CustomMethod::registered = GeneralNode<CustomMethod>("Ostwick.VisualScripting.CustomMethod")
+                                                  .Field("argumentCount", &CustomMethod::argumentCount)
+                                                  .Range(0, MaxArguments)
+                                                  .Field("resultArgumentCount", &CustomMethod::resultArgumentCount)
+                                                  .Range(0, MaxArguments)
+                                                  .State("_callbackEventHook", &CustomMethod::_callbackEventHook);
 
 } // namespace
 } // namespace Ostwick::VisualScripting

@@ -34,11 +34,20 @@ class GameObjectSetLayerNode final : public Unit {
         auto layer = ValueInput<int>("layer", 0);
         auto withChildren = ValueInput<bool>("withChildren", false);
         Action("enter", "exit", [=](Flow& flow) {
-            const Ref<GameObject> root = flow.Get(gameObject);
+            const Ref<GameObject> object = flow.Get(gameObject);
             const int number = flow.Get(layer);
-            for (const Ref<GameObject>& object : flow.Get(withChildren) ? root->Hierarchy() : std::vector{root})
+            if (flow.Get(withChildren))
+                SetLayerInHierarchy(object, number);
+            else
                 object->SetLayer(number);
         });
+    }
+
+    /// The object first, then each child's subtree in order.
+    static void SetLayerInHierarchy(const Ref<GameObject>& object, int layer) {
+        object->SetLayer(layer);
+        for (const Ref<Transform>& child : object->GetTransform()->Children())
+            SetLayerInHierarchy(child->GetGameObject(), layer);
     }
 };
 
@@ -47,8 +56,10 @@ class GameObjectInstantiate final : public Unit {
         auto target = ValueInput<Ref<GameObject>>("target", nullptr);
         auto parent = ValueInput<Ref<Transform>>("parent", nullptr);
         ValueOutput("instance", _instance);
-        GuardedAction("enter", "exit",
-                      [=, this](Flow& flow) { _instance = Instantiate(flow.Get(target), flow.Get(parent)); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<GameObject> original = flow.Get(target);
+            _instance = Instantiate(original, parent.IsConnected() ? flow.Get(parent) : nullptr);
+        });
     }
 
     Ref<GameObject> _instance;

@@ -41,6 +41,8 @@ class ArrayGetRange final : public Unit {
     }
 
     Ref<List> _arrayResult;
+
+    static const Registration registered;
 };
 
 class ListIndexOf final : public Unit {
@@ -129,9 +131,11 @@ private:
     }
 };
 
+const Registration ArrayGetRange::registered = GeneralNode<ArrayGetRange>("Ostwick.VisualScripting.ArrayGetRange")
+                                                   .State("_arrayResult", &ArrayGetRange::_arrayResult);
+
 const Registration registered[] = {
     GeneralNode<ConvertToBooleanNode>("Ostwick.VisualScripting.ConvertToBooleanNode"),
-    GeneralNode<ArrayGetRange>("Ostwick.VisualScripting.ArrayGetRange"),
     GeneralNode<ListIndexOf>("Ostwick.VisualScripting.ListIndexOf"),
     GeneralNode<DateTextToDouble>("Ostwick.VisualScripting.DateTextToDouble"),
     GeneralNode<TimeSpanToString>("Ostwick.VisualScripting.TimeSpanToString"),
