@@ -180,6 +180,30 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     EXPECT_TRUE(layerButton->Interactable());
 }
 
+TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
+    std::vector<std::string> pages;
+    for (const char* name : {"P0", "P1", "P2"}) {
+        pages.push_back(
+            Text::Replace(Text::Replace(R"({"name": "NAME", "active": ACTIVE, "components": [{"type": "~ViewChild"}],
+            "children": [{"name": "Canvas", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"}],
+                "children": [{"name": "Page", "components": [{"type": "Zendra.RectTransform"}]}]}]})",
+                                        "NAME", name),
+                          "ACTIVE", name == std::string_view("P1") ? "false" : "true"));
+    }
+    const auto pager = Spawn(Qualified(fmt::format(R"({{"name": "Pager", "components": [
+        {{"type": "~HorizontalUpdateOrderViewChildOverrideComponent", "_progress": 0.5}}, {{"type": "~ViewChild"}}],
+        "children": [{}]}})",
+                                                   Text::Join(pages, ","))));
+    pager->GetComponent<ViewChild>()->UpdateOrderViewChildren();
+    std::vector<std::pair<float, float>> spans;
+    for (const char* name : {"P0", "P1", "P2"}) {
+        const auto page = pager->GetTransform()->Find(std::string(name) + "/Canvas/Page").Cast<RectTransform>();
+        spans.emplace_back(page->AnchorMin().x, page->AnchorMax().x);
+    }
+    using Span = std::pair<float, float>;
+    EXPECT_THAT(spans, ElementsAre(Span(-0.5f, 0.5f), Span(0.5f, 1.5f), Span(1.5f, 2.5f)));
+}
+
 TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
     const auto spawn = [&] {
         return Spawn(
