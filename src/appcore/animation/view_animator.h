@@ -37,6 +37,8 @@ public:
     /// The queue never starts inside the call.
     void PlayAnimationQueue(Ref<ViewAnimator> viewAnimator, std::string animationName, float elapsedTime,
                             Callback<> onEndCallback, Callback<> onCancelCallback);
+    /// Runs the queued plays one after another, from the next frame on. A failed one is logged and skipped.
+    Task<> RunTasks();
     /// Starts its own state only. `animator` is the context of what the callbacks log.
     Task<> PlayAnimationAsync(Ref<Animator> animator, std::string animationName, float elapsedTime,
                               Callback<> onEndCallback, Callback<> onCancelCallback);
@@ -46,7 +48,6 @@ private:
 
     void Awake() override { GetViewAnimationEventDispatcher(); }
 
-    Task<> RunTasks();
     void PlayWhenActive(const Callback<>& play);
     bool CascadesTo(const ViewAnimator& nested, std::string_view animationName) const;
 
