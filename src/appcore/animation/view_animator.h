@@ -21,8 +21,8 @@ public:
                                                     float elapsedTime, Callback<> onEndCallback,
                                                     Callback<> onCancelCallback);
 
-    /// Of the last play that was started or put off.
-    const std::string& CurrentAnimationName() const { return _currentAnimationName; }
+    /// Of the last play that was started or put off; none before the first.
+    const std::optional<std::string>& CurrentAnimationName() const { return _currentAnimationName; }
     const Ref<Animator>& GetAnimator() const { return _animator; }
     /// That of the animator's object, or without an animator of its own; added when there is none.
     Ref<ViewAnimationEventDispatcher> GetViewAnimationEventDispatcher();
@@ -59,7 +59,7 @@ private:
     bool _queueWaitEndAnimationForStartNext = false;
     Ref<Animator> _animator;
     Ref<ViewAnimationEventDispatcher> _viewAnimationEventDispatcher;
-    std::string _currentAnimationName;
+    std::optional<std::string> _currentAnimationName;
     Callback<> _lastOnEnableAction;
     Task<> _runTasks;
     std::vector<Delegate<Task<>()>> _animationTasks;

@@ -29,7 +29,7 @@ bool IsHidden(const GameObject& target, bool askAnimator) {
     if (const auto viewChild = target.GetComponent<ViewChild>()) {
         const auto view = viewChild.As<View>();
         return viewChild->CurrentAnimation() == HideAnimation ||
-               (view && view->CurrentStateAnimationIsName(HideAnimation));
+               (view && view->CurrentStateAnimationIsName(std::string(HideAnimation)));
     }
     const auto animator = askAnimator ? target.GetComponent<ViewAnimator>() : nullptr;
     return animator && animator->CurrentAnimationName() == HideAnimation;

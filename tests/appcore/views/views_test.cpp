@@ -157,6 +157,25 @@ TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
                      ->CanWrite());
 }
 
+TEST_F(ViewsTest, OnlyNoNameIsTheStateOfAViewThatPlayedNothing) {
+    const auto view = Load("A");
+    const std::string graph = Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "none.enter"}},
+        "this": {"type": "Zendra.This"},
+        "none": {"type": "~ViewCurrentStateAnimationIsNameNode", "inputs": {"view": {"from": "this.self"}},
+            "next": {"exit": "empty.enter"}},
+        "empty": {"type": "~ViewCurrentStateAnimationIsNameNode", "inputs": {"view": {"from": "this.self"}, "animationName": ""},
+            "next": {"exit": "logNone.enter"}},
+        "logNone": {"type": "Test.Log", "inputs": {"value": {"from": "none.result"}}, "next": {"exit": "logEmpty.enter"}},
+        "logEmpty": {"type": "Test.Log", "inputs": {"value": {"from": "empty.result"}}}})");
+    RunGraph(graph, view->GetGameObject());
+    Step(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("True", "False"));
+    view->PlayAnimation("Show", 0, nullptr, nullptr);
+    RunGraph(graph, view->GetGameObject());
+    Step(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("False", "False"));
+}
+
 TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     const auto part = Load("A")->ViewChilds().at(0);
     const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
