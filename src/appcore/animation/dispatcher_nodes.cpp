@@ -62,7 +62,9 @@ protected:
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<Dispatcher> target = ResolveDispatcher(flow.Get(dispatcher));
             const std::string followed = flow.Get(name).value_or("");
-            ((*target).*method)(followed, Delivery(flow, hookPrefix));
+            // Listens before it fails on a missing dispatcher, like the play node.
+            const Callback<> delivery = Delivery(flow, hookPrefix);
+            ((*target).*method)(followed, delivery);
         });
         _onComplete = ControlOutput("onComplete");
     }

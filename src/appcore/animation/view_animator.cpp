@@ -54,6 +54,7 @@ const Registration ViewAnimator::registered =
         .Field("_queueWaitEndAnimationForStartNext", &ViewAnimator::_queueWaitEndAnimationForStartNext)
         .Field("_animator", &ViewAnimator::_animator)
         .State("_viewAnimationEventDispatcher", &ViewAnimator::_viewAnimationEventDispatcher)
+        .State("_currentAnimationName", &ViewAnimator::_currentAnimationName)
         .State("_lastOnEnableAction", &ViewAnimator::_lastOnEnableAction)
         .State("_runTasks", &ViewAnimator::_runTasks)
         .State("_animationTasks", &ViewAnimator::_animationTasks)
@@ -64,6 +65,7 @@ const Registration ViewAnimator::registered =
         .Method("PlayAnimation", &ViewAnimator::PlayAnimation)
         .Method("RunProcessPlayAnimation", &ViewAnimator::RunProcessPlayAnimation)
         .Method("PlayAnimationQueue", &ViewAnimator::PlayAnimationQueue)
+        .Method("RunTasks", &ViewAnimator::RunTasks)
         .Method("PlayAnimationAsync", &ViewAnimator::PlayAnimationAsync);
 
 std::vector<Ref<ViewAnimator>> ViewAnimator::GetHierarchyViewAnimators(const Ref<Transform>& transform) {

@@ -21,8 +21,8 @@ public:
                                                     float elapsedTime, Callback<> onEndCallback,
                                                     Callback<> onCancelCallback);
 
-    /// Of the last play that was started or put off.
-    const std::string& CurrentAnimationName() const { return _currentAnimationName; }
+    /// Of the last play that was started or put off; none before the first.
+    const std::optional<std::string>& CurrentAnimationName() const { return _currentAnimationName; }
     const Ref<Animator>& GetAnimator() const { return _animator; }
     /// That of the animator's object, or without an animator of its own; added when there is none.
     Ref<ViewAnimationEventDispatcher> GetViewAnimationEventDispatcher();
@@ -37,6 +37,8 @@ public:
     /// The queue never starts inside the call.
     void PlayAnimationQueue(Ref<ViewAnimator> viewAnimator, std::string animationName, float elapsedTime,
                             Callback<> onEndCallback, Callback<> onCancelCallback);
+    /// Runs the queued plays one after another, from the next frame on. A failed one is logged and skipped.
+    Task<> RunTasks();
     /// Starts its own state only. `animator` is the context of what the callbacks log.
     Task<> PlayAnimationAsync(Ref<Animator> animator, std::string animationName, float elapsedTime,
                               Callback<> onEndCallback, Callback<> onCancelCallback);
@@ -46,7 +48,6 @@ private:
 
     void Awake() override { GetViewAnimationEventDispatcher(); }
 
-    Task<> RunTasks();
     void PlayWhenActive(const Callback<>& play);
     bool CascadesTo(const ViewAnimator& nested, std::string_view animationName) const;
 
@@ -58,7 +59,7 @@ private:
     bool _queueWaitEndAnimationForStartNext = false;
     Ref<Animator> _animator;
     Ref<ViewAnimationEventDispatcher> _viewAnimationEventDispatcher;
-    std::string _currentAnimationName;
+    std::optional<std::string> _currentAnimationName;
     Callback<> _lastOnEnableAction;
     Task<> _runTasks;
     std::vector<Delegate<Task<>()>> _animationTasks;

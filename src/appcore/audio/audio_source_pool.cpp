@@ -11,10 +11,12 @@ void Move(const Ref<AudioSourceInPool>& item, AudioSourcePool::Items& from, Audi
 } // namespace
 
 const Registration AudioSourceInPool::registered = Class<AudioSourceInPool>("Ostwick.ApplicationCore.AudioSourceInPool")
+                                                       .State("_audioSource", &AudioSourceInPool::_audioSource)
                                                        .State("audioAsset", &AudioSourceInPool::audioAsset)
                                                        .State("autoPlayOnEnable", &AudioSourceInPool::autoPlayOnEnable)
                                                        .State("audioTag", &AudioSourceInPool::audioTag)
                                                        .State("playMode", &AudioSourceInPool::playMode)
+                                                       .State("_inPool", &AudioSourceInPool::_inPool)
                                                        .State("OnIntoPool", &AudioSourceInPool::OnIntoPool)
                                                        .State("OnOutPool", &AudioSourceInPool::OnOutPool)
                                                        .Property("AudioSource", &AudioSourceInPool::GetAudioSource)

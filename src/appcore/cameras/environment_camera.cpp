@@ -19,8 +19,18 @@ PerBoot<Registry> registry;
 /// Only holds a reference to another camera.
 class AddUICameraToThisCameraStack final : public CameraHolder {
 public:
-    Ref<Camera> targetCamera;
+    const Ref<Camera>& TargetCamera() const { return _targetCamera; }
+
+private:
+    static const Registration registered;
+
+    Ref<Camera> _targetCamera;
 };
+
+const Registration AddUICameraToThisCameraStack::registered =
+    Class<AddUICameraToThisCameraStack>("Ostwick.ApplicationCore.AddUICameraToThisCameraStack")
+        .Field("_targetCamera", &AddUICameraToThisCameraStack::_targetCamera)
+        .Property("targetCamera", &AddUICameraToThisCameraStack::TargetCamera);
 
 void RestackAll() {
     for (const Ref<EnvironmentCamera>& camera : registry->cameras)
@@ -49,17 +59,20 @@ const StartupHook reset(StartupPhase::BeforeSplashScreen, &EnvironmentCamera::Ru
                         ApplicationViewManager::StartupOrder + 1);
 
 const Registration registered[] = {
-    Class<CameraHolder>("Ostwick.ApplicationCore.CameraHolder").Property("camera", &CameraHolder::GetCamera),
     Class<UICamera>("Ostwick.ApplicationCore.UICamera"),
     Class<EnvironmentCamera>("Ostwick.ApplicationCore.EnvironmentCamera")
         .Method("GetActiveEnvironmentCamera", &EnvironmentCamera::GetActiveEnvironmentCamera)
-        .Method("UpdateCameraStack", &EnvironmentCamera::UpdateCameraStack),
-    Class<AddUICameraToThisCameraStack>("Ostwick.ApplicationCore.AddUICameraToThisCameraStack")
-        .Field("_targetCamera", &AddUICameraToThisCameraStack::targetCamera)
-        .State("targetCamera", &AddUICameraToThisCameraStack::targetCamera),
+        .Method("UpdateCameraStack", &EnvironmentCamera::UpdateCameraStack)
+        .Method("AddUICameraToStack2", &EnvironmentCamera::AddUICameraToStack2)
+        .Method("AddUICameraToStack", &EnvironmentCamera::AddUICameraToStack)
+        .Method("AddUICameraToStackSolo", &EnvironmentCamera::AddUICameraToStackSolo),
 };
 
 } // namespace
+
+const Registration CameraHolder::registered = Class<CameraHolder>("Ostwick.ApplicationCore.CameraHolder")
+                                                  .State("_camera", &CameraHolder::_camera)
+                                                  .Property("camera", &CameraHolder::GetCamera);
 
 void UICamera::Start() {
     if (!ApplicationViewManager::Instance())

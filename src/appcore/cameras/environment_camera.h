@@ -8,10 +8,20 @@ namespace Ostwick::ApplicationCore {
 /// Base of the components that stand for the camera on their object.
 class CameraHolder : public Scriptlet {
 public:
-    Ref<Camera> GetCamera() const { return GetComponent<Camera>(); }
+    /// Looked up once.
+    Ref<Camera> GetCamera() {
+        if (!_camera)
+            _camera = GetComponent<Camera>();
+        return _camera;
+    }
 
 protected:
     CameraHolder() = default;
+
+private:
+    static const Registration registered;
+
+    Ref<Camera> _camera;
 };
 
 /// Marks the camera of a view layer. In a scene without a view manager it stacks itself.

@@ -29,7 +29,7 @@ bool IsHidden(const GameObject& target, bool askAnimator) {
     if (const auto viewChild = target.GetComponent<ViewChild>()) {
         const auto view = viewChild.As<View>();
         return viewChild->CurrentAnimation() == HideAnimation ||
-               (view && view->CurrentStateAnimationIsName(HideAnimation));
+               (view && view->CurrentStateAnimationIsName(std::string(HideAnimation)));
     }
     const auto animator = askAnimator ? target.GetComponent<ViewAnimator>() : nullptr;
     return animator && animator->CurrentAnimationName() == HideAnimation;
@@ -60,17 +60,35 @@ const Registration ToggleViewControllerComponent::registered =
         .State("_toggle", &ToggleViewControllerComponent::_toggle)
         .State("_instanceByAssetKeys", &ToggleViewControllerComponent::_instanceByAssetKeys)
         .State("_prefabByAssetKeys", &ToggleViewControllerComponent::_prefabByAssetKeys)
+        .State("_isOn", &ToggleViewControllerComponent::_isOn)
+        .State("_showingIsOn", &ToggleViewControllerComponent::_showingIsOn)
+        .State("_viewInShowing", &ToggleViewControllerComponent::_viewInShowing)
+        .State("_initialized", &ToggleViewControllerComponent::_initialized)
+        .State("_needChange", &ToggleViewControllerComponent::_needChange)
+        .Method("ToggleOnValueChanged", &ToggleViewControllerComponent::ToggleOnValueChanged)
         .Method("Show", &ToggleViewControllerComponent::Show)
-        .Method("Hide", &ToggleViewControllerComponent::Hide);
+        .Method("Hide", &ToggleViewControllerComponent::Hide)
+        .Method("OnChanged", &ToggleViewControllerComponent::OnChanged)
+        .Method("LoadAssets", &ToggleViewControllerComponent::LoadAssets)
+        .Method("MakeInstances", &ToggleViewControllerComponent::MakeInstances)
+        .Method("FirstInitialize", &ToggleViewControllerComponent::FirstInitialize)
+        .Method("RemoveNullElements", &ToggleViewControllerComponent::RemoveNullElements)
+        .Method("OnChangeToHide", &ToggleViewControllerComponent::OnChangeToHide);
 
 const Registration BetterToggleGroup::registered =
     Class<BetterToggleGroup>("Ostwick.ApplicationCore.BetterToggleGroup")
+        .State("_previousActiveToggleIndex", &BetterToggleGroup::_previousActiveToggleIndex)
+        .State("_currentActiveToggleIndex", &BetterToggleGroup::_currentActiveToggleIndex)
         .State("_lastShowAnimation", &BetterToggleGroup::_lastShowAnimation)
         .State("_nextHideAnimation", &BetterToggleGroup::_nextHideAnimation)
         .State("_nextShowAnimation", &BetterToggleGroup::_nextShowAnimation)
+        .State("_isRunning", &BetterToggleGroup::_isRunning)
         .Property("toggles", &BetterToggleGroup::Toggles)
         .Method("GetActiveToggle", &BetterToggleGroup::GetActiveToggle)
-        .Method("UpdateStateToggles", &BetterToggleGroup::UpdateStateToggles);
+        .Method("UpdateStateToggles", &BetterToggleGroup::UpdateStateToggles)
+        .Method("AddToHideAnimationQueue", &BetterToggleGroup::AddToHideAnimationQueue)
+        .Method("AddToShowAnimationQueue", &BetterToggleGroup::AddToShowAnimationQueue)
+        .Method("CheckForRun", &BetterToggleGroup::CheckForRun);
 
 const Registration ButtonViewControllerComponent::registered =
     Class<ButtonViewControllerComponent>("Ostwick.ApplicationCore.ButtonViewControllerComponent")
@@ -78,7 +96,10 @@ const Registration ButtonViewControllerComponent::registered =
         .Field("_animationName", &ButtonViewControllerComponent::_animationName)
         .Field("_toggleViewControllerTargetComponentList",
                &ButtonViewControllerComponent::_toggleViewControllerTargetComponentList)
-        .Method("OnClick", &ButtonViewControllerComponent::OnClick);
+        .State("_button", &ButtonViewControllerComponent::_button)
+        .Method("OnClick", &ButtonViewControllerComponent::OnClick)
+        .Method("AddToggleViewControllerTargetComponentToControl",
+                &ButtonViewControllerComponent::AddToggleViewControllerTargetComponentToControl);
 
 void ToggleViewControllerComponent::Awake() {
     _toggle = GetComponent<Toggle>();
@@ -143,27 +164,46 @@ void ToggleViewControllerComponent::LoadAsset(const std::string& assetKey, const
         assetKey, [callback](const Ref<View>& view) { callback(view ? view->GetGameObject() : nullptr); });
 }
 
-void ToggleViewControllerComponent::LoadFrom(size_t index, Callback<> onEnd) {
+namespace {
+
+/// The keys whose entry is missing, in order. A key that had one whose object is gone asks for initializing again.
+std::vector<std::string> Missing(const std::vector<std::string>& keys, std::map<std::string, Ref<GameObject>>& entries,
+                                 bool& initialized) {
+    std::vector<std::string> missing;
+    for (const std::string& key : keys) {
+        const auto [entry, isNew] = entries.try_emplace(key);
+        if (entry->second)
+            continue;
+        if (!isNew)
+            initialized = false;
+        missing.push_back(key);
+    }
+    return missing;
+}
+
+} // namespace
+
+void ToggleViewControllerComponent::LoadAssets(Callback<> onEnd) {
+    LoadQueued(Missing(_viewAssetKeys, _prefabByAssetKeys, _initialized), 0, std::move(onEnd));
+}
+
+void ToggleViewControllerComponent::LoadQueued(std::vector<std::string> keys, size_t index, Callback<> onEnd) {
     if (IsDestroyed())
         return;
-    while (index < _viewAssetKeys.size() && _prefabByAssetKeys[_viewAssetKeys[index]])
-        ++index;
-    if (index >= _viewAssetKeys.size())
+    if (index >= keys.size())
         return onEnd();
-    const std::string key = _viewAssetKeys[index];
+    const std::string key = keys[index];
     LoadAsset(key, {this, [=, this](const Ref<GameObject>& view) {
                         _prefabByAssetKeys[key] = view;
-                        LoadFrom(index + 1, onEnd);
+                        LoadQueued(keys, index + 1, onEnd);
                     }});
 }
 
 void ToggleViewControllerComponent::MakeInstances(const Callback<>& onEnd) {
-    for (const std::string& key : _viewAssetKeys) {
-        if (Ref<GameObject>& instance = _instanceByAssetKeys[key]; !instance) {
-            instance = _prefabByAssetKeys[key];
-            _viewChildOrViewAnimatorTargets.push_back(instance);
-            _initialized = false;
-        }
+    for (const std::string& key : Missing(_viewAssetKeys, _instanceByAssetKeys, _initialized)) {
+        const Ref<GameObject> instance = _prefabByAssetKeys[key];
+        _instanceByAssetKeys[key] = instance;
+        _viewChildOrViewAnimatorTargets.push_back(instance);
     }
     onEnd();
 }
@@ -301,16 +341,18 @@ void BetterToggleGroup::ShowQueued(float elapsedTime) {
 }
 
 Callback<> ButtonController::LockButton() {
-    const auto button = GetComponent<Button>();
-    button->SetInteractable(false);
-    return [button] { button->SetInteractable(true); };
+    _button->SetInteractable(false);
+    return [button = _button] {
+        if (button)
+            button->SetInteractable(true);
+    };
 }
 
 void ButtonViewControllerComponent::Awake() {
     ButtonController::Awake();
     if (const auto view = _viewChildOrAnimator ? _viewChildOrAnimator->GetComponent<View>() : nullptr) {
-        view->RegisterOnAnimationStart([button = GetComponent<Button>()](const std::string& name) {
-            if (name == ShowAnimation)
+        view->RegisterOnAnimationStart([button = _button](const std::string& name) {
+            if (name == ShowAnimation && button)
                 button->SetInteractable(true);
         });
     }

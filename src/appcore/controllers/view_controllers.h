@@ -22,7 +22,7 @@ public:
     void Hide(Callback<> onEnd, float elapsedTime);
 
     /// Loads, one after another, the views that it lacks.
-    void LoadAssets(Callback<> onEnd) { LoadFrom(0, std::move(onEnd)); }
+    void LoadAssets(Callback<> onEnd);
     /// Absent when the load failed.
     static void LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback);
     /// Makes the loaded views targets.
@@ -41,7 +41,7 @@ private:
     static const Registration registered;
 
     void Update() override;
-    void LoadFrom(size_t index, Callback<> onEnd);
+    void LoadQueued(std::vector<std::string> keys, size_t index, Callback<> onEnd);
     void Play(bool show, float elapsedTime, const Callback<>& onCompleted);
     void StopFollowingTargets();
 
@@ -106,9 +106,14 @@ public:
     virtual void OnClick() = 0;
 
 protected:
-    void Awake() override { GetComponent<Button>()->onClick += {this, &ButtonController::OnClick}; }
-    /// Makes the button non-interactable, and gives what undoes that.
+    void Awake() override {
+        _button = GetComponent<Button>();
+        _button->onClick += {this, &ButtonController::OnClick};
+    }
+    /// Makes the button non-interactable, and gives what undoes that while the button lives.
     Callback<> LockButton();
+
+    Ref<Button> _button;
 };
 
 /// Plays an animation on one target; "Show" and "Hide" go through the target's toggle controller if it has one.

@@ -13,6 +13,8 @@ struct Shared {
 };
 
 PerBoot<Shared> shared;
+/// Outlives the start-up reset: the manager that made it lives on.
+PerBoot<Ref<Transform>> viewsContainer;
 
 void OnViewLoaded(const std::string& assetKey, const Ref<GameObject>& viewTemplate) {
     Ref<View> view;
@@ -35,11 +37,11 @@ const Registration ApplicationViewManager::registered =
     Class<ApplicationViewManager>("Ostwick.ApplicationCore.ApplicationViewManager")
         .Field("_layersContainer", &ApplicationViewManager::_layersContainer)
         .Field("_layers", &ApplicationViewManager::_layers)
-        .State("_viewsContainer", &ApplicationViewManager::_viewsContainer)
         .Property("Instance", &ApplicationViewManager::Instance)
         .Property("layersContainer", &ApplicationViewManager::LayersContainer)
         .Property("ViewsContainer", &ApplicationViewManager::ViewsContainer)
         .Method("GetLayer", &ApplicationViewManager::GetLayer)
+        .Method("GetLayer_", &ApplicationViewManager::GetLayer_)
         .Method("SetActiveViewLayer", &ApplicationViewManager::SetActiveViewLayer);
 
 Ref<ApplicationViewManager> ApplicationViewManager::Instance() {
@@ -71,11 +73,12 @@ void ApplicationViewManager::Awake() {
 }
 
 Ref<Transform> ApplicationViewManager::ViewsContainer() {
-    if (!_viewsContainer) {
-        _viewsContainer = GameObject::Create("ViewsContainer")->GetTransform();
-        _viewsContainer->SetParent(GetTransform());
+    Ref<Transform>& container = *viewsContainer;
+    if (!container) {
+        container = GameObject::Create("ViewsContainer")->GetTransform();
+        container->SetParent(GetTransform());
     }
-    return _viewsContainer;
+    return container;
 }
 
 void ApplicationViewManager::GetOrLoadView(const std::string& assetKey, const Callback<Ref<View>>& callback) {

@@ -35,7 +35,6 @@ private:
 
     Ref<ViewChild> _layersContainer;
     std::vector<Ref<ViewLayer>> _layers;
-    Ref<Transform> _viewsContainer;
 };
 
 } // namespace Ostwick::ApplicationCore

@@ -19,7 +19,10 @@ const Registration View::registered = Class<View>("Ostwick.ApplicationCore.View"
                                           .Field("_layerName", &View::_layerName)
                                           .Field("_destroyAfterHide", &View::_destroyAfterHide)
                                           .State("_layer", &View::_layer)
+                                          .State("_currentStateAnimationName", &View::_currentStateAnimationName)
                                           .Property("currentStateAnimationName", &View::CurrentStateAnimationName)
+                                          .Method("OnEnableLayer", &View::OnEnableLayer)
+                                          .Method("OnDisableLayer", &View::OnDisableLayer)
                                           .Method("CurrentStateAnimationIsName", &View::CurrentStateAnimationIsName)
                                           .Method("PlayAnimationView", &View::PlayAnimationView)
                                           .Method("SetSiblingLast", &View::SetSiblingLast);

@@ -11,9 +11,10 @@ class ViewLayer;
 /// animations and takes them with it when it is destroyed.
 class View : public ViewChild {
 public:
-    /// The last animation that was played; it stays when that has ended.
-    const std::string& CurrentStateAnimationName() const { return _currentStateAnimationName; }
-    bool CurrentStateAnimationIsName(std::string_view animationName) const {
+    /// The last animation that was played; it stays when that has ended. None before the first.
+    const std::optional<std::string>& CurrentStateAnimationName() const { return _currentStateAnimationName; }
+    /// None is the name only of a view that has played nothing.
+    bool CurrentStateAnimationIsName(const std::optional<std::string>& animationName) const {
         return _currentStateAnimationName == animationName;
     }
 
@@ -43,7 +44,7 @@ private:
     std::string _layerName;
     bool _destroyAfterHide = false;
     Ref<ViewLayer> _layer;
-    std::string _currentStateAnimationName;
+    std::optional<std::string> _currentStateAnimationName;
 };
 
 /// A named layer: the parts of all the views on it are its children. Switching it switches those views.

@@ -20,12 +20,13 @@ const Registration ViewChild::registered =
         .Field("_allChildrenOrderDepth", &ViewChild::_allChildrenOrderDepth)
         .Field("_allOrderDepth", &ViewChild::_allOrderDepth)
         .Field("_far", &ViewChild::_far)
-        .State("_camera", &ViewChild::_camera)
         .State("OnUpdateOrderViewChildren", &ViewChild::OnUpdateOrderViewChildren)
         .State("OnUpdateOrderDepth", &ViewChild::OnUpdateOrderDepth)
+        .State("_camera", &ViewChild::_camera)
         .State("onAnimationStart", &ViewChild::onAnimationStart)
         .State("onAnimationEnd", &ViewChild::onAnimationEnd)
         .State("onAnimationInterrupt", &ViewChild::onAnimationInterrupt)
+        .State("_currentAnimation", &ViewChild::_currentAnimation)
         .Property("viewAnimator", &ViewChild::GetViewAnimator)
         .Property("viewChilds", &ViewChild::ViewChilds)
         .Property("currentOrderPlane", &ViewChild::CurrentOrderPlane)
@@ -34,9 +35,14 @@ const Registration ViewChild::registered =
         .Property("currentAnimation", &ViewChild::CurrentAnimation)
         .Property("camera", &ViewChild::GetCamera)
         .Method("GetCanvases", &ViewChild::GetCanvases)
+        .Method("RebuildViewChildsList", &ViewChild::RebuildViewChildsList)
         .Method("AddViewChild", &ViewChild::AddViewChild)
         .Method("RemoveViewChild", &ViewChild::RemoveViewChild)
+        .Method("GetParentViewChild", &ViewChild::GetParentViewChild)
         .Method("UpdateOrderViewChildren", &ViewChild::UpdateOrderViewChildren)
+        .Method("UpdateOrderDepth", &ViewChild::UpdateOrderDepth)
+        .Method("UpdateOrderParentViewChildren", &ViewChild::UpdateOrderParentViewChildren)
+        .Method("SetActiveToggleForDisableInteractable", &ViewChild::SetActiveToggleForDisableInteractable)
         .Method("SetActiveViewChild", &ViewChild::SetActiveViewChild)
         .Method("PlayAnimation", &ViewChild::PlayAnimation);
 
@@ -76,9 +82,9 @@ void ViewChild::RebuildViewChildsList() {
 }
 
 void ViewChild::AddViewChild(const Ref<ViewChild>& viewChild) {
-    viewChild->GetTransform()->SetParent(GetTransform(), false);
     if (std::ranges::find(_viewChilds, viewChild) == _viewChilds.end())
         _viewChilds.push_back(viewChild);
+    viewChild->GetTransform()->SetParent(GetTransform(), false);
     UpdateOrderViewChildren();
 }
 
@@ -112,6 +118,11 @@ void ViewChild::FitLayerCameras() const {
     }
 }
 
+bool ViewChild::HoldsPlanesOf(const ViewChild& child) const {
+    // A view's parts that have moved onto a layer get their planes there.
+    return &child != this && child.GetTransform()->IsChildOf(GetTransform());
+}
+
 void ViewChild::UpdateOrderViewChildren() {
     RebuildViewChildsList();
     FitLayerCameras();
@@ -122,6 +133,9 @@ void ViewChild::UpdateOrderViewChildren() {
         _far = 0;
     for (const Ref<ViewChild>& child : SwitchedOn(_viewChilds)) {
         _far += child->_far;
+        // Relative to this node, until the root assigns the planes of the whole tree.
+        if (HoldsPlanesOf(*child))
+            child->_currentOrderPlane = Math::WrappingAdd(_allChildrenOrderDepth, _orderDepth);
         _allChildrenOrderDepth = Math::WrappingAdd(_allChildrenOrderDepth, child->_allOrderDepth);
     }
     _allOrderDepth = Math::WrappingAdd(_orderDepth, _allChildrenOrderDepth);
@@ -138,8 +152,7 @@ void ViewChild::UpdateOrderDepth() {
     RebuildViewChildsList();
     const int firstChildPlane = Math::WrappingAdd(_currentOrderPlane, _orderDepth);
     for (const Ref<ViewChild>& child : SwitchedOn(_viewChilds)) {
-        // A view's parts that have moved onto a layer get their planes there.
-        if (!child->GetTransform()->IsChildOf(GetTransform()) || child == this)
+        if (!HoldsPlanesOf(*child))
             continue;
         child->_currentOrderPlane = Math::WrappingAdd(firstChildPlane, _allChildrenOrderDepth);
         child->UpdateOrderDepth();
@@ -187,6 +200,7 @@ void ViewChild::PlayAnimation(std::string animationName, float elapsedTime, Call
     if (animationName != ShowAnimation)
         SetActiveViewChild(false);
     end();
+    SetActiveToggleForDisableInteractable(true);
 }
 
 void ViewChild::EndAnimation(const std::string& animationName, const Callback<>& onEndCallback) {

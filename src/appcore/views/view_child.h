@@ -80,6 +80,8 @@ private:
     static const Registration registered;
 
     void FitLayerCameras() const;
+    /// False for a part that has left for a layer.
+    bool HoldsPlanesOf(const ViewChild& child) const;
     void EndAnimation(const std::string& animationName, const Callback<>& onEndCallback);
 
     std::vector<Ref<Toggle>> _toggleForDisableInteractableInAnimationProcess;

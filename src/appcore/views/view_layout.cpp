@@ -51,7 +51,8 @@ const Registration ViewSetOrderByDepthAllocation::registered =
 
 const Registration registeredComponents[] = {
     Class<CanvasOrderDepthAllocation>("Ostwick.ApplicationCore.CanvasOrderDepthAllocation"),
-    Class<UpdateOrderViewChildOverrideComponent>("Ostwick.ApplicationCore.UpdateOrderViewChildOverrideComponent"),
+    Class<UpdateOrderViewChildOverrideComponent>("Ostwick.ApplicationCore.UpdateOrderViewChildOverrideComponent")
+        .Method("UpdateOrderViewChildren", &UpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren),
 };
 
 } // namespace
@@ -60,6 +61,7 @@ const Registration HorizontalUpdateOrderViewChildOverrideComponent::registered =
     Class<HorizontalUpdateOrderViewChildOverrideComponent>(
         "Ostwick.ApplicationCore.HorizontalUpdateOrderViewChildOverrideComponent")
         .Field("_progress", &HorizontalUpdateOrderViewChildOverrideComponent::_progress)
+        .Method("SetProgressViewChild", &HorizontalUpdateOrderViewChildOverrideComponent::SetProgressViewChild)
         .Method("UpdateProgress", &HorizontalUpdateOrderViewChildOverrideComponent::UpdateProgress);
 
 void UpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(const Ref<ViewChild>& viewChild) {
@@ -75,9 +77,13 @@ void UpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(const Ref<Vi
 void HorizontalUpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(const Ref<ViewChild>& viewChild) {
     UpdateOrderViewChildOverrideComponent::UpdateOrderViewChildren(viewChild);
     for (int position = 0; const Ref<ViewChild>& page : std::vector(viewChild->ViewChilds())) {
+        // Every entry takes a position, those that are switched off or gone too.
         const float offset = static_cast<float>(position++) - _progress;
+        if (!page)
+            continue;
         for (const Ref<ViewChild>& part : page->GetComponentsInChildren<ViewChild>())
             SetProgressViewChild(part, offset);
+        SetProgressViewChild(page, offset);
     }
 }
 

@@ -90,7 +90,7 @@ class ViewAnimatorPlayAnimation final : public PlayAnimationNode {
 class ViewCurrentStateAnimationIsNameNode final : public Unit {
     void Definition() override {
         auto view = ValueInput<Value>("view");
-        auto animationName = ValueInput<std::string>("animationName", "");
+        auto animationName = ValueInput<std::optional<std::string>>("animationName", std::nullopt);
         ValueOutput("result", _result);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             _result = SelfOrOnObject<View>(flow.Get(view))->CurrentStateAnimationIsName(flow.Get(animationName));
@@ -103,7 +103,7 @@ class ViewCurrentStateAnimationIsNameNode final : public Unit {
 class ViewAnimatorCurrentAnimationIsName final : public Unit {
     void Definition() override {
         auto viewAnimator = ValueInput<Value>("viewAnimator");
-        auto animationName = ValueInput<std::string>("animationName", "");
+        auto animationName = ValueInput<std::optional<std::string>>("animationName", std::nullopt);
         ValueOutput("result", _result);
         Action("enter", "exit", [=, this](Flow& flow) {
             _result = flow.Get(viewAnimator).As<Ref<ViewAnimator>>()->CurrentAnimationName() == flow.Get(animationName);

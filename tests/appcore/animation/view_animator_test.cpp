@@ -111,7 +111,7 @@ TEST_F(ViewAnimatorTest, TheQueuePlaysInTurnAndOutlivesAFailure) {
     Play(view, "Show");
     view->PlayAnimationQueue(nullptr, "Show", 0, {}, {});
     Play(view, "Hide");
-    EXPECT_EQ(view->CurrentAnimationName(), "");
+    EXPECT_EQ(view->CurrentAnimationName(), std::nullopt);
     EXPECT_THAT(InfosAfter(0.9f), ElementsAre("Show ended"));
     EXPECT_THAT(InfosAfter(0.3f), ElementsAre("Hide ended"));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("NullReference")));

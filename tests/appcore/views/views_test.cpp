@@ -157,6 +157,25 @@ TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
                      ->CanWrite());
 }
 
+TEST_F(ViewsTest, OnlyNoNameIsTheStateOfAViewThatPlayedNothing) {
+    const auto view = Load("A");
+    const std::string graph = Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "none.enter"}},
+        "this": {"type": "Zendra.This"},
+        "none": {"type": "~ViewCurrentStateAnimationIsNameNode", "inputs": {"view": {"from": "this.self"}},
+            "next": {"exit": "empty.enter"}},
+        "empty": {"type": "~ViewCurrentStateAnimationIsNameNode", "inputs": {"view": {"from": "this.self"}, "animationName": ""},
+            "next": {"exit": "logNone.enter"}},
+        "logNone": {"type": "Test.Log", "inputs": {"value": {"from": "none.result"}}, "next": {"exit": "logEmpty.enter"}},
+        "logEmpty": {"type": "Test.Log", "inputs": {"value": {"from": "empty.result"}}}})");
+    RunGraph(graph, view->GetGameObject());
+    Step(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("True", "False"));
+    view->PlayAnimation("Show", 0, nullptr, nullptr);
+    RunGraph(graph, view->GetGameObject());
+    Step(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("False", "False"));
+}
+
 TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     const auto part = Load("A")->ViewChilds().at(0);
     const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
@@ -178,6 +197,30 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
                                  ->GetComponent<Button>();
     layerButton->onClick();
     EXPECT_TRUE(layerButton->Interactable());
+}
+
+TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
+    std::vector<std::string> pages;
+    for (const char* name : {"P0", "P1", "P2"}) {
+        pages.push_back(
+            Text::Replace(Text::Replace(R"({"name": "NAME", "active": ACTIVE, "components": [{"type": "~ViewChild"}],
+            "children": [{"name": "Canvas", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"}],
+                "children": [{"name": "Page", "components": [{"type": "Zendra.RectTransform"}]}]}]})",
+                                        "NAME", name),
+                          "ACTIVE", name == std::string_view("P1") ? "false" : "true"));
+    }
+    const auto pager = Spawn(Qualified(fmt::format(R"({{"name": "Pager", "components": [
+        {{"type": "~HorizontalUpdateOrderViewChildOverrideComponent", "_progress": 0.5}}, {{"type": "~ViewChild"}}],
+        "children": [{}]}})",
+                                                   Text::Join(pages, ","))));
+    pager->GetComponent<ViewChild>()->UpdateOrderViewChildren();
+    std::vector<std::pair<float, float>> spans;
+    for (const char* name : {"P0", "P1", "P2"}) {
+        const auto page = pager->GetTransform()->Find(std::string(name) + "/Canvas/Page").Cast<RectTransform>();
+        spans.emplace_back(page->AnchorMin().x, page->AnchorMax().x);
+    }
+    using Span = std::pair<float, float>;
+    EXPECT_THAT(spans, ElementsAre(Span(-0.5f, 0.5f), Span(0.5f, 1.5f), Span(1.5f, 2.5f)));
 }
 
 TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
