@@ -35,6 +35,8 @@ const Registration GUIEffectPlayer::registered =
         .Field("useRealtime", &Player::useRealtime)
         .Field("useTimeScale", &Player::useTimeScale)
         .State("_effect", &Player::_effect)
+        .State("_initialized", &Player::_initialized)
+        .State("_playing", &Player::_playing)
         .State("finished", &Player::finished)
         .Method("PlayWithDirection", &Player::PlayWithDirection)
         .Method("PlayEffect", static_cast<void (Player::*)()>(&Player::PlayEffect))

@@ -24,7 +24,7 @@ const StartupHook initialize(StartupPhase::BeforeSplashScreen, &RectTransformSaf
 const Registration RectTransformSafeArea::registered =
     Class<RectTransformSafeArea>("Ostwick.UI.RectTransformSafeArea")
         .State("canvas", &RectTransformSafeArea::_canvas)
-        .State("rectTransform", &RectTransformSafeArea::_safeAreaTransform)
+        .State("rectTransform", &RectTransformSafeArea::_rectTransform)
         .State("safeAreaTransform", &RectTransformSafeArea::_safeAreaTransform)
         .Property("OnResolutionOrOrientationChanged", &RectTransformSafeArea::OnResolutionOrOrientationChanged)
         .Method("ApplySafeArea", &RectTransformSafeArea::ApplySafeArea)
@@ -66,8 +66,10 @@ void RectTransformSafeArea::ApplySafeArea() {
 }
 
 void RectTransformSafeArea::Start() {
-    watch->helpers.emplace_back(this);
+    if (std::ranges::find(watch->helpers, Ref(this)) == watch->helpers.end())
+        watch->helpers.emplace_back(this);
     _canvas = GetComponentInParent<Canvas>();
+    _rectTransform = GetTransform().As<RectTransform>();
     _safeAreaTransform = GetTransform().As<RectTransform>();
     if (!std::exchange(watch->screenChangeVarsInitialized, true)) {
         watch->lastOrientation = Screen::Orientation();

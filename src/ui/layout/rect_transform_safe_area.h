@@ -26,6 +26,8 @@ private:
     void OnDestroy() override;
 
     Ref<Canvas> _canvas;
+    Ref<RectTransform> _rectTransform;
+    /// The one that is fitted.
     Ref<RectTransform> _safeAreaTransform;
 };
 
