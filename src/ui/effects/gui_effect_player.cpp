@@ -100,7 +100,9 @@ void GUIEffectPlayer::RestartEffect() {
 }
 
 double GUIEffectPlayer::GetTimer() const {
-    if (useRealtime || !useTimeScale)
+    if (useRealtime)
+        return Time::RealNow();
+    if (!useTimeScale)
         return Time::UnscaledNow();
     return updateMode == UpdateMode::FixedUpdate ? Time::FixedNow() : Time::Now();
 }
