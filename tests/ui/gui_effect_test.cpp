@@ -79,5 +79,22 @@ TEST_F(GUIEffectTest, OddSettingsNeitherHangNorFail) {
     GameObject::Create()->AddComponent<GUIEffectPlayer>()->RestartEffect();
 }
 
+TEST_F(GUIEffectTest, OnlyTheRealTimeClockRunsWhileTheApplicationIsPaused) {
+    Make("1");
+    const auto pausedFor = [this](bool useRealtime, bool useTimeScale) {
+        player->useRealtime = useRealtime;
+        player->useTimeScale = useTimeScale;
+        const double before = player->GetTimer();
+        Application::SetPaused(true);
+        Step(30);
+        Application::SetPaused(false);
+        return player->GetTimer() - before;
+    };
+    EXPECT_NEAR(pausedFor(true, false), 0.5, 0.02);
+    EXPECT_NEAR(pausedFor(true, true), 0.5, 0.02);
+    EXPECT_EQ(pausedFor(false, false), 0);
+    EXPECT_EQ(pausedFor(false, true), 0);
+}
+
 } // namespace
 } // namespace Quarnel

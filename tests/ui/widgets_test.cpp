@@ -119,7 +119,7 @@ TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
     const std::string panel =
         R"("components": [{"type": "Zendra.RectTransform"}, {"type": "Ostwick.UI.RectTransformSafeArea"}]})";
     SpawnCanvas(R"([{"name": "First", )" + panel + R"(, {"name": "Second", )" + panel + "]");
-    RectTransformSafeArea::OnResolutionOrOrientationChanged() += [] { Log::Info("changed"); };
+    *RectTransformSafeArea::OnResolutionOrOrientationChanged += [] { Log::Info("changed"); };
     Step();
     DestroyImmediate(SceneManager::FindObject("First"));
     Screen::SetResolution({1080, 2340});

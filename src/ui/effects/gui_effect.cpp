@@ -16,6 +16,8 @@ const Registration GUIEffect::registered =
         .Field("curve", &GUIEffect::curve)
         .Field("_defaultTime", &GUIEffect::_defaultTime)
         .Field("_useGameTime", &GUIEffect::_useGameTime)
+        .State("_initialized", &GUIEffect::_initialized)
+        .State("_normalizedTime", &GUIEffect::_normalizedTime)
         .Property("defaultTime", &GUIEffect::DefaultTime)
         .Property("progress", &GUIEffect::Progress, &GUIEffect::SetNormalizedTime)
         .Property("timer", &GUIEffect::Timer)

@@ -35,6 +35,8 @@ const Registration GUIEffectPlayer::registered =
         .Field("useRealtime", &Player::useRealtime)
         .Field("useTimeScale", &Player::useTimeScale)
         .State("_effect", &Player::_effect)
+        .State("_initialized", &Player::_initialized)
+        .State("_playing", &Player::_playing)
         .State("finished", &Player::finished)
         .Method("PlayWithDirection", &Player::PlayWithDirection)
         .Method("PlayEffect", static_cast<void (Player::*)()>(&Player::PlayEffect))
@@ -98,7 +100,9 @@ void GUIEffectPlayer::RestartEffect() {
 }
 
 double GUIEffectPlayer::GetTimer() const {
-    if (useRealtime || !useTimeScale)
+    if (useRealtime)
+        return Time::RealNow();
+    if (!useTimeScale)
         return Time::UnscaledNow();
     return updateMode == UpdateMode::FixedUpdate ? Time::FixedNow() : Time::Now();
 }

@@ -20,10 +20,9 @@ public:
     Ref<RectTransform> setParent;
     /// Nothing reads it.
     bool isStarted = false;
+    float elapsedTime = 0;
     /// The local scale on arrival.
     Vector3 localScaleMoveAtScale = Vector3::One;
-
-    float elapsedTime = 0;
     bool isFinish = false;
     Vector3 targetPosition;
     /// Where the flight began, in the world.

@@ -5,55 +5,54 @@
 namespace Ostwick::UI {
 namespace {
 
-struct ScreenWatch {
-    /// In order of starting. The first watches the screen for all.
-    std::vector<Ref<RectTransformSafeArea>> helpers;
-    bool screenChangeVarsInitialized = false;
-    ScreenOrientation lastOrientation = ScreenOrientation::Landscape;
-    Vector2 lastResolution;
-    Rect lastSafeArea;
-};
-
-PerBoot<ScreenWatch> watch;
-PerBoot<Callback<>> onScreenChanged;
-
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &RectTransformSafeArea::StaticInitialize);
 
+Callback<>& ScreenChanged() {
+    return *RectTransformSafeArea::OnResolutionOrOrientationChanged;
+}
+
 } // namespace
+
+PerBoot<Callback<>> RectTransformSafeArea::OnResolutionOrOrientationChanged;
+PerBoot<std::vector<Ref<RectTransformSafeArea>>> RectTransformSafeArea::helpers;
+PerBoot<bool> RectTransformSafeArea::screenChangeVarsInitialized;
+PerBoot<ScreenOrientation> RectTransformSafeArea::lastOrientation;
+PerBoot<Vector2> RectTransformSafeArea::lastResolution;
+PerBoot<Rect> RectTransformSafeArea::lastSafeArea;
 
 const Registration RectTransformSafeArea::registered =
     Class<RectTransformSafeArea>("Ostwick.UI.RectTransformSafeArea")
         .State("canvas", &RectTransformSafeArea::_canvas)
-        .State("rectTransform", &RectTransformSafeArea::_safeAreaTransform)
+        .State("rectTransform", &RectTransformSafeArea::_rectTransform)
         .State("safeAreaTransform", &RectTransformSafeArea::_safeAreaTransform)
-        .Property("OnResolutionOrOrientationChanged", &RectTransformSafeArea::OnResolutionOrOrientationChanged)
+        .Property("OnResolutionOrOrientationChanged", &ScreenChanged)
         .Method("ApplySafeArea", &RectTransformSafeArea::ApplySafeArea)
         .Method("OrientationChanged", &RectTransformSafeArea::OrientationChanged)
         .Method("SafeAreaChanged", &RectTransformSafeArea::SafeAreaChanged)
         .Method("ResolutionChanged", &RectTransformSafeArea::ResolutionChanged);
 
-Callback<>& RectTransformSafeArea::OnResolutionOrOrientationChanged() {
-    return *onScreenChanged;
-}
-
 void RectTransformSafeArea::StaticInitialize() {
-    *watch = {};
+    helpers->clear();
+    *screenChangeVarsInitialized = false;
+    *lastOrientation = ScreenOrientation::Landscape;
+    *lastResolution = Vector2::Zero;
+    *lastSafeArea = Rect();
 }
 
 void RectTransformSafeArea::OrientationChanged() {
-    watch->lastOrientation = Screen::Orientation();
+    *lastOrientation = Screen::Orientation();
     ResolutionChanged();
 }
 
 void RectTransformSafeArea::SafeAreaChanged() {
-    watch->lastSafeArea = Screen::SafeArea();
-    for (const Ref<RectTransformSafeArea>& helper : watch->helpers)
+    *lastSafeArea = Screen::SafeArea();
+    for (const Ref<RectTransformSafeArea>& helper : *helpers)
         helper->ApplySafeArea();
 }
 
 void RectTransformSafeArea::ResolutionChanged() {
-    watch->lastResolution = Screen::Size();
-    OnResolutionOrOrientationChanged()();
+    *lastResolution = Screen::Size();
+    (*OnResolutionOrOrientationChanged)();
 }
 
 void RectTransformSafeArea::ApplySafeArea() {
@@ -66,30 +65,32 @@ void RectTransformSafeArea::ApplySafeArea() {
 }
 
 void RectTransformSafeArea::Start() {
-    watch->helpers.emplace_back(this);
+    if (std::ranges::find(*helpers, Ref(this)) == helpers->end())
+        helpers->emplace_back(this);
     _canvas = GetComponentInParent<Canvas>();
+    _rectTransform = GetTransform().As<RectTransform>();
     _safeAreaTransform = GetTransform().As<RectTransform>();
-    if (!std::exchange(watch->screenChangeVarsInitialized, true)) {
-        watch->lastOrientation = Screen::Orientation();
-        watch->lastResolution = Screen::Size();
-        watch->lastSafeArea = Screen::SafeArea();
+    if (!std::exchange(*screenChangeVarsInitialized, true)) {
+        *lastOrientation = Screen::Orientation();
+        *lastResolution = Screen::Size();
+        *lastSafeArea = Screen::SafeArea();
     }
     ApplySafeArea();
 }
 
 void RectTransformSafeArea::Update() {
-    if (watch->helpers.empty() || watch->helpers.front() != this)
+    if (helpers->empty() || helpers->front() != this)
         return;
-    if (Screen::IsMobile() && Screen::Orientation() != watch->lastOrientation)
+    if (Screen::IsMobile() && Screen::Orientation() != *lastOrientation)
         OrientationChanged();
-    if (Screen::SafeArea() != watch->lastSafeArea)
+    if (Screen::SafeArea() != *lastSafeArea)
         SafeAreaChanged();
-    if (Screen::Size() != watch->lastResolution)
+    if (Screen::Size() != *lastResolution)
         ResolutionChanged();
 }
 
 void RectTransformSafeArea::OnDestroy() {
-    std::erase(watch->helpers, Ref(this));
+    std::erase(*helpers, Ref(this));
 }
 
 } // namespace Ostwick::UI

@@ -22,6 +22,7 @@ const Registration ListItemView::registered =
         .State("_toggle", &ListItemView::_toggle)
         .State("_dataUI", &ListItemView::_dataUI)
         .State("_listView", &ListItemView::_listView)
+        .State("_isOn", &ListItemView::_isOn)
         .State("_onChangeDataEvents", &ListItemView::_onChangeDataEvents)
         .State("OnChangeData", &ListItemView::OnChangeData)
         .State("OnSetActive", &ListItemView::OnSetActive)

@@ -11,14 +11,8 @@ int DefaultGroundMask() {
 
 } // namespace
 
+// Each twin registers the fields, so that they stand in its own order.
 const Registration MapPanning::registered = Class<MapPanning>()
-                                                .Field("_camera", &MapPanning::_camera)
-                                                .Field("_container", &MapPanning::_container)
-                                                .Field("_moveSpeed", &MapPanning::_moveSpeed)
-                                                .State("OnBeginDragEvent", &MapPanning::OnBeginDragEvent)
-                                                .State("OnDragEvent", &MapPanning::OnDragEvent)
-                                                .State("OnEndDragEvent", &MapPanning::OnEndDragEvent)
-                                                .State("_lateUpdate", &MapPanning::_lateUpdate)
                                                 .Property("layerMask", &MapPanning::GetLayerMask)
                                                 .Method("DetectRaycast", &MapPanning::DetectRaycast);
 
@@ -55,7 +49,16 @@ void MapPanning::Pan(Vector3 offset) {
 
 const Registration MovementContainerByRaycastOnPlane::registered =
     Class<MovementContainerByRaycastOnPlane>("Karvo.UI.Map.MovementContainerByRaycastOnPlane")
+        .Field("_camera", &MovementContainerByRaycastOnPlane::_camera)
+        .Field("_container", &MovementContainerByRaycastOnPlane::_container)
+        .Field("_moveSpeed", &MovementContainerByRaycastOnPlane::_moveSpeed)
         .Field("_layerMask", &MovementContainerByRaycastOnPlane::_layerMask)
+        .State("_lastPointPosition", &MovementContainerByRaycastOnPlane::_lastPointPosition)
+        .State("_dragging", &MovementContainerByRaycastOnPlane::_dragging)
+        .State("OnBeginDragEvent", &MovementContainerByRaycastOnPlane::OnBeginDragEvent)
+        .State("OnDragEvent", &MovementContainerByRaycastOnPlane::OnDragEvent)
+        .State("OnEndDragEvent", &MovementContainerByRaycastOnPlane::OnEndDragEvent)
+        .State("_lateUpdate", &MovementContainerByRaycastOnPlane::_lateUpdate)
         .Method("SetCamera", &MovementContainerByRaycastOnPlane::SetCamera);
 
 int MovementContainerByRaycastOnPlane::GetLayerMask() {
@@ -68,8 +71,17 @@ std::optional<Vector3> MovementContainerByRaycastOnPlane::DetectRaycast() {
 
 const Registration Movement3DContainerByRaycastOnPlane::registered =
     Class<Movement3DContainerByRaycastOnPlane>("Karvo.UI.Map.Movement3DContainerByRaycastOnPlane")
+        .Field("_camera", &Movement3DContainerByRaycastOnPlane::_camera)
+        .Field("_container", &Movement3DContainerByRaycastOnPlane::_container)
         .Field("_cameraTarget", &Movement3DContainerByRaycastOnPlane::_cameraTarget)
+        .Field("_moveSpeed", &Movement3DContainerByRaycastOnPlane::_moveSpeed)
         .Field("_layerMask", &Movement3DContainerByRaycastOnPlane::_layerMask)
+        .State("_lastPointPosition", &Movement3DContainerByRaycastOnPlane::_lastPointPosition)
+        .State("_dragging", &Movement3DContainerByRaycastOnPlane::_dragging)
+        .State("OnBeginDragEvent", &Movement3DContainerByRaycastOnPlane::OnBeginDragEvent)
+        .State("OnDragEvent", &Movement3DContainerByRaycastOnPlane::OnDragEvent)
+        .State("OnEndDragEvent", &Movement3DContainerByRaycastOnPlane::OnEndDragEvent)
+        .State("_lateUpdate", &Movement3DContainerByRaycastOnPlane::_lateUpdate)
         .Method("SetCamera", &Movement3DContainerByRaycastOnPlane::SetCamera);
 
 int Movement3DContainerByRaycastOnPlane::GetLayerMask() {

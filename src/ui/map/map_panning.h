@@ -28,6 +28,11 @@ protected:
 
     Ref<Camera> _camera;
     Ref<Transform> _container;
+    float _moveSpeed = 0;
+    Vector3 _lastPointPosition;
+    bool _dragging = false;
+    /// Runs once, late in the next frame.
+    Callback<> _lateUpdate;
 
 private:
     static const Registration registered;
@@ -35,11 +40,6 @@ private:
     void LateUpdate() final { std::exchange(_lateUpdate, nullptr)(); }
     /// It will not hear of the drag's end.
     void OnDisable() final { _dragging = false; }
-
-    float _moveSpeed = 0;
-    Vector3 _lastPointPosition;
-    bool _dragging = false;
-    Callback<> _lateUpdate;
 };
 
 /// Does nothing until it has a camera and a container.

@@ -6,9 +6,6 @@
 namespace Ostwick::UI {
 namespace {
 
-PerBoot<Ref<Toggle3DSystem>> instance;
-PerBoot<std::vector<Ref<Toggle3D>>> toggles;
-
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &Toggle3DSystem::StaticInitialization);
 
 const Registration registered[] = {
@@ -25,6 +22,9 @@ const Registration registered[] = {
 
 } // namespace
 
+PerBoot<Ref<Toggle3DSystem>> Toggle3DSystem::_instance;
+PerBoot<std::vector<Ref<Toggle3D>>> Toggle3DSystem::_toggles;
+
 const Registration ImageClickerForToggle3DSystem::registered =
     Class<ImageClickerForToggle3DSystem>("Ostwick.UI.ImageClickerForToggle3DSystem")
         .State("onPointerDown", &ImageClickerForToggle3DSystem::_onPointerDown)
@@ -32,26 +32,26 @@ const Registration ImageClickerForToggle3DSystem::registered =
         .State("onPointerUp", &ImageClickerForToggle3DSystem::_onPointerUp);
 
 void Toggle3DSystem::StaticInitialization() {
-    toggles->clear();
+    _toggles->clear();
 }
 
 Ref<Toggle3DSystem> Toggle3DSystem::Instance() {
-    if (!*instance && !Application::IsQuitting())
-        *instance = CreatePersistent<Toggle3DSystem>("Toggle3DSystem");
-    return *instance;
+    if (!*_instance && !Application::IsQuitting())
+        *_instance = CreatePersistent<Toggle3DSystem>("Toggle3DSystem");
+    return *_instance;
 }
 
 void Toggle3DSystem::RegisterToggle(Ref<Toggle3D> toggle) {
-    toggles->push_back(std::move(toggle));
+    _toggles->push_back(std::move(toggle));
     Instance();
 }
 
 void Toggle3DSystem::UnregisterToggle(const Ref<Toggle3D>& toggle) {
-    if (const auto found = std::ranges::find(*toggles, toggle); found != toggles->end())
-        toggles->erase(found);
+    if (const auto found = std::ranges::find(*_toggles, toggle); found != _toggles->end())
+        _toggles->erase(found);
     // Forgotten at once, so that a registration later in this frame makes a new one.
-    if (toggles->empty() && *instance)
-        Destroy(std::exchange(*instance, nullptr)->GetGameObject());
+    if (_toggles->empty() && *_instance)
+        Destroy(std::exchange(*_instance, nullptr)->GetGameObject());
 }
 
 void Toggle3DSystem::RegisterImageClicker(const Ref<IImageClickerForToggle3DSystem>& imageClicker) {

@@ -28,6 +28,10 @@ public:
     /// The toggle on the very object of the nearest collider under the pointer, if it has one.
     static Ref<Toggle3D> DetectRaycast();
     static void OnPointerClick();
+
+private:
+    static PerBoot<Ref<Toggle3DSystem>> _instance;
+    static PerBoot<std::vector<Ref<Toggle3D>>> _toggles;
 };
 
 /// An interface element through which clicks reach the toggles of the scene, while it is enabled.

@@ -6,12 +6,10 @@ namespace Ostwick::UI {
 namespace ButtonDisableInteractableByGlobalTagSystem {
 namespace {
 
-struct TaggedButtons {
-    std::vector<Ref<ButtonTagComponent>> components;
-    bool interactable = true;
-};
-
-PerBoot<std::map<std::string, TaggedButtons>> buttonsByTag;
+/// A tag's list, once made, stays when it empties.
+PerBoot<std::map<std::string, std::vector<Ref<ButtonTagComponent>>>> _dict;
+/// A tag that is not here counts as interactable.
+PerBoot<std::map<std::string, bool>> _interactableButtonsByTag;
 
 void Apply(const Ref<ButtonTagComponent>& component, bool state) {
     if (const Ref<Button> button = component ? component->GetButton() : nullptr)
@@ -29,24 +27,29 @@ const auto registered =
 } // namespace
 
 void StaticInitialization() {
-    buttonsByTag->clear();
+    _dict->clear();
+    _interactableButtonsByTag->clear();
 }
 
 void AddButtonDisableInteractableByGlobalTag(const Ref<ButtonTagComponent>& component) {
-    TaggedButtons& tagged = (*buttonsByTag)[component->Tag()];
-    if (std::ranges::find(tagged.components, component) == tagged.components.end())
-        tagged.components.push_back(component);
-    Apply(component, tagged.interactable);
+    auto& components = (*_dict)[component->Tag()];
+    if (std::ranges::find(components, component) == components.end())
+        components.push_back(component);
+    Apply(component, _interactableButtonsByTag->try_emplace(component->Tag(), true).first->second);
 }
 
 void RemoveButtonDisableInteractableByGlobalTag(const Ref<ButtonTagComponent>& component) {
-    std::erase((*buttonsByTag)[component->Tag()].components, component);
+    if (const auto found = _dict->find(component->Tag()); found != _dict->end())
+        std::erase(found->second, component);
 }
 
 void SetInteractableButtons(const std::string& tag, bool state) {
-    TaggedButtons& tagged = (*buttonsByTag)[tag];
-    tagged.interactable = state;
-    for (const Ref<ButtonTagComponent>& component : tagged.components)
+    (*_interactableButtonsByTag)[tag] = state;
+    const auto found = _dict->find(tag);
+    if (found == _dict->end())
+        return;
+    // Taken first: a button may come or go while the states are applied.
+    for (const Ref<ButtonTagComponent>& component : std::vector(found->second))
         Apply(component, state);
 }
 

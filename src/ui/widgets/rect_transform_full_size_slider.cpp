@@ -10,13 +10,24 @@ const Registration RectTransformFullSizeSlider::registered =
         .Field("_velocityMovementSpeed", &RectTransformFullSizeSlider::_velocityMovementSpeed)
         .Field("_autoFadingVelocity", &RectTransformFullSizeSlider::_autoFadingVelocity)
         .Field("_zPositionForOtherItems", &RectTransformFullSizeSlider::_zPositionForOtherItems)
+        .State("_rt", &RectTransformFullSizeSlider::_rt)
+        .State("_parentRt", &RectTransformFullSizeSlider::_parentRt)
         .State("_containerTr", &RectTransformFullSizeSlider::_containerTr)
+        .State("_isDragging", &RectTransformFullSizeSlider::_isDragging)
+        .State("_childCount", &RectTransformFullSizeSlider::_childCount)
+        .State("_currentVelocity", &RectTransformFullSizeSlider::_currentVelocity)
         .State("setProgressAction", &RectTransformFullSizeSlider::_setProgressAction)
         .Property("progress", &RectTransformFullSizeSlider::Progress)
         .Method("SetProgress", &RectTransformFullSizeSlider::SetProgress)
         .Method("ChangePosition", &RectTransformFullSizeSlider::ChangePosition)
         .Method("ChangePositionByProgress", &RectTransformFullSizeSlider::ChangePositionByProgress)
         .Method("UpdateItemPositions", &RectTransformFullSizeSlider::UpdateItemPositions);
+
+void RectTransformFullSizeSlider::Awake() {
+    _rt = GetTransform().As<RectTransform>();
+    _parentRt = GetTransform()->Parent().As<RectTransform>();
+    _containerTr = RectTransform::Of(*_container);
+}
 
 void RectTransformFullSizeSlider::SetProgress(float progress) {
     const auto jump = [this, progress] {

@@ -34,7 +34,7 @@ private:
 
     static const Registration registered;
 
-    void Awake() override { _containerTr = RectTransform::Of(*_container); }
+    void Awake() override;
     void OnDisable() override { _isDragging = false; }
     void FixedUpdate() override;
 
@@ -49,6 +49,9 @@ private:
     float _autoFadingVelocity = 0;
     float _zPositionForOtherItems = 0;
 
+    Ref<RectTransform> _rt;
+    /// Absent when the parent is no rectangle.
+    Ref<RectTransform> _parentRt;
     Ref<RectTransform> _containerTr;
     bool _isDragging = false;
     int _childCount = 0;

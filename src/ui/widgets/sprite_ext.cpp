@@ -5,7 +5,7 @@
 namespace Ostwick::UI::SpriteExt {
 namespace {
 
-PictureCache texturesCache;
+PictureCache _texturesCache;
 
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &StaticInitialize);
 const auto registered = StaticClass("Ostwick.UI.SpriteExt").Method("DownloadSprite", &DownloadSprite);
@@ -13,11 +13,11 @@ const auto registered = StaticClass("Ostwick.UI.SpriteExt").Method("DownloadSpri
 } // namespace
 
 void StaticInitialize() {
-    texturesCache->clear();
+    _texturesCache->clear();
 }
 
 Routine DownloadSprite(std::string url, Callback<Ref<Sprite>> callback, bool withWriteSpriteToCache) {
-    return FetchPicture(texturesCache, std::move(url), std::move(callback), withWriteSpriteToCache);
+    return FetchPicture(_texturesCache, std::move(url), std::move(callback), withWriteSpriteToCache);
 }
 
 } // namespace Ostwick::UI::SpriteExt

@@ -5,8 +5,6 @@
 namespace Ostwick::UI {
 namespace {
 
-PerBoot<Ref<UIUpdater>> instance;
-
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &UIUpdater::StaticInitialization);
 
 const Registration registered[] = {
@@ -18,6 +16,8 @@ const Registration registered[] = {
 
 } // namespace
 
+PerBoot<Ref<UIUpdater>> UIUpdater::_instance;
+
 bool UIExt::CheckPointerOnOverUI() {
     return Input::WasPointerPressed() && CheckPointOnOverUI(Input::PointerPosition());
 }
@@ -27,13 +27,13 @@ bool UIExt::CheckPointOnOverUI(Vector2 position) {
 }
 
 void UIUpdater::StaticInitialization() {
-    *instance = nullptr;
+    *_instance = nullptr;
 }
 
 Ref<UIUpdater> UIUpdater::Instance() {
-    if (!*instance && !Application::IsQuitting())
-        *instance = CreatePersistent<UIUpdater>("UIUpdater");
-    return *instance;
+    if (!*_instance && !Application::IsQuitting())
+        *_instance = CreatePersistent<UIUpdater>("UIUpdater");
+    return *_instance;
 }
 
 } // namespace Ostwick::UI

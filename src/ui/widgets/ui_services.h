@@ -17,6 +17,9 @@ class UIUpdater final : public Scriptlet {
 public:
     static void StaticInitialization();
     static Ref<UIUpdater> Instance();
+
+private:
+    static PerBoot<Ref<UIUpdater>> _instance;
 };
 
 } // namespace Ostwick::UI
