@@ -90,6 +90,20 @@ TEST_F(AssemblyTest, AGhostLosesItsEngineAtEveryRebuild) {
     EXPECT_FALSE(vehicle->GetComponentInChildren<Engine>(true));
 }
 
+TEST_F(AssemblyTest, StatsTakeAllFourKeysAndZeroForAMissingOne) {
+    const auto vehicle = BareBike();
+    const Ref<Dynamic> dynamic = vehicle->GetDynamic();
+    const auto stats = [&] {
+        return dynamic->GetType().FindMember("_stats")->Get(dynamic).As<Ref<Data::VehicleStats>>();
+    };
+    vehicle->SetStats(JsonNode::Parse(R"({"Power": 1, "Agility": 2, "Tilt": 3, "Velocity": 4})"));
+    EXPECT_EQ(std::tuple(stats()->Power, stats()->Agility, stats()->Tilt, stats()->Velocity), std::tuple(1, 2, 3, 4));
+    const JsonNode some = JsonNode::Parse(R"({"Tilt": 5})");
+    vehicle->SetStats(some);
+    EXPECT_EQ(std::tuple(stats()->Power, stats()->Agility, stats()->Tilt, stats()->Velocity), std::tuple(0, 0, 5, 0));
+    EXPECT_EQ(some.Count(), 1);
+}
+
 TEST_F(AssemblyTest, AGraphBuildsALobbyBike) {
     RunGraph(R"({
         "start": {"type": "Zendra.Start", "next": {"trigger": "create.enter"}},

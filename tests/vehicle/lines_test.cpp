@@ -29,13 +29,18 @@ TEST_F(LinesTest, ASyncedSplineFollowsItsChildren) {
     const auto object = Spawn(R"({"name": "S", "children": [{}, {"position": [4, 0, 0]}, {"position": [9, 0, 0]}],
         "components": [{"type": "Zendra.Spline"},
             {"type": "Plugins.Arcline.Runtime.Base.ArclineSpline_SyncSplineByTransformChildrenChanged"},
-            {"type": "Karvo.Levels.Lines.LineGenerator", "arcline": {"object": "S"}, "ranges": []}]})");
+            {"type": "Karvo.Levels.Lines.LineGenerator", "arcline": {"object": "S"}}]})");
+    // Without ranges of its own, a generator covers the whole spline.
     const auto generator = object->GetComponent<LineGenerator>();
-    EXPECT_FLOAT_EQ(generator->GetRanges()->at(0).end, 9);
+    ASSERT_EQ(generator->GetRanges().size(), 1);
+    EXPECT_FLOAT_EQ(generator->GetRanges().at(0).end, 9);
     DestroyImmediate(object->GetTransform()->GetChild(2)->GetGameObject());
     Step();
-    EXPECT_FLOAT_EQ(generator->GetRanges()->at(0).end, 4);
-    EXPECT_TRUE(generator->ranges->empty());
+    EXPECT_FLOAT_EQ(generator->GetRanges().at(0).end, 4);
+    EXPECT_TRUE(generator->ranges.empty());
+
+    generator->ranges = {{1, 2}, {3, 4}};
+    EXPECT_EQ(generator->GetRanges().size(), 2);
 }
 
 } // namespace

@@ -61,13 +61,18 @@ const Registration NewVehicle::registered =
         .State("_boostEffect", &NewVehicle::_boostEffect)
         .Field("_scheme", &NewVehicle::_scheme)
         .Field("_voidParts", &NewVehicle::_voidParts)
+        .State("_isGhost", &NewVehicle::_isGhost)
         .State("_callback", &NewVehicle::_callback)
         .State("_afterReload", &NewVehicle::_afterReload)
         .State("_wheels", &NewVehicle::_wheels)
+        .State("_wasFirstOnEnable", &NewVehicle::_wasFirstOnEnable)
         .State("OnRebuild", &NewVehicle::OnRebuild)
         .State("_dynamic", &NewVehicle::_dynamic)
         .State("_rigidbody", &NewVehicle::_rigidbody)
         .Field("_preQueueInitPartTypes", &NewVehicle::_preQueueInitPartTypes)
+        .State("_vehicleTemporaryTr", &NewVehicle::_vehicleTemporaryTr)
+        .State("_isDestroyed", &NewVehicle::_isDestroyed)
+        .State("_needSetUILayer", &NewVehicle::_needSetUILayer)
         .Property("isBuilt", &NewVehicle::IsBuilt)
         .Property("inLobby", &NewVehicle::InLobby)
         .Property("rigidbody", &NewVehicle::GetRigidbody)
@@ -110,9 +115,16 @@ const Ref<GameObject>& NewVehicle::BoostEffect() {
 }
 
 void NewVehicle::SetStats(const JsonNode& stats) {
+    // Found, not indexed: a missing key must not be added to the caller's JSON.
+    const auto number = [&stats](std::string_view key) {
+        const JsonNode value = stats.Find(key);
+        return value.IsNull() ? 0 : value.AsFloat();
+    };
     const auto record = New<Data::VehicleStats>();
-    record->Decode(stats);
-    record->Next.reset();
+    record->Power = number("Power");
+    record->Agility = number("Agility");
+    record->Tilt = number("Tilt");
+    record->Velocity = number("Velocity");
     GetDynamic()->SetStats(record);
 }
 

@@ -5,6 +5,13 @@
 namespace Karvo::Vehicle {
 namespace {
 
+/// The part on the component's object or above it, inactive ones too, looked up once.
+const Ref<VehiclePart>& FindPartOnce(const Component& component, Ref<VehiclePart>& cache) {
+    if (!cache)
+        cache = component.GetComponentInParent<VehiclePart>(true);
+    return cache;
+}
+
 template <class Member>
 void DestroyObjectsOf(const std::vector<Ref<Member>>& members) {
     for (const Ref<Member>& member : members) {
@@ -12,10 +19,6 @@ void DestroyObjectsOf(const std::vector<Ref<Member>>& members) {
             Destroy(member->GetGameObject());
     }
 }
-
-const auto slots = Class<VehicleConnectionSlot>("Karvo.Vehicle.VehicleConnectionSlot")
-                       .Field("slotKey", &VehicleConnectionSlot::slotKey)
-                       .Property("rigidbody", &VehicleConnectionSlot::GetRigidbody);
 
 } // namespace
 
@@ -69,19 +72,15 @@ void VehiclePart::OnDestroy() {
     DestroyObjectsOf(_variantParts);
 }
 
-const Registration VehicleConnector::registered =
-    Class<VehicleConnector>("Karvo.Vehicle.VehicleConnector")
-        .Field("_rigidbody", &VehicleConnector::_rigidbody)
-        .Field("connectWithVehiclePartType", &VehicleConnector::connectWithVehiclePartType)
-        .State("_vehiclePart", &VehicleConnector::_vehiclePart)
-        .Property("vehiclePart", &VehicleConnector::GetVehiclePart)
-        .Property("vehiclePartType", &VehicleConnector::VehiclePartType);
-
-const Ref<VehiclePart>& VehicleConnector::GetVehiclePart() {
-    if (!_vehiclePart)
-        _vehiclePart = GetComponentInParent<VehiclePart>(true);
-    return _vehiclePart;
-}
+const Registration VehicleConnectionSlot::registered =
+    Class<VehicleConnectionSlot>("Karvo.Vehicle.VehicleConnectionSlot")
+        .Field("_rigidbody", &VehicleConnectionSlot::_rigidbody)
+        .Field("connectWithVehiclePartType", &VehicleConnectionSlot::connectWithVehiclePartType)
+        .Field("slotKey", &VehicleConnectionSlot::slotKey)
+        .State("_vehiclePart", &VehicleConnectionSlot::_vehiclePart)
+        .Property("rigidbody", &VehicleConnectionSlot::GetRigidbody)
+        .Property("vehiclePart", &VehicleConnectionSlot::GetVehiclePart)
+        .Property("vehiclePartType", &VehicleConnectionSlot::VehiclePartType);
 
 const Ref<Rigidbody>& VehicleConnectionSlot::GetRigidbody() {
     if (!_rigidbody)
@@ -89,8 +88,14 @@ const Ref<Rigidbody>& VehicleConnectionSlot::GetRigidbody() {
     return _rigidbody;
 }
 
+const Ref<VehiclePart>& VehicleConnectionSlot::GetVehiclePart() {
+    return FindPartOnce(*this, _vehiclePart);
+}
+
 const Registration VehicleConnectionPoint::registered =
     Class<VehicleConnectionPoint>("Karvo.Vehicle.VehicleConnectionPoint")
+        .Field("_rigidbody", &VehicleConnectionPoint::_rigidbody)
+        .Field("connectWithVehiclePartType", &VehicleConnectionPoint::connectWithVehiclePartType)
         .Field("connectWithSlotKey", &VehicleConnectionPoint::connectWithSlotKey)
         .Field("ignoreResetPointPositionToSlotPosition",
                &VehicleConnectionPoint::ignoreResetPointPositionToSlotPosition)
@@ -101,8 +106,15 @@ const Registration VehicleConnectionPoint::registered =
         .Field("target", &VehicleConnectionPoint::target)
         .Field("slot", &VehicleConnectionPoint::slot)
         .Field("variantPart", &VehicleConnectionPoint::variantPart)
+        .State("_vehiclePart", &VehicleConnectionPoint::_vehiclePart)
         .State("_visualChilds", &VehicleConnectionPoint::_visualChilds)
+        .Property("vehiclePart", &VehicleConnectionPoint::GetVehiclePart)
+        .Property("vehiclePartType", &VehicleConnectionPoint::VehiclePartType)
         .Method("SetVisualChild", &VehicleConnectionPoint::SetVisualChild);
+
+const Ref<VehiclePart>& VehicleConnectionPoint::GetVehiclePart() {
+    return FindPartOnce(*this, _vehiclePart);
+}
 
 void VehicleConnectionPoint::PointConnectWithSlot(const Ref<VehicleConnectionSlot>& socket) {
     if (socket) {

@@ -63,35 +63,31 @@ private:
     std::vector<Ref<VehiclePart_VariantPart>> _variantParts;
 };
 
-/// What slots and points share.
-class VehicleConnector : public Scriptlet {
+/// A socket of a part, which the points of other parts plug into.
+class VehicleConnectionSlot final : public Scriptlet {
 public:
-    /// The type of the part at the other end.
+    /// The type of the part meant to plug in.
     std::string connectWithVehiclePartType;
-
-    /// The part on its object or above it when this is first asked.
-    const Ref<VehiclePart>& GetVehiclePart();
-    const std::string& VehiclePartType() { return GetVehiclePart()->partType; }
-
-protected:
-    Ref<Rigidbody> _rigidbody;
-
-private:
-    static const Registration registered;
-
-    Ref<VehiclePart> _vehiclePart;
-};
-
-class VehicleConnectionSlot final : public VehicleConnector {
-public:
     std::string slotKey;
 
     /// Unless one is set, the nearest on its object or above it.
     const Ref<Rigidbody>& GetRigidbody();
+    /// The part on its object or above it when this is first asked.
+    const Ref<VehiclePart>& GetVehiclePart();
+    const std::string& VehiclePartType() { return GetVehiclePart()->partType; }
+
+private:
+    static const Registration registered;
+
+    Ref<Rigidbody> _rigidbody;
+    Ref<VehiclePart> _vehiclePart;
 };
 
-class VehicleConnectionPoint : public VehicleConnector {
+/// A plug of a part, which goes into a slot of another.
+class VehicleConnectionPoint : public Scriptlet {
 public:
+    /// The type of the part that holds the target slot.
+    std::string connectWithVehiclePartType;
     std::string connectWithSlotKey;
     bool ignoreResetPointPositionToSlotPosition = false;
     bool ignoreResetPointRotationToSlotRotation = false;
@@ -105,6 +101,9 @@ public:
     const Ref<Rigidbody>& GetRigidbody() const { return _rigidbody; }
     /// Where it was joined, in the space of the slot's body.
     Vector3 ConnectedAnchor() const { return _connectedAnchor; }
+    /// The part on its object or above it when this is first asked.
+    const Ref<VehiclePart>& GetVehiclePart();
+    const std::string& VehiclePartType() { return GetVehiclePart()->partType; }
 
     /// Moves onto the slot and under it, and wires its joint. Without a slot it only refreshes its variant part.
     void PointConnectWithSlot(const Ref<VehicleConnectionSlot>& socket);
@@ -119,7 +118,9 @@ private:
     void OnDestroy() override;
     void ShowVisualChilds(bool shown);
 
+    Ref<Rigidbody> _rigidbody;
     Vector3 _connectedAnchor;
+    Ref<VehiclePart> _vehiclePart;
     std::vector<Ref<GameObject>> _visualChilds;
 };
 

@@ -3,16 +3,18 @@
 namespace Karvo::Vehicle {
 namespace {
 
-PerBoot<Ref<VehicleWaiter>> _instance;
-
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &VehicleWaiter::StaticInitialization);
 
 } // namespace
 
-const Registration VehicleWaiter::registered = Class<VehicleWaiter>("Karvo.Vehicle.VehicleWaiter")
-                                                   .State("_onUpdate", &VehicleWaiter::_onUpdate)
-                                                   .Property("instance", &VehicleWaiter::Instance)
-                                                   .Method("AddUpdateAction", &VehicleWaiter::AddUpdateAction);
+PerBoot<Ref<VehicleWaiter>> VehicleWaiter::_instance;
+
+const Registration VehicleWaiter::registered =
+    Class<VehicleWaiter>("Karvo.Vehicle.VehicleWaiter")
+        .State("_onUpdate", &VehicleWaiter::_onUpdate)
+        .Property("instance", &VehicleWaiter::Instance)
+        .Method("AddUpdateAction", &VehicleWaiter::AddUpdateAction)
+        .Method("StaticInitialization", &VehicleWaiter::StaticInitialization);
 
 Ref<VehicleWaiter> VehicleWaiter::Instance() {
     if (!*_instance)

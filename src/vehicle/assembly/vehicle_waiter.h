@@ -16,6 +16,7 @@ public:
 
 private:
     static const Registration registered;
+    static PerBoot<Ref<VehicleWaiter>> _instance;
 
     void Update() override;
 

@@ -31,7 +31,10 @@ const Registration Engine::registered = Class<Engine>("Karvo.Vehicle.Engine")
                                             .Field("_idleBegin", &Engine::_idleBegin)
                                             .Field("_idleEnd", &Engine::_idleEnd)
                                             .State("_dynamic", &Engine::_dynamic)
+                                            .State("_loopBegin", &Engine::_loopBegin)
+                                            .State("_loopEnd", &Engine::_loopEnd)
                                             .State("_mode", &Engine::_mode)
+                                            .State("_pitch", &Engine::_pitch)
                                             .State("_source", &Engine::_source);
 
 void Engine::Awake() {

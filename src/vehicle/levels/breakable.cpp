@@ -17,20 +17,27 @@ public:
 private:
     static constexpr float LifeSeconds = 5;
 
-    void Awake() override { Destroy(GetGameObject(), LifeSeconds); }
+    void Awake() override {
+        _transform = GetTransform();
+        Destroy(GetGameObject(), LifeSeconds);
+    }
 
     void Update() override {
         const float seconds = Time::DeltaTime();
-        const Ref<Transform>& transform = GetTransform();
         velocity += Physics::Gravity() * seconds;
-        transform->SetPositionAndRotation(transform->Position() + velocity * seconds,
-                                          Quaternion::Euler(angularVelocity * seconds) * transform->Rotation());
+        _transform->SetPositionAndRotation(_transform->Position() + velocity * seconds,
+                                           Quaternion::Euler(angularVelocity * seconds) * _transform->Rotation());
     }
+
+    static const Registration registered;
+
+    Ref<Transform> _transform;
 };
 
-const auto registeredFragment = Class<Fragment>("Karvo.Levels.Fragment")
-                                    .Field("velocity", &Fragment::velocity)
-                                    .Field("angularVelocity", &Fragment::angularVelocity);
+const Registration Fragment::registered = Class<Fragment>("Karvo.Levels.Fragment")
+                                              .State("_transform", &Fragment::_transform)
+                                              .Field("velocity", &Fragment::velocity)
+                                              .Field("angularVelocity", &Fragment::angularVelocity);
 
 /// Breaks, once, when it is hit hard enough or something enters its trigger.
 class Breakable final : public LevelObject {

@@ -16,29 +16,22 @@ protected:
         MakeTrigger<Collider>();
     }
 
-    static Ref<ParticleSystem> PlayCopyAt(const Ref<ParticleSystem>& source, Vector3 position) {
+    /// A stopped copy of `source` at `position`, to be played.
+    static Ref<ParticleSystem> CopyAt(const Ref<ParticleSystem>& source, Vector3 position) {
         const Ref<ParticleSystem> copy = Instantiate(source);
         copy->Stop();
         copy->GetTransform()->SetPosition(position);
-        copy->Play();
         return copy;
     }
 
-    void PlaySoundAt(Vector3 position) const {
+    void PlaySoundAt(const Ref<AudioAsset>& sound, Vector3 position) const {
         try {
-            _audioAsset->Play(Ostwick::ApplicationCore::PlayMode::PlayAtPoint, position);
+            sound->Play(Ostwick::ApplicationCore::PlayMode::PlayAtPoint, position);
         } catch (...) {
             Log::Error(DescribeError(), GetGameObject());
         }
     }
-
-private:
-    static const Registration registered;
-
-    Ref<AudioAsset> _audioAsset;
 };
-
-const Registration Hazard::registered = Class<Hazard>().Field("_audioAsset", &Hazard::_audioAsset);
 
 /// Explodes once and pushes the bodies around it. One that kills is set off only by a racer.
 class Explosive : public Hazard {
@@ -53,7 +46,7 @@ public:
         if (victim)
             victim->Kill(true);
         if (_explosionSource)
-            PlayCopyAt(_explosionSource, other->GetTransform()->Position());
+            CopyAt(_explosionSource, other->GetTransform()->Position())->Play();
 
         const Vector3 center = GetTransform()->Position();
         for (const Ref<Collider>& collider : Physics::OverlapSphere(center, _explosionRadius)) {
@@ -61,7 +54,7 @@ public:
                 Blast(*body, center);
         }
         Destroy(GetGameObject());
-        PlaySoundAt(center);
+        PlaySoundAt(_audioAsset, center);
     }
 
 protected:
@@ -77,11 +70,13 @@ private:
     static const Registration registered;
 
     Ref<ParticleSystem> _explosionSource;
+    Ref<AudioAsset> _audioAsset;
     bool _processed = false;
 };
 
 const Registration Explosive::registered = Class<Explosive>()
                                                .Field("_explosionSource", &Explosive::_explosionSource)
+                                               .Field("_audioAsset", &Explosive::_audioAsset)
                                                .Field("_explosionForce", &Explosive::_explosionForce)
                                                .Field("_explosionRadius", &Explosive::_explosionRadius)
                                                .Field("_processed", &Explosive::_processed)
@@ -134,9 +129,10 @@ public:
         const float speed = body->Velocity().Magnitude();
         if (_splashSource && speed > SplashingMetersPerSecond && body->Mass() > SplashingKilograms) {
             const Vector3 position = other->GetTransform()->Position();
-            _splash = PlayCopyAt(_splashSource, position);
+            _splash = CopyAt(_splashSource, position);
             _splash->speed = SplashSpeedFactor * speed;
-            PlaySoundAt(position);
+            _splash->Play();
+            PlaySoundAt(_audioAsset, position);
         }
     }
 
@@ -163,12 +159,14 @@ private:
     }
 
     Ref<ParticleSystem> _splashSource;
+    Ref<AudioAsset> _audioAsset;
     Ref<ParticleSystem> _splash;
     Ref<BoxCollider> _collider;
 };
 
 const Registration Water::registered = Class<Water>("Karvo.Levels.Water")
                                            .Field("_splashSource", &Water::_splashSource)
+                                           .Field("_audioAsset", &Water::_audioAsset)
                                            .Field("kill", &Water::kill)
                                            .State("_splash", &Water::_splash)
                                            .State("_collider", &Water::_collider);

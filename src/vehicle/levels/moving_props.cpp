@@ -154,7 +154,8 @@ const Registration Push::registered = Class<Push>("Karvo.Levels.Push")
                                           .Field("_defaultPosition", &Push::_defaultPosition)
                                           .Field("_touchedPosition", &Push::_touchedPosition)
                                           .Field("_delay", &Push::_delay)
-                                          .State("_joint", &Push::_joint);
+                                          .State("_joint", &Push::_joint)
+                                          .State("_exitTime", &Push::_exitTime);
 
 const Registration registeredProps[] = {
     Class<MoveObject>("Karvo.Levels.MoveObject")
@@ -167,14 +168,17 @@ const Registration registeredProps[] = {
         .Field("isMoving", &MoveObject::isMoving)
         .Field("delta", &MoveObject::delta)
         .Field("movingTime", &MoveObject::movingTime),
-    Class<Rotator>()
-        .Field("rotateVector", &Rotator::rotateVector)
-        .Field("rotationSpeed", &Rotator::rotationSpeed)
-        .Field("isMoveByCollider", &Rotator::isMoveByCollider)
-        .Field("isRotating", &Rotator::isRotating),
-    Class<RotateObject>("Karvo.Levels.RotateObject"),
+    Class<RotateObject>("Karvo.Levels.RotateObject")
+        .Field("rotateVector", &RotateObject::rotateVector)
+        .Field("rotationSpeed", &RotateObject::rotationSpeed)
+        .Field("isMoveByCollider", &RotateObject::isMoveByCollider)
+        .Field("isRotating", &RotateObject::isRotating),
     Class<RotateMultipleObjects>("Karvo.Levels.RotateMultipleObjects")
-        .Field("rotatingObjects", &RotateMultipleObjects::rotatingObjects),
+        .Field("rotateVector", &RotateMultipleObjects::rotateVector)
+        .Field("rotationSpeed", &RotateMultipleObjects::rotationSpeed)
+        .Field("isMoveByCollider", &RotateMultipleObjects::isMoveByCollider)
+        .Field("rotatingObjects", &RotateMultipleObjects::rotatingObjects)
+        .Field("isRotating", &RotateMultipleObjects::isRotating),
     Class<RumpChainBuildEffect>("Karvo.Levels.RumpChainBuildEffect")
         .Field("fallenPosition", &RumpChainBuildEffect::fallenPosition)
         .Field("moveSpeed", &RumpChainBuildEffect::moveSpeed)

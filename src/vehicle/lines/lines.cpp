@@ -10,6 +10,8 @@ using Frame = GuideLineGenerator::Frame;
 
 /// Makes the spline on its object read its children again, once in the frame after they change.
 class ArclineSpline_SyncSplineByTransformChildrenChanged final : public Scriptlet {
+    static const Registration registered;
+
     void OnTransformChildrenChanged() override { _changed = true; }
 
     void Update() override {
@@ -23,15 +25,17 @@ class ArclineSpline_SyncSplineByTransformChildrenChanged final : public Scriptle
     bool _changed = false;
 };
 
+const Registration ArclineSpline_SyncSplineByTransformChildrenChanged::registered =
+    Class<ArclineSpline_SyncSplineByTransformChildrenChanged>(
+        "Plugins.Arcline.Runtime.Base.ArclineSpline_SyncSplineByTransformChildrenChanged")
+        .State("_changed", &ArclineSpline_SyncSplineByTransformChildrenChanged::_changed);
+
 const Registration registrations[] = {
     Enum<Importance>("Karvo.Levels.Lines.Line.Importance",
                      {{"High", Importance::High}, {"Normal", Importance::Normal}, {"Low", Importance::Low}}),
     Class<Line>("Karvo.Levels.Lines.Line")
         .Field("importance", &Line::importance)
         .Method("GetLodBias", &Line::GetLodBias),
-    Class<GeometryOwner>("Karvo.Levels.Lines.GeometryOwner")
-        .Field("geometry", &GeometryOwner::geometry)
-        .Method("GetGeometry", &GeometryOwner::GetGeometry),
     Class<LineGenerator::Range>("Karvo.Levels.Lines.LineGenerator.Range")
         .Field("start", &LineGenerator::Range::start)
         .Field("end", &LineGenerator::Range::end),
@@ -40,8 +44,6 @@ const Registration registrations[] = {
         .Field("tangent", &Frame::tangent)
         .Field("up", &Frame::up)
         .Field("normal", &Frame::normal),
-    Class<ArclineSpline_SyncSplineByTransformChildrenChanged>(
-        "Plugins.Arcline.Runtime.Base.ArclineSpline_SyncSplineByTransformChildrenChanged"),
 };
 
 } // namespace
@@ -54,9 +56,9 @@ float Line::GetLodBias() const {
     }
 }
 
-Ref<Transform> GeometryOwner::GetGeometry() {
+Ref<Transform> GetOrMakeGeometry(const Component& owner, Ref<Transform>& geometry) {
     if (!geometry) {
-        const Ref<Transform> parent = GetTransform();
+        const Ref<Transform> parent = owner.GetTransform();
         geometry = GameObject::Create("Geometry")->GetTransform();
         geometry->SetParent(parent, false);
     }
@@ -65,22 +67,26 @@ Ref<Transform> GeometryOwner::GetGeometry() {
 
 const Registration LineGenerator::registered = Class<LineGenerator>("Karvo.Levels.Lines.LineGenerator")
                                                    .Field("arcline", &LineGenerator::arcline)
+                                                   .Field("geometry", &LineGenerator::geometry)
                                                    .Field("_showRanges", &LineGenerator::_showRanges)
                                                    .Field("ranges", &LineGenerator::ranges)
-                                                   .Method("GetRanges", &LineGenerator::GetRanges);
+                                                   .Method("GetRanges", &LineGenerator::GetRanges)
+                                                   .Method("GetGeometry", &LineGenerator::GetGeometry);
 
-std::optional<std::vector<LineGenerator::Range>> LineGenerator::GetRanges() const {
-    if (ranges && ranges->empty())
-        return std::vector{Range{0, arcline->Length()}};
+std::vector<LineGenerator::Range> LineGenerator::GetRanges() const {
+    if (ranges.empty())
+        return {Range{0, arcline->Length()}};
     return ranges;
 }
 
 const Registration GuideLineGenerator::registered = Class<GuideLineGenerator>("Karvo.Levels.Lines.GuideLineGenerator")
                                                         .Field("guide", &GuideLineGenerator::guide)
                                                         .Field("profile", &GuideLineGenerator::profile)
+                                                        .Field("geometry", &GuideLineGenerator::geometry)
                                                         .Field("_show", &GuideLineGenerator::_show)
                                                         .Property("Length", &GuideLineGenerator::Length)
-                                                        .Method("GetPoint", &GuideLineGenerator::GetPoint);
+                                                        .Method("GetPoint", &GuideLineGenerator::GetPoint)
+                                                        .Method("GetGeometry", &GuideLineGenerator::GetGeometry);
 
 Frame GuideLineGenerator::GetPoint(float distance, Spline::Space space) const {
     const Transform& own = *GetTransform();

@@ -17,16 +17,10 @@ public:
     float GetLodBias() const;
 };
 
-class GeometryOwner : public Scriptlet {
-public:
-    /// Holds the generated meshes.
-    Ref<Transform> geometry;
+/// The child that holds the generated meshes of `owner`, kept in `geometry`; made when there is none.
+Ref<Transform> GetOrMakeGeometry(const Component& owner, Ref<Transform>& geometry);
 
-    /// Makes it, as a child, when there is none.
-    Ref<Transform> GetGeometry();
-};
-
-class LineGenerator final : public GeometryOwner {
+class LineGenerator final : public Scriptlet {
 public:
     /// Distances along the spline.
     struct Range {
@@ -35,10 +29,13 @@ public:
     };
 
     Ref<Spline> arcline;
-    std::optional<std::vector<Range>> ranges;
+    /// Holds the generated meshes.
+    Ref<Transform> geometry;
+    std::vector<Range> ranges;
 
     /// An empty list stands for the whole spline.
-    std::optional<std::vector<Range>> GetRanges() const;
+    std::vector<Range> GetRanges() const;
+    Ref<Transform> GetGeometry() { return GetOrMakeGeometry(*this, geometry); }
 
 private:
     static const Registration registered;
@@ -48,7 +45,7 @@ private:
 
 /// Runs a profile along a guide: the profile's X is distance along the guide, from the point nearest to this object,
 /// and its Y is height above this object.
-class GuideLineGenerator final : public GeometryOwner {
+class GuideLineGenerator final : public Scriptlet {
 public:
     struct Frame {
         Vector3 position;
@@ -59,8 +56,11 @@ public:
 
     Ref<Spline> guide;
     Ref<Spline> profile;
+    /// Holds the generated meshes.
+    Ref<Transform> geometry;
 
     float Length() const { return profile ? profile->Length() : 0; }
+    Ref<Transform> GetGeometry() { return GetOrMakeGeometry(*this, geometry); }
     /// At a distance along the profile.
     Frame GetPoint(float distance, Spline::Space space) const;
 

@@ -133,9 +133,10 @@ class VehicleSetItemDataToSlot final : public VehicleChangeNode {
         auto slotKey = ValueInput<std::string>("slotKey");
         ValueOutput("result", _result);
         DefineFlow([=, this](Flow& flow) {
-            const Ref<NewVehicle> bike = ResolveVehicle(flow.Get(vehicle));
+            const Value target = flow.Get(vehicle);
             const JsonNode item = flow.Get(itemData);
             const std::string slot = flow.Get(slotKey);
+            const Ref<NewVehicle> bike = ResolveVehicle(target);
             // "onComplete" may run inside the call, and must not read an earlier entry's result.
             _result = false;
             _result = bike->SetItemDataToSlot(item.IsNull() ? "" : item["itemKey"].AsText(), slot,
@@ -158,9 +159,10 @@ class VehicleSetSchemeAndData final : public VehicleChangeNode {
             const std::vector<JsonNode> items = flow.Get(itemsInput);
             const Ref<NewVehicle> bike = ResolveVehicle(target);
             const Callback<> output = {this, [this, bike] { _vehicle = bike; }};
+            const Callback<> completion = Completion(flow, "VehicleCreateFromSchemeAndDataCompleted_");
             bike->SetScheme(scheme);
             // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
-            bike->SetDataByScheme(items, scheme, output + Completion(flow, "VehicleCreateFromSchemeAndDataCompleted_"));
+            bike->SetDataByScheme(items, scheme, output + completion);
         });
     }
 

@@ -42,6 +42,7 @@ const Registration Character::registered =
         .State("_assetReference3", &Character::_assetReference3)
         .State("_assetReference4", &Character::_assetReference4)
         .Field("_assetKey", &Character::_assetKey)
+        .State("_inited", &Character::_inited)
         .Field("isGhost", &Character::isGhost)
         .Field("flagIconSprite", &Character::flagIconSprite)
         .Property("prepared", &Character::prepared)
@@ -64,10 +65,10 @@ const Registration Character::registered =
 Creation Character::Create(std::string characterId, std::string styleCharacterId, std::string countryFlagIconAssetKey,
                            float lossyScale) {
     const Ref<Character> character = CreateEmpty(characterId, lossyScale);
-    std::vector loads = {character->LoadPrefabsByKey(std::move(characterId), std::move(styleCharacterId))};
-    if (!countryFlagIconAssetKey.empty())
-        loads.push_back(character->LoadFlag(std::move(countryFlagIconAssetKey)));
-    return character->KeepIfLoaded(WhenAll(std::move(loads)));
+    Task<> templates = character->LoadPrefabsByKey(std::move(characterId), std::move(styleCharacterId));
+    if (countryFlagIconAssetKey.empty())
+        return character->KeepIfLoaded(std::move(templates));
+    return character->KeepIfLoaded(character->LoadFlag(std::move(templates), std::move(countryFlagIconAssetKey)));
 }
 
 Creation Character::Create(JsonNode characterData, float lossyScale) {
@@ -121,8 +122,10 @@ Task<> Character::LoadPrefabsByKey(std::string key, std::string styleKey) {
     _soundSource = templates[3]->GetTransform();
 }
 
-Task<> Character::LoadFlag(std::string key) {
-    flagIconSprite = co_await PerfectLoadAssetAsync<Sprite>(New<AssetReference>(std::move(key)));
+Task<> Character::LoadFlag(Task<> templates, std::string key) {
+    const Task<Ref<Sprite>> flag = PerfectLoadAssetAsync<Sprite>(New<AssetReference>(std::move(key)));
+    co_await WhenAll({templates, flag});
+    flagIconSprite = flag.GetResult();
 }
 
 const Ref<CharacterRagdoll3D>& Character::Ragdoll() {

@@ -52,7 +52,8 @@ private:
     /// Gives the rider once `loading` has succeeded, and destroys it otherwise.
     Task<Ref<Character>> KeepIfLoaded(Task<> loading);
     Task<> LoadPrefabsByKey(std::string key, std::string styleKey);
-    Task<> LoadFlag(std::string key);
+    /// Loads the flag beside the templates, and keeps it once both have come.
+    Task<> LoadFlag(Task<> templates, std::string key);
 
     void Assemble();
     void DestroyInstances() const;

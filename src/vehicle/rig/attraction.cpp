@@ -75,6 +75,7 @@ const Registration Attraction::registered = Class<Attraction>("Karvo.Vehicle.Att
                                                 .Field("_forwardPoint", &Attraction::_forwardPoint)
                                                 .Field("_backwardPoint", &Attraction::_backwardPoint)
                                                 .Field("_turnoverPoint", &Attraction::_turnoverPoint)
+                                                .State("_scream", &Attraction::_scream)
                                                 .State("_camera", &Attraction::_camera)
                                                 .Property("camera", &Attraction::GetCamera);
 
