@@ -1,9 +1,11 @@
 #include "appcore/variables/variables_storage_center.h"
+#include "dataitems/localization/localization_system.h"
 #include "dataitems/tree/client_data.h"
 #include "engine/content/content.h"
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
 #include "server/game_server.h"
+#include "shell/views/windows_layers.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 
@@ -78,6 +80,45 @@ TEST_F(BootFlowTest, ChecksTheContentLogsInAndOpensTheLobbyWithTheProfileInTheTr
     EXPECT_EQ(root->GetItemDataByKeyPath("Localization")->jsonNode["localizedStrings"]["lobby.race"].AsText(), "Гонка");
     EXPECT_TRUE(root->GetItemDataByKeyPath("User.selectRider"));
     EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+}
+
+TEST_F(BootFlowTest, TheRaceScreensSpeakTheLanguageChosenInTheLobby) {
+    StartServer();
+    Boot();
+    AwaitLogged(false, "lobby coins=0 ghosts=0");
+    const Ref<ItemData> changeLocale = Root()->GetItemDataByKeyPath("User.changeLocale");
+    ASSERT_TRUE(changeLocale);
+    bool replied = false;
+    changeLocale->SendWebRequest(changeLocale->MakeCommandSendData(JsonNode::Parse(R"({"locale": "Russian"})")),
+                                 [&](const JsonNode&) { replied = true; });
+    ASSERT_TRUE(StepUntil([&] { return replied; }));
+    JsonNode russian = Root()->GetItemDataByKeyPath("Localization")->jsonNode["localizedStrings"];
+
+    // Every word on them follows the table; numbers and the rider's name come from the race.
+    std::vector<std::string> shown;
+    for (const char* screen : {"Race@Controls", "Race@TopBar", "Race@Finish"}) {
+        const auto view = Quarnel::UI::WindowsLayers::CreateWindowFromView(Finish(Content::Load<GameObject>(screen)));
+        // The window has gone to its layer, away from the view's object.
+        const Ref<GameObject> window = view->GetWindowView()->GetGameObject();
+        Step(1);
+        for (const Ref<TextVisual>& text : window->GetComponentsInChildren<TextVisual>(true)) {
+            const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c & 0x80; };
+            if (!std::ranges::any_of(text->GetText(), isLetter))
+                continue;
+            const auto localized = text->GetComponent<Ostwick::Localization::LocalizationTextComponent>();
+            ASSERT_TRUE(localized) << screen << ": \"" << text->GetText() << "\" has no key";
+            // A hidden label takes its text when it wakes, as it is shown.
+            if (!text->GetGameObject()->ActiveInHierarchy())
+                continue;
+            EXPECT_EQ(text->GetText(), russian[localized->Key()].AsText()) << screen << ": " << localized->Key();
+            shown.push_back(text->GetText());
+        }
+        Destroy(window);
+        Destroy(view->GetGameObject());
+    }
+    EXPECT_THAT(shown, testing::IsSupersetOf({"Газ", "Прыжок", "Заново", "Чекпоинт", "Финиш!"}));
+    // Only the finish time, which needs a race, is missing.
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("ElapsedTimeMax")));
 }
 
 TEST_F(BootFlowTest, AServerThatIsDownGetsAMessageAndRetryCarriesOn) {

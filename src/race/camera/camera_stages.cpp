@@ -1,25 +1,31 @@
 #include "race/camera/camera_stages.h"
 
+#include "foundation/math/quaternion_utils.h"
+
 namespace Karvo::Track {
 namespace {
 
 constexpr float leastSquaredLength = VectorTolerance * VectorTolerance;
 
-const Registration registered[] = {
-    Class<TrackVistacamTransposer>("TrackVistacamTransposer")
-        .Method("LookRotationX", &TrackVistacamTransposer::LookRotationX)
-        .Method("GetReferenceOrientation", &TrackVistacamTransposer::GetReferenceOrientation),
+const auto composer =
     Class<VistacamRelativeComposer>("VistacamRelativeComposer")
         .Field("relativeLookAtPosition", &VistacamRelativeComposer::relativeLookAtPosition)
-        .Method("GetLookAtPointAndSetTrackedPoint", &VistacamRelativeComposer::GetLookAtPointAndSetTrackedPoint),
-};
+        .Method("GetLookAtPointAndSetTrackedPoint", &VistacamRelativeComposer::GetLookAtPointAndSetTrackedPoint);
 
 } // namespace
 
+const Registration TrackVistacamTransposer::registered =
+    Class<TrackVistacamTransposer>("TrackVistacamTransposer")
+        .State("_PreviousTargetPosition", &TrackVistacamTransposer::_previousTargetPosition)
+        .State("_PreviousReferenceOrientation", &TrackVistacamTransposer::_previousReferenceOrientation)
+        .State("_targetOrientationOnAssign", &TrackVistacamTransposer::_targetOrientationOnAssign)
+        .State("_PreviousOffset", &TrackVistacamTransposer::_previousOffset)
+        .State("_previousTarget", &TrackVistacamTransposer::_previousTarget)
+        .Method("LookRotationX", &TrackVistacamTransposer::LookRotationX)
+        .Method("GetReferenceOrientation", &TrackVistacamTransposer::GetReferenceOrientation);
+
 Quaternion TrackVistacamTransposer::LookRotationX(Vector3 right, Vector3 up) {
-    if (up.SqrMagnitude() < leastSquaredLength)
-        up = Vector3::Up;
-    return Quaternion::LookRotation(right, up) * Quaternion::AngleAxis(-90, Vector3::Up);
+    return QuaternionUtils::LookRotationX(right, up);
 }
 
 void TrackVistacamTransposer::MutateCameraState(CameraState& state, float deltaTime) {

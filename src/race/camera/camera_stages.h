@@ -20,11 +20,15 @@ public:
     BodyPose TrackTarget(float deltaTime, Vector3 up, Vector3 desiredCameraOffset);
 
 private:
+    static const Registration registered;
+
     Vector3 _previousTargetPosition;
     Quaternion _previousReferenceOrientation;
     /// Never captured.
     Quaternion _targetOrientationOnAssign;
     Vector3 _previousOffset;
+    /// Kept for what stored stages hold; nothing reads it.
+    Ref<Transform> _previousTarget;
 };
 
 /// Applies the tracked-object offset in the camera's orientation rather than in the target's.

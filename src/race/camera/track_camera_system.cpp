@@ -34,6 +34,8 @@ const Registration TrackCameraSystem::registered =
         .State("_normalFollow", &TrackCameraSystem::_normalFollow)
         .State("_deadFollow", &TrackCameraSystem::_deadFollow)
         .State("_racer", &TrackCameraSystem::_racer)
+        .State("_deadCameraOffset", &TrackCameraSystem::_deadCameraOffset)
+        .State("_cameraInProcessTeleporting", &TrackCameraSystem::_cameraInProcessTeleporting)
         .Property("instance", &TrackCameraSystem::instance)
         .Property("Camera", &TrackCameraSystem::GetCamera)
         .Method("SetRacer", &TrackCameraSystem::SetRacer)
@@ -65,6 +67,7 @@ void TrackCameraSystem::Awake() {
 }
 
 void TrackCameraSystem::OnDestroy() {
+    TrackSystemBase::OnDestroy();
     if (!_racer.IsAssigned())
         return;
     _racer->OnRessurected -= {this, &TrackCameraSystem::OnRessurected};

@@ -12,12 +12,6 @@ constexpr float normalStepSeconds = 0.02f;
 constexpr float easingOutRate = 1;
 constexpr const char* easingOut = "C_Back";
 
-const auto registered = Class<TrackCameraTrigger>("Karvo.Track.Code.TrackCameraTrigger")
-                            .Field("camera", &TrackCameraTrigger::camera)
-                            .Field("updatePosition", &TrackCameraTrigger::updatePosition)
-                            .Field("timeScale", &TrackCameraTrigger::timeScale)
-                            .Field("timeScalingSpeed", &TrackCameraTrigger::timeScalingSpeed);
-
 /// The step shrinks with the time scale, so that slow motion is as smooth as normal speed.
 void SetGameSpeed(float scale) {
     Time::SetTimeScale(scale);
@@ -25,6 +19,14 @@ void SetGameSpeed(float scale) {
 }
 
 } // namespace
+
+const Registration TrackCameraTrigger::registered =
+    Class<TrackCameraTrigger>("Karvo.Track.Code.TrackCameraTrigger")
+        .Field("camera", &TrackCameraTrigger::camera)
+        .Field("updatePosition", &TrackCameraTrigger::updatePosition)
+        .Field("timeScale", &TrackCameraTrigger::timeScale)
+        .Field("timeScalingSpeed", &TrackCameraTrigger::timeScalingSpeed)
+        .State("_triggerIsEntered", &TrackCameraTrigger::_triggerIsEntered);
 
 void TrackCameraTrigger::Awake() {
     GetGameObject()->SetLayer(Layers::TRIGGER);

@@ -21,6 +21,8 @@ public:
     float timeScalingSpeed = 2;
 
 private:
+    static const Registration registered;
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -112,6 +112,8 @@ const Registration TrackProgressSystem::registered =
         .State("_onUpdate", &TrackProgressSystem::_onUpdate)
         .State("_trackProgressData", &TrackProgressSystem::_trackProgressData)
         .State("_trackRail", &TrackProgressSystem::_trackRail)
+        .State("_startPointPositionX", &TrackProgressSystem::_startPointPositionX)
+        .State("_trackDistance", &TrackProgressSystem::_trackDistance)
         .State("_racers", &TrackProgressSystem::_racers)
         .Method("BindPlayerRacer", &TrackProgressSystem::BindPlayerRacer);
 

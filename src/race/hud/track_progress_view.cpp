@@ -12,12 +12,6 @@ using RacerMark = TrackProgress_RacerPointSliderView;
 using CheckPointMark = TrackProgress_CheckPointSliderView;
 
 const Registration types[] = {
-    Class<TrackProgressData>("Karvo.Track.TrackProgressData")
-        .Field("TrackDistance", &TrackProgressData::TrackDistance)
-        .State("OnAddedRacerPosition", &TrackProgressData::OnAddedRacerPosition)
-        .State("OnAddedTrackCheckPointPosition", &TrackProgressData::OnAddedTrackCheckPointPosition)
-        .Method("AddRacerPosition", &TrackProgressData::AddRacerPosition)
-        .Method("AddTrackSavePoint", &TrackProgressData::AddTrackSavePoint),
     Enum<RacerType>("Karvo.Track.TrackProgressData.RacerType",
                     {{"Player", RacerType::Player}, {"Ghost", RacerType::Ghost}}),
     Class<RacerPosition>("Karvo.Track.TrackProgressData.RacerPosition")
@@ -35,6 +29,16 @@ const Registration types[] = {
 };
 
 } // namespace
+
+const Registration TrackProgressData::registered =
+    Class<TrackProgressData>("Karvo.Track.TrackProgressData")
+        .Field("TrackDistance", &TrackProgressData::TrackDistance)
+        .State("_racers", &TrackProgressData::_racers)
+        .State("OnAddedRacerPosition", &TrackProgressData::OnAddedRacerPosition)
+        .State("_checkPoints", &TrackProgressData::_checkPoints)
+        .State("OnAddedTrackCheckPointPosition", &TrackProgressData::OnAddedTrackCheckPointPosition)
+        .Method("AddRacerPosition", &TrackProgressData::AddRacerPosition)
+        .Method("AddTrackSavePoint", &TrackProgressData::AddTrackSavePoint);
 
 void TrackProgressData::AddRacerPosition(const Ref<RacerPosition>& position) {
     _racers.push_back(position);

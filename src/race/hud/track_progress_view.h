@@ -33,6 +33,8 @@ public:
     Callback<Ref<TrackCheckPointPosition>> OnAddedTrackCheckPointPosition;
 
 private:
+    static const Registration registered;
+
     std::vector<Ref<RacerPosition>> _racers;
     std::vector<Ref<TrackCheckPointPosition>> _checkPoints;
 };

@@ -39,6 +39,7 @@ const Registration TrackRacerInput::registered =
     Class<TrackRacerInput>("Karvo.Track.TrackRacerInput")
         .Field("_racer", &TrackRacerInput::_racer)
         .Field("sourceTag", &TrackRacerInput::sourceTag)
+        .State("_stopInput", &TrackRacerInput::_stopInput)
         .Method("SetInitData", &TrackRacerInput::SetInitData)
         .Method("UpdateInput", &TrackRacerInput::UpdateInput)
         .Method("OnPlayerStateChanged", &TrackRacerInput::OnPlayerStateChanged);

@@ -56,7 +56,8 @@ private:
     void Start() override {
         _view = CreateOwnWindow(_trackTopBarViewPrefab);
         _track->DisableGameObjectByPlayerFinishedEvent(_view->GetGameObject());
-        static_cast<void>(_view->LeaveButton());
+        // Shown, and left for the content to wire.
+        _view->LeaveButton()->onClick += {this, [] {}};
         _view->RestartButton()->onClick += {this, [this] { Restart(false); }};
         _track->OnAddedRacer += {this, &TrackTopBarSystem::OnAddedRacer};
         _view->RestartFromCheckPointButton()->onClick += {this, [this] { Restart(true); }};

@@ -165,15 +165,16 @@ protected:
 
 private:
     void Definition() final {
-        auto racer = ValueInput<Ref<Racer>>("racer", nullptr);
-        GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const Ref<Racer> source = flow.Get(racer);
+        GuardedAction("enter", "exit", [this](Flow& flow) {
+            const Ref<Racer> source = flow.Get(_racer);
             (*source).*_event += {this, [this, reference = flow.Reference()] { FireHook(reference); }};
         });
+        _racer = ValueInput<Ref<Racer>>("racer", nullptr);
         CustomEventUnit::Definition();
     }
 
     Callback<> Racer::* _event;
+    ValueIn<Ref<Racer>> _racer;
 };
 
 class RacerOnFinish final : public RacerEventNode {

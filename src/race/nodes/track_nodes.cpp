@@ -9,21 +9,30 @@ namespace {
 /// Starts an operation of a track on each entry; "trigger" runs, in every listening instance, when it has succeeded.
 class TrackOperationNode : public Ostwick::VisualScripting::CustomEventUnit {
 protected:
-    using CustomEventUnit::CustomEventUnit;
+    /// Graphs list the ports in the order of definition: "enter" and "exit" first, unless `trackFirst`.
+    explicit TrackOperationNode(std::string hookPrefix, bool trackFirst = false)
+        : CustomEventUnit(std::move(hookPrefix)), _trackFirst(trackFirst) {}
 
     virtual void DefineArguments() {}
     virtual Task<> Start(Flow& flow, const Ref<Track>& track) = 0;
 
 private:
     void Definition() final {
-        auto track = ValueInput<Ref<Track>>("track", nullptr);
-        DefineArguments();
-        GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const Ref<Track> on = flow.Get(track);
+        if (_trackFirst)
+            DefineTrack();
+        GuardedAction("enter", "exit", [this](Flow& flow) {
+            const Ref<Track> on = flow.Get(_track);
             if (!WasDestroyed(on))
                 FireWhenDone(flow.Reference(), on, Start(flow, on));
         });
+        if (!_trackFirst)
+            DefineTrack();
         CustomEventUnit::Definition();
+    }
+
+    void DefineTrack() {
+        _track = ValueInput<Ref<Track>>("track", nullptr);
+        DefineArguments();
     }
 
     /// The race was left, and its scene unloaded, while a flow was on its way to this node or the operation ran: the
@@ -39,6 +48,9 @@ private:
                 Report(reference);
         }
     }
+
+    bool _trackFirst;
+    ValueIn<Ref<Track>> _track;
 };
 
 class TrackInitNode final : public TrackOperationNode {
@@ -71,7 +83,7 @@ private:
 
 class TrackRunNode final : public TrackOperationNode {
 public:
-    TrackRunNode() : TrackOperationNode("TrackRunNode") {}
+    TrackRunNode() : TrackOperationNode("TrackRunNode", true) {}
 
 private:
     Task<> Start(Flow&, const Ref<Track>& track) override { return track->Run(); }
@@ -95,12 +107,12 @@ class TrackDisableAutoStartNode final : public Unit {
 /// Gives the live track; only without one does it search the scene's root objects.
 class FindTrackInSceneNode final : public Unit {
     void Definition() override {
-        auto sceneInstance = ValueInput<Value>("sceneInstance", {});
-        ValueOutput("track", _track);
-        Action("enter", "exit", [=, this](Flow& flow) {
+        Action("enter", "exit", [this](Flow& flow) {
             const Ref<Track> live = Track::Instance();
-            _track = live ? live : FindIn(*flow.Get(sceneInstance).As<Ref<Scene>>());
+            _track = live ? live : FindIn(*flow.Get(_sceneInstance).As<Ref<Scene>>());
         });
+        _sceneInstance = ValueInput<Value>("sceneInstance", {});
+        ValueOutput("track", _track);
     }
 
     static Ref<Track> FindIn(const Scene& scene) {
@@ -111,6 +123,7 @@ class FindTrackInSceneNode final : public Unit {
         return nullptr;
     }
 
+    ValueIn<Value> _sceneInstance;
     Ref<Track> _track;
 };
 
@@ -120,24 +133,30 @@ public:
 
 private:
     void Definition() override {
-        auto track = ValueInput<Ref<Track>>("track", nullptr);
-        Action("enter", "exit", [=, this](Flow& flow) { flow.Get(track)->Restart(fromCheckPoint); });
+        Action("enter", "exit", [this](Flow& flow) { flow.Get(_track)->Restart(fromCheckPoint); });
+        _track = ValueInput<Ref<Track>>("track", nullptr);
     }
+
+    ValueIn<Ref<Track>> _track;
 };
 
 /// Acts on the live track.
 class TrackSetPause final : public Unit {
     void Definition() override {
-        auto pause = ValueInput<bool>("pause", false);
-        Action("enter", "exit", [=](Flow& flow) { Track::Instance()->SetPause(flow.Get(pause)); });
+        Action("enter", "exit", [this](Flow& flow) { Track::Instance()->SetPause(flow.Get(_pause)); });
+        _pause = ValueInput<bool>("pause", false);
     }
+
+    ValueIn<bool> _pause;
 };
 
 class TrackAutoFinish final : public Unit {
     void Definition() override {
-        auto track = ValueInput<Ref<Track>>("track", nullptr);
-        Action("enter", "exit", [=](Flow& flow) { flow.Get(track)->SpawnToFinish(); });
+        Action("enter", "exit", [this](Flow& flow) { flow.Get(_track)->SpawnToFinish(); });
+        _track = ValueInput<Ref<Track>>("track", nullptr);
     }
+
+    ValueIn<Ref<Track>> _track;
 };
 
 /// Each entry takes the frames recorded since the one before; "elapsedTime" alone follows the race clock.

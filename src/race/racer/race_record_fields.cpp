@@ -30,6 +30,8 @@ protected:
 /// 0 while the racer rides; while it is down, how many checkpoints it has passed.
 class AliveRecordData final : public RacerStateRecordData {
 public:
+    static const Registration registered;
+
     void Get() override { _value = _target->crashed ? std::max(1, CountPassedCheckPoints()) : 0; }
 
     void DeserializeTo(ByteReader& reader) override {
@@ -70,6 +72,8 @@ private:
 /// 1 while the boost effect shows. A vehicle need not have one.
 class BoostRecordData final : public RacerStateRecordData {
 public:
+    static const Registration registered;
+
     void Get() override {
         const Ref<GameObject> effect = _target->BoostEffect();
         _value = effect && effect->ActiveSelf() ? 1 : 0;
@@ -83,6 +87,8 @@ public:
 
 class RacerProgressOnTrackRecordData final : public FieldRecordData {
 public:
+    static const Registration registered;
+
     int Size() const override { return sizeof(float); }
     void Copy_ToData_To_FromData(bool fromCurrentTransformValues) override {
         if (fromCurrentTransformValues)
@@ -108,6 +114,23 @@ private:
     float _fromProgress = 0;
     float _toProgress = 0;
 };
+
+const Registration AliveRecordData::registered =
+    Class<AliveRecordData>("Karvo.Track.AliveRecordData")
+        .State("crashed", &AliveRecordData::_value)
+        .State("_spawned", &AliveRecordData::_spawned)
+        .State("_checkPointIndexSavedForSpawn", &AliveRecordData::_checkPointIndexSavedForSpawn)
+        .State("_target", &AliveRecordData::_target);
+
+const Registration BoostRecordData::registered = Class<BoostRecordData>("Karvo.Track.BoostRecordData")
+                                                     .State("enabled", &BoostRecordData::_value)
+                                                     .State("_target", &BoostRecordData::_target);
+
+const Registration RacerProgressOnTrackRecordData::registered =
+    Class<RacerProgressOnTrackRecordData>("Karvo.Track.RacerProgressOnTrackRecordData")
+        .State("fromProgress", &RacerProgressOnTrackRecordData::_fromProgress)
+        .State("toProgress", &RacerProgressOnTrackRecordData::_toProgress)
+        .State("_target", &RacerProgressOnTrackRecordData::_target);
 
 const Registration registered[] = {
     Class<GameObjectAliveRecordDataComponent>("Karvo.Track.GameObjectAliveRecordDataComponent"),

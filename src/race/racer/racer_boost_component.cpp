@@ -18,8 +18,12 @@ const Registration RacerBoostComponent::registered =
         .Field("_duration", &RacerBoostComponent::_duration)
         .Field("_speed", &RacerBoostComponent::_speed)
         .Field("_testObj", &RacerBoostComponent::_testObj)
+        .State("_angleX", &RacerBoostComponent::_angleX)
+        .State("_forward", &RacerBoostComponent::_forward)
         .State("_vehicle", &RacerBoostComponent::_vehicle)
         .State("_rb", &RacerBoostComponent::_rb)
+        .State("_isRunning", &RacerBoostComponent::_isRunning)
+        .State("_runStartTime", &RacerBoostComponent::_runStartTime)
         .State("_secondAddForce", &RacerBoostComponent::_secondAddForce)
         .Method("Run", &RacerBoostComponent::Run);
 

@@ -7,17 +7,43 @@ using RotationType = AllFieldsRecordData::RotationType;
 
 constexpr int floatSize = 4;
 
-const Registration registeredField[] = {
-    Class<AllFieldsRecordData>("Quarnel.Recording.AllFieldsRecordData")
-        .Method("ToXAngle", &AllFieldsRecordData::ToXAngle),
-    Enum<RotationType>("Quarnel.Recording.AllFieldsRecordData.RotationType",
-                       {{"None", RotationType::None},
-                        {"FullRotation", RotationType::FullRotation},
-                        {"AngleX", RotationType::AngleX},
-                        {"AngleZ", RotationType::AngleZ}}),
-};
+const auto rotationType = Enum<RotationType>("Quarnel.Recording.AllFieldsRecordData.RotationType",
+                                             {{"None", RotationType::None},
+                                              {"FullRotation", RotationType::FullRotation},
+                                              {"AngleX", RotationType::AngleX},
+                                              {"AngleZ", RotationType::AngleZ}});
+
+int SizeOf(bool positionX, bool positionY, bool positionZ, RotationType rotation) {
+    const int rotationFloats = rotation == RotationType::FullRotation                                 ? 4
+                               : rotation == RotationType::AngleX || rotation == RotationType::AngleZ ? 1
+                                                                                                      : 0;
+    return floatSize * (int{positionX} + int{positionY} + int{positionZ} + rotationFloats);
+}
 
 } // namespace
+
+const Registration AllFieldsRecordData::registered =
+    Class<AllFieldsRecordData>("Quarnel.Recording.AllFieldsRecordData")
+        .State("positionX", &AllFieldsRecordData::positionX)
+        .State("positionY", &AllFieldsRecordData::positionY)
+        .State("positionZ", &AllFieldsRecordData::positionZ)
+        .State("rotation", &AllFieldsRecordData::rotation)
+        .State("_size", &AllFieldsRecordData::_size)
+        .State("_target", &AllFieldsRecordData::_target)
+        .State("_savedLocalEulerAnglesX", &AllFieldsRecordData::_savedLocalEulerAnglesX)
+        .State("_savedLocalEulerAnglesY", &AllFieldsRecordData::_savedLocalEulerAnglesY)
+        .State("_savedLocalEulerAnglesZ", &AllFieldsRecordData::_savedLocalEulerAnglesZ)
+        .State("fromPositionX", &AllFieldsRecordData::fromPositionX)
+        .State("fromPositionY", &AllFieldsRecordData::fromPositionY)
+        .State("fromPositionZ", &AllFieldsRecordData::fromPositionZ)
+        .State("fromEulerAngles", &AllFieldsRecordData::fromEulerAngles)
+        .State("fromRotation", &AllFieldsRecordData::fromRotation)
+        .State("toPositionX", &AllFieldsRecordData::toPositionX)
+        .State("toPositionY", &AllFieldsRecordData::toPositionY)
+        .State("toPositionZ", &AllFieldsRecordData::toPositionZ)
+        .State("toEulerAngles", &AllFieldsRecordData::toEulerAngles)
+        .State("toRotation", &AllFieldsRecordData::toRotation)
+        .Method("ToXAngle", &AllFieldsRecordData::ToXAngle);
 
 const Registration GameObjectAllFieldsRecordDataComponent::registered =
     Class<GameObjectAllFieldsRecordDataComponent>("Quarnel.Recording.GameObjectAllFieldsRecordDataComponent")
@@ -25,6 +51,13 @@ const Registration GameObjectAllFieldsRecordDataComponent::registered =
         .Field("_positionY", &GameObjectAllFieldsRecordDataComponent::_positionY)
         .Field("_positionZ", &GameObjectAllFieldsRecordDataComponent::_positionZ)
         .Field("_rotation", &GameObjectAllFieldsRecordDataComponent::_rotation);
+
+AllFieldsRecordData::AllFieldsRecordData(bool positionX, bool positionY, bool positionZ, RotationType rotation)
+    : positionX(positionX),
+      positionY(positionY),
+      positionZ(positionZ),
+      rotation(rotation),
+      _size(SizeOf(positionX, positionY, positionZ, rotation)) {}
 
 float AllFieldsRecordData::ToXAngle(Quaternion rotation) {
     constexpr float poleShare = 0.4995f;
@@ -35,75 +68,124 @@ float AllFieldsRecordData::ToXAngle(Quaternion rotation) {
     return std::atan2(2 * x * w - 2 * y * z, 1 - 2 * (x * x + z * z)) * Math::Rad2Deg;
 }
 
-int AllFieldsRecordData::Size() const {
-    const int rotationFloats = _rotation == RotationType::FullRotation ? 4 : RecordsOneAngle() ? 1 : 0;
-    return floatSize * (static_cast<int>(std::ranges::count(_axes, true)) + rotationFloats);
-}
-
 void AllFieldsRecordData::SetTargetConcrete(const Ref<Transform>& transform) {
-    _savedLocalEulerAngles = transform->LocalEulerAngles();
+    const Vector3 angles = transform->LocalEulerAngles();
+    _savedLocalEulerAnglesX = angles.x;
+    _savedLocalEulerAnglesY = angles.y;
+    _savedLocalEulerAnglesZ = angles.z;
     _target = transform;
 }
 
-AllFieldsRecordData::Pose AllFieldsRecordData::Sample() const {
-    Pose pose{_target->LocalPosition(), _target->LocalRotation()};
-    if (RecordsOneAngle())
-        pose.angle = _rotation == RotationType::AngleX ? ToXAngle(pose.rotation) : pose.rotation.EulerAngles().z;
-    return pose;
+void AllFieldsRecordData::Load(const Values& values) const {
+    const Vector3 position = _target->LocalPosition();
+    if (positionX)
+        values.positionX = position.x;
+    if (positionY)
+        values.positionY = position.y;
+    if (positionZ)
+        values.positionZ = position.z;
+    const Quaternion local = _target->LocalRotation();
+    if (rotation == RotationType::AngleZ)
+        values.eulerAngles = {0, 0, local.EulerAngles().z};
+    else if (rotation == RotationType::AngleX)
+        values.eulerAngles = {ToXAngle(local), 0, 0};
+    else if (rotation == RotationType::FullRotation)
+        values.rotation = local;
+}
+
+void AllFieldsRecordData::Get() {
+    Load(From());
 }
 
 void AllFieldsRecordData::Copy_ToData_To_FromData(bool fromCurrentTransformValues) {
-    if (fromCurrentTransformValues)
-        _to = Sample();
-    _from = _to;
+    if (fromCurrentTransformValues) {
+        // Unlike `Get`, the other two angles stay as they were.
+        const Vector3 kept = toEulerAngles;
+        Load(To());
+        if (rotation == RotationType::AngleZ)
+            toEulerAngles = {kept.x, kept.y, toEulerAngles.z};
+        else if (rotation == RotationType::AngleX)
+            toEulerAngles = {toEulerAngles.x, kept.y, kept.z};
+        if (RecordsOneAngle())
+            toRotation = Quaternion::Identity;
+    }
+    fromPositionX = toPositionX;
+    fromPositionY = toPositionY;
+    fromPositionZ = toPositionZ;
+    fromRotation = toRotation;
+    fromEulerAngles = toEulerAngles;
 }
 
 void AllFieldsRecordData::Serialize(ByteWriter& writer) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (_axes[axis])
-            writer.WriteFloat(_from.position[axis]);
-    }
-    if (RecordsOneAngle()) {
-        writer.WriteFloat(_from.angle);
-    } else if (_rotation == RotationType::FullRotation) {
-        for (const float component : {_from.rotation.x, _from.rotation.y, _from.rotation.z, _from.rotation.w})
+    if (positionX)
+        writer.WriteFloat(fromPositionX);
+    if (positionY)
+        writer.WriteFloat(fromPositionY);
+    if (positionZ)
+        writer.WriteFloat(fromPositionZ);
+    if (rotation == RotationType::AngleZ) {
+        writer.WriteFloat(fromEulerAngles.z);
+    } else if (rotation == RotationType::AngleX) {
+        writer.WriteFloat(fromEulerAngles.x);
+    } else if (rotation == RotationType::FullRotation) {
+        for (const float component : {fromRotation.x, fromRotation.y, fromRotation.z, fromRotation.w})
             writer.WriteFloat(component);
     }
 }
 
-AllFieldsRecordData::Pose AllFieldsRecordData::Read(ByteReader& reader) const {
-    Pose pose;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (_axes[axis])
-            pose.position[axis] = reader.ReadFloat();
+void AllFieldsRecordData::Read(ByteReader& reader, const Values& values) const {
+    if (positionX)
+        values.positionX = reader.ReadFloat();
+    if (positionY)
+        values.positionY = reader.ReadFloat();
+    if (positionZ)
+        values.positionZ = reader.ReadFloat();
+    if (rotation == RotationType::AngleZ) {
+        values.eulerAngles = {0, 0, reader.ReadFloat()};
+    } else if (rotation == RotationType::AngleX) {
+        values.eulerAngles = {reader.ReadFloat(), 0, 0};
+    } else if (rotation == RotationType::FullRotation) {
+        const float x = reader.ReadFloat();
+        const float y = reader.ReadFloat();
+        const float z = reader.ReadFloat();
+        values.rotation = Quaternion{x, y, z, reader.ReadFloat()};
     }
-    if (RecordsOneAngle())
-        pose.angle = reader.ReadFloat();
-    else if (_rotation == RotationType::FullRotation)
-        pose.rotation = Quaternion{reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat()};
-    return pose;
+}
+
+void AllFieldsRecordData::DeserializeTo(ByteReader& reader) {
+    Read(reader, To());
+}
+
+void AllFieldsRecordData::DeserializeFrom(ByteReader& reader) {
+    Read(reader, From());
 }
 
 Quaternion AllFieldsRecordData::BlendRotation(float progress) const {
-    if (_rotation == RotationType::FullRotation)
-        return Quaternion::Lerp(_from.rotation.Normalized(), _to.rotation.Normalized(), progress);
-    Vector3 angles = _savedLocalEulerAngles;
-    (_rotation == RotationType::AngleX ? angles.x : angles.z) = Math::LerpAngle(_from.angle, _to.angle, progress);
+    if (rotation == RotationType::FullRotation)
+        return Quaternion::Lerp(fromRotation, toRotation, progress);
+    Vector3 angles = {_savedLocalEulerAnglesX, _savedLocalEulerAnglesY, _savedLocalEulerAnglesZ};
+    if (rotation == RotationType::AngleX)
+        angles.x = Math::LerpAngle(fromEulerAngles.x, toEulerAngles.x, progress);
+    else
+        angles.z = Math::LerpAngle(fromEulerAngles.z, toEulerAngles.z, progress);
     return Quaternion::Euler(angles);
 }
 
 void AllFieldsRecordData::SetInterpolated(float progressInFrame) {
-    const Vector3 blended = Vector3::Lerp(_from.position, _to.position, progressInFrame);
+    fromRotation = fromRotation.Normalized();
+    toRotation = toRotation.Normalized();
+    const float blend = Math::Clamp01(progressInFrame);
     const Vector3 present = _target->LocalPosition();
-    const Vector3 position(_axes[0] ? blended.x : present.x, _axes[1] ? blended.y : present.y,
-                           _axes[2] ? blended.z : present.z);
+    const Vector3 position(positionX ? Math::LerpUnclamped(fromPositionX, toPositionX, blend) : present.x,
+                           positionY ? Math::LerpUnclamped(fromPositionY, toPositionY, blend) : present.y,
+                           positionZ ? Math::LerpUnclamped(fromPositionZ, toPositionZ, blend) : present.z);
     if (position.IsFinite())
         _target->SetLocalPosition(position);
 
-    if (_rotation != RotationType::FullRotation && !RecordsOneAngle())
+    if (rotation != RotationType::FullRotation && !RecordsOneAngle())
         return;
-    if (const Quaternion rotation = BlendRotation(progressInFrame); rotation.IsFinite())
-        _target->SetLocalRotation(rotation);
+    if (const Quaternion blended = BlendRotation(blend); blended.IsFinite())
+        _target->SetLocalRotation(blended);
 }
 
 void GameObjectAllFieldsRecordDataComponent::Init(bool isTest) {

@@ -10,41 +10,62 @@ public:
     /// With a single angle, the other two stay as they were when the target was bound.
     enum class RotationType { None, FullRotation, AngleX, AngleZ };
 
-    AllFieldsRecordData(bool positionX, bool positionY, bool positionZ, RotationType rotation)
-        : _axes{positionX, positionY, positionZ}, _rotation(rotation) {}
+    AllFieldsRecordData(bool positionX, bool positionY, bool positionZ, RotationType rotation);
 
     /// Degrees about the X axis, from -180 to 180; the Euler angle spans only half of that.
     static float ToXAngle(Quaternion rotation);
 
-    int Size() const override;
+    int Size() const override { return _size; }
     void Copy_ToData_To_FromData(bool fromCurrentTransformValues) override;
     void SetTargetConcrete(const Ref<Transform>& transform) override;
-    void DeserializeTo(ByteReader& reader) override { _to = Read(reader); }
-    void DeserializeFrom(ByteReader& reader) override { _from = Read(reader); }
+    void DeserializeTo(ByteReader& reader) override;
+    void DeserializeFrom(ByteReader& reader) override;
     void Serialize(ByteWriter& writer) const override;
     /// A part of the pose that a record makes infinite or NaN is left as it is.
     void SetInterpolated(float progressInFrame) override;
-    void Get() override { _from = Sample(); }
+    void Get() override;
+
+    bool positionX;
+    bool positionY;
+    bool positionZ;
+    RotationType rotation;
 
 private:
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        /// The one recorded angle, in degrees.
-        float angle = 0;
+    static const Registration registered;
+
+    /// One of the two sets of values that a replay blends between.
+    struct Values {
+        float& positionX;
+        float& positionY;
+        float& positionZ;
+        /// Degrees; only the recorded angle is used.
+        Vector3& eulerAngles;
+        Quaternion& rotation;
     };
 
-    bool RecordsOneAngle() const { return _rotation == RotationType::AngleX || _rotation == RotationType::AngleZ; }
-    Pose Sample() const;
-    Pose Read(ByteReader& reader) const;
+    bool RecordsOneAngle() const { return rotation == RotationType::AngleX || rotation == RotationType::AngleZ; }
+    Values From() { return {fromPositionX, fromPositionY, fromPositionZ, fromEulerAngles, fromRotation}; }
+    Values To() { return {toPositionX, toPositionY, toPositionZ, toEulerAngles, toRotation}; }
+    /// The target's present values. A single angle is taken as the record holds it.
+    void Load(const Values& values) const;
+    void Read(ByteReader& reader, const Values& values) const;
     Quaternion BlendRotation(float progress) const;
 
-    std::array<bool, 3> _axes;
-    RotationType _rotation;
+    int _size = 0;
     Ref<Transform> _target;
-    Vector3 _savedLocalEulerAngles;
-    Pose _from;
-    Pose _to;
+    float _savedLocalEulerAnglesX = 0;
+    float _savedLocalEulerAnglesY = 0;
+    float _savedLocalEulerAnglesZ = 0;
+    float fromPositionX = 0;
+    float fromPositionY = 0;
+    float fromPositionZ = 0;
+    Vector3 fromEulerAngles;
+    Quaternion fromRotation;
+    float toPositionX = 0;
+    float toPositionY = 0;
+    float toPositionZ = 0;
+    Vector3 toEulerAngles;
+    Quaternion toRotation;
 };
 
 class GameObjectAllFieldsRecordDataComponent final : public GameObjectRecordDataComponent {

@@ -7,9 +7,11 @@ namespace Quarnel::Recording {
 const Registration FrameDataController::registered =
     Class<FrameDataController>("Quarnel.Recording.FrameDataController")
         .State("_recordData", &FrameDataController::_recordData)
-        .State("_scheme", &FrameDataController::_scheme)
+        .State("_elapsedTime", &FrameDataController::_elapsedTime)
         .State("_isPause", &FrameDataController::_isPause)
         .State("_isRun", &FrameDataController::_isRun)
+        .State("_scheme", &FrameDataController::_scheme)
+        .State("_startTime", &FrameDataController::_startTime)
         .Property("RecordData", &FrameDataController::GetRecordData)
         .Property("ElapsedTime", &FrameDataController::ElapsedTime)
         .Method("SetScheme", &FrameDataController::SetScheme)
@@ -17,7 +19,13 @@ const Registration FrameDataController::registered =
 
 const Registration RecordingFrameDataController::registered =
     Class<RecordingFrameDataController>("Quarnel.Recording.RecordingFrameDataController")
+        .State("_elapsedTimeDebug", &RecordingFrameDataController::_elapsedTimeDebug)
+        .State("_recordedFramesAmount", &RecordingFrameDataController::_recordedFramesAmount)
         .State("_fps", &RecordingFrameDataController::_fps)
+        .State("_frame", &RecordingFrameDataController::_frame)
+        .State("_isFirstRun", &RecordingFrameDataController::_isFirstRun)
+        .State("_lastDetectBeginFrameTime", &RecordingFrameDataController::_lastDetectBeginFrameTime)
+        .State("_secondsInFrame", &RecordingFrameDataController::_secondsInFrame)
         .Method("SetFPS", &RecordingFrameDataController::SetFPS)
         .Method("Run", &RecordingFrameDataController::Run)
         .Method("SetPause", &RecordingFrameDataController::SetPause)
@@ -27,15 +35,25 @@ const Registration RecordingFrameDataController::registered =
 
 const Registration ReadingFrameDataController::registered =
     Class<ReadingFrameDataController>("Quarnel.Recording.ReadingFrameDataController")
-        .State("_currentFrame", &ReadingFrameDataController::_currentFrame)
         .State("_elapsedTimeDebug", &ReadingFrameDataController::_elapsedTimeDebug)
+        .State("_currentFrame", &ReadingFrameDataController::_currentFrame)
+        .State("_delay", &ReadingFrameDataController::_delay)
+        .State("_isTest", &ReadingFrameDataController::_isTest)
+        .State("_isTeleport", &ReadingFrameDataController::_isTeleport)
+        .State("_isLoaded", &ReadingFrameDataController::_isLoaded)
+        .State("_isLoadedRight", &ReadingFrameDataController::_isLoadedRight)
+        .State("_secondsInFrame", &ReadingFrameDataController::_secondsInFrame)
+        .State("_currentSecondsInPartFrame", &ReadingFrameDataController::_currentSecondsInPartFrame)
+        .State("_loadedFrame", &ReadingFrameDataController::_loadedFrame)
+        .State("_startFrame", &ReadingFrameDataController::_startFrame)
         .Method("SetDelay", &ReadingFrameDataController::SetDelay)
         .Method("SetRecordData", &ReadingFrameDataController::SetRecordData)
         .Method("Load", &ReadingFrameDataController::Load)
         .Method("Run", &ReadingFrameDataController::Run)
         .Method("SetToStart", &ReadingFrameDataController::SetToStart)
         .Method("SetPause", &ReadingFrameDataController::SetPause)
-        .Method("ResetElapsedTimeTo", &ReadingFrameDataController::ResetElapsedTimeTo);
+        .Method("ResetElapsedTimeTo", &ReadingFrameDataController::ResetElapsedTimeTo)
+        .Method("Copy_ToData_To_FromData_Force", &ReadingFrameDataController::Copy_ToData_To_FromData_Force);
 
 void FrameDataController::SetClock(float value) {
     _elapsedTime = value;
@@ -65,6 +83,7 @@ void RecordingFrameDataController::FixedUpdate() {
     if (!_isRun || _isPause)
         return;
     ReadClock();
+    _elapsedTimeDebug = _elapsedTime;
     // Half a step ahead: an instant between two steps is sampled on the nearer one.
     const float step = Time::FixedDeltaTime();
     if (_fps != 0 && std::abs(_elapsedTime - _lastDetectBeginFrameTime + step / 2) <= _secondsInFrame)
@@ -89,6 +108,7 @@ void RecordingFrameDataController::TakeFrame(int ordinal, float time) {
         item->Serialize(writer);
     }
     _recordData->AddFrame({ordinal, time, writer.Bytes()});
+    _recordedFramesAmount = static_cast<int>(_recordData->FrameDatas.size());
 }
 
 void RecordingFrameDataController::SetPause(bool pause) {
@@ -143,6 +163,7 @@ void ReadingFrameDataController::SetRecordData(Ref<RecordData> record) {
     _recordData = std::move(record);
     _currentFrame = noFrame;
     _isTest = true;
+    _secondsInFrame = _recordData && _recordData->FPS > 0 ? 1.0f / static_cast<float>(_recordData->FPS) : 0;
 }
 
 void ReadingFrameDataController::Load(std::string_view bytesStringBase64, int version, bool isTest) {
@@ -205,9 +226,9 @@ void ReadingFrameDataController::ResetElapsedTimeTo(float value) {
         return;
     SetClock(value);
     _currentFrame = noFrame;
-    _isPause = _isTest = true;
-    Replay(value, true);
-    _isPause = _isTest = false;
+    _isPause = _isTest = _isTeleport = true;
+    Replay(value);
+    _isPause = _isTest = _isTeleport = false;
 }
 
 void ReadingFrameDataController::Copy_ToData_To_FromData_Force() {
@@ -218,12 +239,13 @@ void ReadingFrameDataController::Copy_ToData_To_FromData_Force() {
 void ReadingFrameDataController::FixedUpdate() {
     if (!_isRun || !_recordData)
         return;
-    Replay(_elapsedTime, false);
+    Replay(_elapsedTime);
     if (!_isPause)
         ReadClock();
 }
 
-void ReadingFrameDataController::Replay(float elapsedTime, bool isTeleport) {
+void ReadingFrameDataController::Replay(float elapsedTime) {
+    const bool isTeleport = _isTeleport;
     const std::vector<FrameData>& frames = _recordData->FrameDatas;
     const float step = Time::FixedDeltaTime();
     float time = (elapsedTime > 0 && _isTest ? elapsedTime : elapsedTime + step) - _delay;
@@ -238,7 +260,9 @@ void ReadingFrameDataController::Replay(float elapsedTime, bool isTeleport) {
     // Copies: a field may kill or respawn its racer, and that can change a live record.
     const FrameData from = frames[pair];
     const FrameData to = frames[pair + 1];
-    const float duration = to.elapsedTime - from.elapsedTime;
+    if (pair != _currentFrame)
+        _secondsInFrame = to.elapsedTime - from.elapsedTime;
+    const float duration = _secondsInFrame;
     _elapsedTimeDebug = time;
     const float progress =
         isTeleport || !(duration > 0 && std::isfinite(duration)) ? 0 : (time - from.elapsedTime) / duration;

@@ -63,6 +63,9 @@ private:
     void DropFrames(const std::function<bool(float time)>& isLate);
     std::vector<uint8_t> Encode() const;
 
+    /// Copies of the clock and the frame count, for inspection.
+    float _elapsedTimeDebug = 0;
+    int _recordedFramesAmount = 0;
     int _fps = RecordData::DefaultFps;
     int _frame = 0;
     bool _isFirstRun = false;
@@ -102,7 +105,7 @@ private:
 
     bool WasRefused() const { return _isLoaded && !_isLoadedRight; }
     void Decode(const std::function<std::vector<uint8_t>()>& bytes, bool isTest);
-    void Replay(float elapsedTime, bool isTeleport);
+    void Replay(float elapsedTime);
     int FindPair(float time) const;
     /// Logs, the first time only, a frame whose length is not that of the scheme.
     bool FitsScheme(const FrameData& frame);
@@ -114,8 +117,16 @@ private:
     float _delay = 0;
     /// Stay one interval behind, as a record that still grows needs.
     bool _isTest = false;
+    /// During a jump only: the pair is read whole and shown without blending.
+    bool _isTeleport = false;
     bool _isLoaded = false;
     bool _isLoadedRight = false;
+    /// Of the present pair; 1 / `FPS` after a load.
+    float _secondsInFrame = 1.0f / RecordData::DefaultFps;
+    // Kept for what stored components hold; nothing reads them.
+    float _currentSecondsInPartFrame = 0;
+    int _loadedFrame = 0;
+    bool _startFrame = true;
     bool _misfitLogged = false;
 };
 

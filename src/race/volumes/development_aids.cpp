@@ -46,6 +46,7 @@ private:
     TextStyle _guiStyle = {.fontSize = 30, .bold = true, .wrap = false};
 };
 
-const Registration ShowFPS::registered = Class<ShowFPS>("Karvo.Track.ShowFPS").Property("fps", &ShowFPS::Fps);
+const Registration ShowFPS::registered =
+    Class<ShowFPS>("Karvo.Track.ShowFPS").State("_guiStyle", &ShowFPS::_guiStyle).Property("fps", &ShowFPS::Fps);
 
 } // namespace Karvo::Track
