@@ -50,7 +50,7 @@ private:
 /// What a client and a server share.
 class KeyedSocket : public Object {
 public:
-    /// None only until it is registered: a socket without a key cannot be.
+    /// A socket whose key is none is never registered.
     std::optional<std::string> socketKey;
 
     const Ref<WebSocketProtocolSubscribes>& ProtocolSubscribes() const { return _protocolSubscribes; }
