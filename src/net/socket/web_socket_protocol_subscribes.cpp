@@ -30,12 +30,13 @@ const ShutdownHook shutdown([] {
         socket->ProtocolSubscribes()->ReleaseReferences();
 });
 
-const auto registeredSocket = Class<KeyedSocket>("Ostwick.Socket.KeyedSocket")
-                                  .State("socketKey", &KeyedSocket::socketKey)
-                                  .Property("ProtocolSubscribes", &KeyedSocket::ProtocolSubscribes)
-                                  .Method("Dispose", &KeyedSocket::Dispose);
-
 } // namespace
+
+const Registration KeyedSocket::registered = Class<KeyedSocket>("Ostwick.Socket.KeyedSocket")
+                                                 .State("_protocolSubscribes", &KeyedSocket::_protocolSubscribes)
+                                                 .State("socketKey", &KeyedSocket::socketKey)
+                                                 .Property("ProtocolSubscribes", &KeyedSocket::ProtocolSubscribes)
+                                                 .Method("Dispose", &KeyedSocket::Dispose);
 
 const Registration Subscribes::registered =
     Class<Subscribes>("Ostwick.Socket.WebSocketProtocolSubscribes")

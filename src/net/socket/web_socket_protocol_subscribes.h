@@ -61,6 +61,8 @@ protected:
     explicit KeyedSocket(std::optional<std::string> key) : socketKey(std::move(key)) {}
 
 private:
+    static const Registration registered;
+
     Ref<WebSocketProtocolSubscribes> _protocolSubscribes = New<WebSocketProtocolSubscribes>();
 };
 
