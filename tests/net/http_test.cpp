@@ -165,6 +165,17 @@ TEST_F(HttpThreadTest, RequestNodeRunsOneOutputForEachEntry) {
         EXPECT_THAT(warned, testing::Each(HasSubstr("The reply of " + remote.Url("/") + " is not JSON: ")));
     }
     EXPECT_EQ(remote.Requests().back().body, "{}");
+
+    // Without an address the entry fails: nothing is posted and neither output runs.
+    const size_t posted = remote.Requests().size();
+    RunGraph(R"({
+        "start": {"type": "Zendra.Start", "next": {"trigger": "post.enter"}},
+        "post": {"type": "Ostwick.Http.HttpRequestNode", "next": {"onComplete": "done.enter", "throw": "threw.enter"}},)" +
+             Mark("done") + "," + Mark("threw") + "}");
+    Step(10);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"("url" must not be null)")));
+    EXPECT_THAT(Marks(), IsEmpty());
+    EXPECT_EQ(remote.Requests().size(), posted);
 }
 
 TEST_F(HttpThreadTest, AGraphServesJsonUntilItEnds) {

@@ -10,14 +10,19 @@ using Quarnel::Localization::LocalizationSystem;
 
 class StringTableThreadTest : public GameServerTest {
 protected:
-    /// One run of the application, whose server answers "strings" so. Gives the text shown and the locale asked for.
-    std::pair<std::string, std::string> RunApplication(const std::string& hash, const std::string& stringsReply) {
+    /// One run of the application, whose server answers "strings" so, with a system of those further fields. Gives the
+    /// text shown and the locale asked for.
+    std::pair<std::string, std::string> RunApplication(const std::string& hash, const std::string& stringsReply,
+                                                       const std::string& systemFields = {}) {
         Reboot();
         MakeClient(server.Port());
         const auto label = Spawn(R"({"components": [{"type": "Zendra.Label", "text": "untouched"},
             {"type": "Quarnel.Localization.LocalizationTextOld", "_key": "hi"}]})")
                                ->GetComponent<Label>();
-        EXPECT_TRUE(GameObject::Create()->AddComponent<LocalizationSystem>()->Initialize().IsCompleted());
+        const auto system =
+            Spawn(R"({"components": [{"type": "Quarnel.Localization.LocalizationSystem")" + systemFields + "}]}")
+                ->GetComponent<LocalizationSystem>();
+        EXPECT_TRUE(system->Initialize().IsCompleted());
 
         const size_t earlier = server.Requests().size();
         server.Serve("/game/flow", {stringsReply});
@@ -42,6 +47,14 @@ TEST_F(StringTableThreadTest, FetchesOnlyWhenTheCacheLacksASoundTableOfThisVersi
     EXPECT_THAT(RunApplication("v2", table("Selam")), Pair("Selam", "Turkish"));
     Settings::SetString("locFile", "{");
     EXPECT_THAT(RunApplication("v2", table("Merhaba")), Pair("Merhaba", "Turkish"));
+
+    // A system whose content names other settings keeps its table there.
+    EXPECT_THAT(
+        RunApplication("v3", table("Hoş geldin"), R"(, "_dataItemHashKeepboxKey": "h", "_locFileKeepboxKey": "f")"),
+        Pair("Hoş geldin", "Turkish"));
+    EXPECT_EQ(Settings::GetString("h"), "v3");
+    EXPECT_EQ(JsonNode::Parse(Settings::GetString("f"))["hi"].AsText(), "Hoş geldin");
+    EXPECT_EQ(Settings::GetString("locHash"), "v2");
 }
 
 using DeviceLanguageTest = NetTest;

@@ -157,6 +157,46 @@ TEST_F(WebSocketThreadTest, ShutdownDropsASilentPeerAndUnansweredWaits) {
     EXPECT_NO_THROW(StartEchoServer());
 }
 
+TEST_F(WebSocketThreadTest, UnconnectedKeysAndEventsAreNoneNotEmpty) {
+    auto peer = StartPeer("record");
+    // Under the empty key, where no unconnected input may find it.
+    const auto unkeyed = NewClient("");
+    RunGraph(R"({
+        "startClient": {"type": "Zendra.Start", "next": {"trigger": "client.enter"}},
+        "client": {"type": "Ostwick.Socket.NewWebSocketClientNode",
+                   "inputs": {"host": "127.0.0.1", "port": )" +
+             std::to_string(port) + R"(, "socketKey": "c"}},
+        "startFind": {"type": "Zendra.Start", "next": {"trigger": "find.enter"}},
+        "find": {"type": "Ostwick.Socket.GetOrWaitOnCreateWebSocketNode", "inputs": {"socketKey": "c"},
+                 "next": {"trigger": "both.enter"}},
+        "both": {"type": "Zendra.Sequence", "settings": {"outputCount": 2}, "next": {"0": "each.enter", "1": "data.enter"}},
+        "each": {"type": "Ostwick.Socket.WebSocketOnConnectionNode", "inputs": {"socket": {"from": "find.socket"}},
+                 "next": {"trigger": "send.enter"}},
+        "send": {"type": "Ostwick.Socket.WebSocketConnectionSendNode", "inputs": {"connection": {"from": "each.connection"}}},
+        "data": {"type": "Ostwick.Socket.WebSocketOnDataNode", "inputs": {"socket": {"from": "find.socket"}}},
+        "startUnkeyed": {"type": "Zendra.Start", "next": {"trigger": "unkeyed.enter"}},
+        "unkeyed": {"type": "Ostwick.Socket.NewWebSocketClientNode", "inputs": {"host": "127.0.0.1", "port": 1}},
+        "startLost": {"type": "Zendra.Start", "next": {"trigger": "lost.enter"}},
+        "lost": {"type": "Ostwick.Socket.GetOrWaitOnCreateWebSocketNode", "next": {"trigger": "foundUnkeyed.enter"}},)" +
+             Mark("foundUnkeyed") + "}");
+    Ref<KeyedSocket> client;
+    WebSocketProtocolSubscribes::GetOrWaitOnCreateWebSocket(
+        "c", [&](const std::string&, const Ref<KeyedSocket>& socket) { client = socket; });
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client); }));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Connect(client.As<WebSocketClient>())); }));
+
+    EXPECT_EQ(Output(std::move(peer)), "{\"e\":null,\"d\":null}\n");
+    const std::vector<std::string> failures = TakeFailures();
+    const auto missing = [&](std::string_view argument) {
+        const std::string text = fmt::format(R"("{}" must not be null)", argument);
+        return std::ranges::count_if(failures,
+                                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(missing("socketKey"), 2);
+    EXPECT_EQ(missing("event"), 1);
+    EXPECT_THAT(Marks(), IsEmpty());
+}
+
 TEST_F(WebSocketThreadTest, GraphsServeAndAReplyRunsInTheInstanceThatAsked) {
     RunGraph(R"({
         "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},

@@ -16,14 +16,16 @@ class HttpRequestNode final : public MultipleCustomEventUnit {
     static constexpr std::string_view HookPrefix = "HttpRequestEvent_";
 
     void Definition() override {
-        auto url = ValueInput<std::string>("url", "");
+        auto url = ValueInput<std::optional<std::string>>("url", std::nullopt);
         auto data = ValueInput<JsonNode>("data", nullptr);
         ValueOutput("receivedData", _receivedData);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            std::string address = flow.Get(url);
+            std::optional<std::string> address = flow.Get(url);
+            if (!address)
+                throw ArgumentError("The argument \"url\" must not be null.");
             const JsonNode body = flow.Get(data);
-            Callback<std::string> onReply = AwaitReply(flow, address);
-            HttpRequest::Post(std::move(address), body.IsAbsent() ? "" : body.ToString(), std::move(onReply),
+            Callback<std::string> onReply = AwaitReply(flow, *address);
+            HttpRequest::Post(std::move(*address), body.IsAbsent() ? "" : body.ToString(), std::move(onReply),
                               Karvo::Net::RequestTimeoutSeconds, "POST");
         });
         _throw = ControlOutput("throw");
@@ -62,7 +64,7 @@ public:
 
 private:
     void Definition() override {
-        auto path = ValueInput<std::string>("path", "");
+        auto path = ValueInput<std::optional<std::string>>("path", std::nullopt);
         auto server = ValueInput<Value>("httpServer", nullptr);
         ValueOutput("httpListenerContext", _context);
         ValueOutput("data", _data);
@@ -70,7 +72,7 @@ private:
             const auto receive = [this, reference = flow.Reference()](const Ref<HttpListenerContext>& context) {
                 Receive(reference, context);
             };
-            const std::string wanted = flow.Get(path);
+            const std::optional<std::string> wanted = flow.Get(path);
             flow.Get(server).AsObject<HttpServer>()->OnData(wanted, {this, receive});
         });
         CustomEventUnit::Definition();
@@ -78,9 +80,9 @@ private:
 
     void Receive(const GraphReference& reference, const Ref<HttpListenerContext>& context) {
         const bool parsed = Guard(reference, [&] {
+            _context = context;
             const std::string body = HttpListenerRequestExt::GetBody(context->Request());
             _data = JsonNode::Parse(body.empty() ? Karvo::Net::EmptyBody : body);
-            _context = context;
         });
         if (parsed)
             FireHook(reference);

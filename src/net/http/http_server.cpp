@@ -6,13 +6,6 @@ namespace Ostwick::Http {
 namespace {
 
 const Registration registered[] = {
-    Class<HttpServer>("Ostwick.Http.HttpServer")
-        .Method(
-            "Create", +[](uint16_t port) { return New<HttpServer>(port); })
-        .Method("Start", &HttpServer::Start)
-        .Method("Dispose", &HttpServer::Dispose)
-        .Method("OnData", &HttpServer::OnData)
-        .Method("RunOnData", &HttpServer::RunOnData),
     StaticClass("Ostwick.Http.HttpListenerRequestExt").Method("GetBody", &HttpListenerRequestExt::GetBody),
     StaticClass("Ostwick.Http.HttpListenerContextExt")
         .Method("SendResponse", &HttpListenerContextExt::SendResponse)
@@ -20,6 +13,15 @@ const Registration registered[] = {
 };
 
 } // namespace
+
+const Registration HttpServer::registered = Class<HttpServer>("Ostwick.Http.HttpServer")
+                                                .State("_subscribes", &HttpServer::_subscribes)
+                                                .Method(
+                                                    "Create", +[](uint16_t port) { return New<HttpServer>(port); })
+                                                .Method("Start", &HttpServer::Start)
+                                                .Method("Dispose", &HttpServer::Dispose)
+                                                .Method("OnData", &HttpServer::OnData)
+                                                .Method("RunOnData", &HttpServer::RunOnData);
 
 HttpServer::HttpServer(uint16_t port) : _listener(port) {
     Log::Info("prefix = " + fmt::format("http://*:{}/", port));
@@ -33,8 +35,10 @@ void HttpServer::Dispose() {
     _listener.Stop();
 }
 
-void HttpServer::OnData(const std::string& path, const Callback<Ref<HttpListenerContext>>& callback) {
-    _subscribes.Add(path, callback);
+void HttpServer::OnData(const std::optional<std::string>& path, const Callback<Ref<HttpListenerContext>>& callback) {
+    if (!path)
+        throw ArgumentError("The argument \"path\" must not be null.");
+    _subscribes.Add(*path, callback);
 }
 
 void HttpServer::RunOnData(std::string_view url, const Ref<HttpListenerContext>& context) {

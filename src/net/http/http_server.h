@@ -15,13 +15,16 @@ public:
     void Start();
     void Dispose();
 
-    void OnData(const std::string& path, const Callback<Ref<HttpListenerContext>>& callback);
+    /// An ArgumentError for a path that is none.
+    void OnData(const std::optional<std::string>& path, const Callback<Ref<HttpListenerContext>>& callback);
     /// A path without subscribers gets an empty answer.
     void RunOnData(std::string_view url, const Ref<HttpListenerContext>& context);
 
 private:
     /// On the network thread.
     void HandOver(const Ref<HttpListenerContext>& context);
+
+    static const Registration registered;
 
     HttpListener _listener;
     Karvo::Net::SubscriberTable<Ref<HttpListenerContext>> _subscribes;

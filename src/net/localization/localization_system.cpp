@@ -11,9 +11,15 @@ namespace {
 
 using Server::RequestCommand;
 
+/// Where a system keeps the table's version unless its content says otherwise.
 constexpr std::string_view HashSetting = "locHash";
-constexpr std::string_view TableSetting = "locFile";
 constexpr std::string_view LanguageSetting = "SelectedLanguage";
+
+/// The two settings of one system.
+struct Keepbox {
+    std::string hashKey;
+    std::string tableKey;
+};
 
 struct State {
     Ref<LocalizationItemData> item;
@@ -30,18 +36,18 @@ Task<Ref<LocalizationItemData>> WaitForItem() {
 }
 
 /// Absent unless the settings hold a sound table of that version.
-JsonNode CachedTable(const JsonNode& hash) {
-    if (!Settings::HasKey(HashSetting) || hash != JsonNode(Settings::GetString(HashSetting)))
+JsonNode CachedTable(const Keepbox& keepbox, const JsonNode& hash) {
+    if (!Settings::HasKey(keepbox.hashKey) || hash != JsonNode(Settings::GetString(keepbox.hashKey)))
         return nullptr;
     try {
-        const JsonNode table = JsonNode::Parse(Settings::GetString(TableSetting));
+        const JsonNode table = JsonNode::Parse(Settings::GetString(keepbox.tableKey));
         return table.IsObject() ? table : nullptr;
     } catch (const FormatError&) {
         return nullptr;
     }
 }
 
-Task<> FetchTable(std::string itemKey, std::string hash) {
+Task<> FetchTable(Keepbox keepbox, std::string itemKey, std::string hash) {
     const std::string language = LocalizationSystem::Language();
     const auto result =
         co_await New<RequestCommand>(itemKey, "strings", JsonNode::NewObject({{"locale", language}}))->Send();
@@ -51,25 +57,25 @@ Task<> FetchTable(std::string itemKey, std::string hash) {
     }
     // A language that was chosen meanwhile must not find this table in the cache.
     if (language == LocalizationSystem::Language()) {
-        Settings::SetString(HashSetting, hash);
-        Settings::SetString(TableSetting, result->Node().ToString());
+        Settings::SetString(keepbox.hashKey, hash);
+        Settings::SetString(keepbox.tableKey, result->Node().ToString());
     }
     state->data = result->Node();
 }
 
-Task<> LoadTable() {
+Task<> LoadTable(Keepbox keepbox) {
     const auto item = co_await WaitForItem();
     Log::Info("localizationItemData = " + item->ToString());
 
     const JsonNode hash = item->GetJsonNode()["hash"];
-    const JsonNode cached = CachedTable(hash);
+    const JsonNode cached = CachedTable(keepbox, hash);
     if (!cached.IsAbsent()) {
         state->data = cached;
         Log::Info(Format("1 localizationItemData data = {0}", cached));
     }
-    Log::Info(Format("1-1 localizationItemData data = {0}", cached));
+    Log::Info(Format("1-1 localizationItemData data = {0}", state->data));
     if (cached.IsAbsent())
-        co_await FetchTable(item->key, hash.AsText());
+        co_await FetchTable(keepbox, item->key, hash.AsText());
     Log::Info(Format("1-2 localizationItemData data = {0}", state->data));
 
     // Without any table the elements keep the texts that they were made with.
@@ -82,21 +88,24 @@ Task<> LoadTable() {
 
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &LocalizationSystem::StaticInitialize);
 
-const auto registered = Class<LocalizationSystem>("Quarnel.Localization.LocalizationSystem")
-                            .Property("localizationItemData", &LocalizationSystem::GetLocalizationItemData)
-                            .Property("data", &LocalizationSystem::Data, &LocalizationSystem::SetData)
-                            .Property("language", &LocalizationSystem::Language, &LocalizationSystem::SetLanguage)
-                            .Method("DownloadLocalesList", &LocalizationSystem::DownloadLocalesList)
-                            .Method("GetLocalesList", &LocalizationSystem::GetLocalesList);
-
 } // namespace
+
+const Registration LocalizationSystem::registered =
+    Class<LocalizationSystem>("Quarnel.Localization.LocalizationSystem")
+        .Field("_dataItemHashKeepboxKey", &LocalizationSystem::_dataItemHashKeepboxKey)
+        .Field("_locFileKeepboxKey", &LocalizationSystem::_locFileKeepboxKey)
+        .Property("localizationItemData", &LocalizationSystem::GetLocalizationItemData)
+        .Property("data", &LocalizationSystem::Data, &LocalizationSystem::SetData)
+        .Property("language", &LocalizationSystem::Language, &LocalizationSystem::SetLanguage)
+        .Method("DownloadLocalesList", &LocalizationSystem::DownloadLocalesList)
+        .Method("GetLocalesList", &LocalizationSystem::GetLocalesList);
 
 void LocalizationSystem::StaticInitialize() {
     *state = {};
 }
 
 Task<> LocalizationSystem::Initialize() {
-    LoadTable().LogFaults(this);
+    LoadTable({_dataItemHashKeepboxKey, _locFileKeepboxKey}).LogFaults(this);
     return Task<>::Completed();
 }
 

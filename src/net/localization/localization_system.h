@@ -28,6 +28,13 @@ public:
     static Task<> DownloadLocalesList();
     /// Absent until the first download has ended.
     static Ref<List> GetLocalesList();
+
+private:
+    static const Registration registered;
+
+    /// The settings that keep the table's version and the table.
+    std::string _dataItemHashKeepboxKey = "locHash";
+    std::string _locFileKeepboxKey = "locFile";
 };
 
 } // namespace Quarnel::Localization

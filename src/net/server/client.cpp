@@ -51,16 +51,19 @@ JsonNode ResultOf(const JsonNode& reply) {
 
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &Client::Initialize);
 
-const auto registered = Class<Client>("Quarnel.Server.Client")
-                            .Method(
-                                "Create", +[](Ref<NetworkSettings> settings) { return New<Client>(settings); })
-                            .Property("instance", &Client::Instance)
-                            .Property("token", &Client::Token)
-                            .Method("AddResponseListener", &Client::AddResponseListener)
-                            .Method("Send", &Client::Send)
-                            .Method("Send", &Client::SendTo);
-
 } // namespace
+
+const Registration Client::registered =
+    Class<Client>("Quarnel.Server.Client")
+        .State("_settings", &Client::_settings)
+        .State("_url", &Client::_url)
+        .Method(
+            "Create", +[](Ref<NetworkSettings> settings) { return New<Client>(settings); })
+        .Property("instance", &Client::Instance)
+        .Property("token", &Client::Token)
+        .Method("AddResponseListener", &Client::AddResponseListener)
+        .Method("Send", &Client::Send)
+        .Method("Send", &Client::SendTo);
 
 Client::Client(Ref<NetworkSettings> settings) : _settings(std::move(settings)), _url(_settings->GetAddress()) {
     state->instance = this;

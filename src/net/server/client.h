@@ -25,6 +25,8 @@ public:
     Task<Ref<Result>> Send(const Ref<IRequest>& request);
 
 private:
+    static const Registration registered;
+
     Ref<NetworkSettings> _settings;
     std::string _url;
 };

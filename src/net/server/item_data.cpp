@@ -78,20 +78,23 @@ const Registration registered[] = {
     Class<ItemDataValueAttribute>("Quarnel.Server.ItemDataValueAttribute"),
     Class<ItemDataReferenceAttribute>("Quarnel.Server.ItemDataReferenceAttribute"),
     Class<ItemDataTypeAttribute>("Quarnel.Server.ItemDataTypeAttribute"),
+};
+
+} // namespace
+
+const Registration ItemData::registered =
     ItemClass<ItemData>("Quarnel.Server.ItemData")
         .Mapped("type", &ItemData::type)
         .Mapped("key", &ItemData::key)
         .State("Changed", &ItemData::Changed)
+        .State("_resultCommandsCache", &ItemData::_resultCommandsCache)
         .Property("jsonNode", &ItemData::GetJsonNode)
         .Method("Deserialize", &ItemData::Deserialize)
         .Method("RunChanged", &ItemData::RunChanged)
         .Method("GetCommand", &ItemData::GetCommand)
         .Method("CommandCheckPossibilityUsing", &ItemData::CommandCheckPossibilityUsing)
         .Method("RunCommand", &ItemData::RunCommand)
-        .Method("GetCommandCache", &ItemData::GetCommandCache),
-};
-
-} // namespace
+        .Method("GetCommandCache", &ItemData::GetCommandCache);
 
 void ItemData::Deserialize(const JsonNode& record) {
     if (record.IsNull())

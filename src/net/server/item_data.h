@@ -73,6 +73,8 @@ protected:
     JsonNode FindEntry(std::string_view name) const { return _jsonNode.IsObject() ? _jsonNode.Find(name) : nullptr; }
 
 private:
+    static const Registration registered;
+
     JsonNode _jsonNode;
     std::map<std::string, JsonNode> _resultCommandsCache;
 };

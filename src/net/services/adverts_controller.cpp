@@ -36,6 +36,7 @@ const Registration AdsAsset::registered = Class<AdsAsset>("Ostwick.Adverts.AdsAs
 const Registration AdvertsController::registered =
     Class<AdvertsController>("Ostwick.Adverts.AdvertsController")
         .State("rewardedAd", &AdvertsController::_rewardedAd)
+        .State("_isPaused", &AdvertsController::_isPaused)
         .State("_onHandleRewardedAdClosedAction", &AdvertsController::_onHandleRewardedAdClosedAction)
         .State("_onHandleUserEarnedRewardAction", &AdvertsController::_onHandleUserEarnedRewardAction)
         .Property("instance", &Instance)

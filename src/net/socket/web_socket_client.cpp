@@ -9,17 +9,18 @@ void LogError(const std::string& error) {
     Log::Info(fmt::format("MyCheck_: _ws.OnError e = {0}", error));
 }
 
-Ref<WebSocketClient> Create(std::string key, std::string_view url) {
+Ref<WebSocketClient> Create(std::optional<std::string> key, std::string_view url) {
     return New<WebSocketClient>(std::move(key), url);
 }
 
-const auto registered = Class<WebSocketClient>("Ostwick.Socket.WebSocketClient")
-                            .Method("Create", &Create)
-                            .Method("Connect", &WebSocketClient::Connect);
-
 } // namespace
 
-WebSocketClient::WebSocketClient(std::string key, std::string_view url)
+const Registration WebSocketClient::registered = Class<WebSocketClient>("Ostwick.Socket.WebSocketClient")
+                                                     .State("_connection", &WebSocketClient::_connection)
+                                                     .Method("Create", &Create)
+                                                     .Method("Connect", &WebSocketClient::Connect);
+
+WebSocketClient::WebSocketClient(std::optional<std::string> key, std::string_view url)
     : KeyedSocket(std::move(key)), _ws(New<WebSocketDialer>(url)) {
     WebSocketProtocolSubscribes::RunOnCreateWebSocket(socketKey, this);
 }

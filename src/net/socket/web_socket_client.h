@@ -8,7 +8,7 @@ namespace Ostwick::Socket {
 class WebSocketClient final : public KeyedSocket {
 public:
     /// An ArgumentError for a bad address or a key that is taken.
-    WebSocketClient(std::string key, std::string_view url);
+    WebSocketClient(std::optional<std::string> key, std::string_view url);
 
     /// Holds the calling thread until the attempt has ended.
     void Connect();
@@ -19,6 +19,8 @@ private:
     void OnOpen();
     void OnMessage(std::string frame);
     void OnClose();
+
+    static const Registration registered;
 
     Ref<WebSocketDialer> _ws;
     /// Of the last opening.

@@ -29,15 +29,19 @@ private:
     Callback<JsonNode> _onReply;
 };
 
-const auto registered = Class<WebSocketConnection_>("Ostwick.Socket.WebSocketConnection_")
-                            .State("customData", &WebSocketConnection_::customData)
-                            .Method("Send", &WebSocketConnection_::Send)
-                            .Method("SendWithResult", &WebSocketConnection_::SendWithResult)
-                            .Method("SubscribeOnData", &WebSocketConnection_::SubscribeOnData)
-                            .Method("UnsubscribeOnData", &WebSocketConnection_::UnsubscribeOnData)
-                            .Method("RunOnData", &WebSocketConnection_::RunOnData);
-
 } // namespace
+
+const Registration WebSocketConnection_::registered =
+    Class<WebSocketConnection_>("Ostwick.Socket.WebSocketConnection_")
+        .State("customData", &WebSocketConnection_::customData)
+        .State("_server", &WebSocketConnection_::_server)
+        .State("_client", &WebSocketConnection_::_client)
+        .State("_onDataSubscribes", &WebSocketConnection_::_onDataSubscribes)
+        .Method("Send", &WebSocketConnection_::Send)
+        .Method("SendWithResult", &WebSocketConnection_::SendWithResult)
+        .Method("SubscribeOnData", &WebSocketConnection_::SubscribeOnData)
+        .Method("UnsubscribeOnData", &WebSocketConnection_::UnsubscribeOnData)
+        .Method("RunOnData", &WebSocketConnection_::RunOnData);
 
 SocketMessage SocketMessage::Parse(std::string_view frame) {
     const JsonNode message = JsonNode::Parse(frame);
@@ -46,7 +50,7 @@ SocketMessage SocketMessage::Parse(std::string_view frame) {
     return {message[EventKey].AsText(), message[DataKey]};
 }
 
-std::string SocketMessage::ToFrame() const {
+std::string SocketMessage::Frame(const std::optional<std::string>& event, const JsonNode& data) {
     const JsonNode message = JsonNode::NewObject();
     message.Set(EventKey, event);
     message.Set(DataKey, data);
@@ -59,15 +63,18 @@ WebSocketConnection_::WebSocketConnection_(const Ref<WebSocketClient>& client, R
 WebSocketConnection_::WebSocketConnection_(const Ref<WebSocketServer>& server, Ref<WebSocket> webSocket)
     : _server(server), _webSocket(std::move(webSocket)) {}
 
-void WebSocketConnection_::Send(std::string event, JsonNode data) {
-    _webSocket->Send(SocketMessage{std::move(event), std::move(data)}.ToFrame());
+void WebSocketConnection_::Send(const std::optional<std::string>& event, const JsonNode& data) {
+    _webSocket->Send(SocketMessage::Frame(event, data));
 }
 
-void WebSocketConnection_::SendWithResult(std::string event, JsonNode data, Callback<JsonNode> resultCallback,
-                                          std::string eventKeyResult) {
-    if (eventKeyResult.empty())
-        eventKeyResult = event;
-    std::string frame = SocketMessage{std::move(event), std::move(data)}.ToFrame();
+void WebSocketConnection_::SendWithResult(const std::optional<std::string>& event, const JsonNode& data,
+                                          Callback<JsonNode> resultCallback, std::string eventKeyResult) {
+    std::string frame = SocketMessage::Frame(event, data);
+    if (eventKeyResult.empty()) {
+        if (!event)
+            throw ArgumentError("The argument \"event\" must not be null.");
+        eventKeyResult = *event;
+    }
     New<ReplyWait>(this, std::move(eventKeyResult), std::move(resultCallback))->Subscribe();
     _webSocket->Send(std::move(frame));
 }

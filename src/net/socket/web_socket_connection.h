@@ -15,7 +15,8 @@ struct SocketMessage {
 
     /// A FormatError unless the text is a JSON object.
     static SocketMessage Parse(std::string_view frame);
-    std::string ToFrame() const;
+    /// An event that is none is written as null.
+    static std::string Frame(const std::optional<std::string>& event, const JsonNode& data);
 };
 
 /// One opening of a client socket, or one client of a server.
@@ -28,11 +29,12 @@ public:
     WebSocketConnection_(const Ref<WebSocketServer>& server, Ref<WebSocket> webSocket);
 
     /// An InvalidOperationError when the socket is not open.
-    void Send(std::string event, JsonNode data);
+    void Send(const std::optional<std::string>& event, const JsonNode& data);
     /// The reply is the next message whose event is `eventKeyResult`, or `event` itself when that is empty.
-    /// There is no request id and no time-out: all who wait for one key get the same message.
-    void SendWithResult(std::string event, JsonNode data, Callback<JsonNode> resultCallback,
-                        std::string eventKeyResult = {});
+    /// There is no request id and no time-out: all who wait for one key get the same message. An ArgumentError, and
+    /// nothing sent, when the awaited event is none.
+    void SendWithResult(const std::optional<std::string>& event, const JsonNode& data,
+                        Callback<JsonNode> resultCallback, std::string eventKeyResult = {});
 
     void SubscribeOnData(const std::string& event, const Callback<JsonNode>& callback);
     void UnsubscribeOnData(const std::string& event, const Callback<JsonNode>& callback);
@@ -42,6 +44,8 @@ public:
     void ReleaseReferences();
 
 private:
+    static const Registration registered;
+
     Weak<WebSocketServer> _server;
     Weak<WebSocketClient> _client;
     Ref<WebSocket> _webSocket;

@@ -8,6 +8,7 @@ namespace {
 
 using Karvo::Net::Redact;
 using Connection = Ref<WebSocketConnection_>;
+using OptionalText = std::optional<std::string>;
 
 /// Each instance listens on a hook of its own, so a delivery runs "trigger" only in the one that entered.
 class SocketEventNode : public VisualScripting::CustomEventUnit {
@@ -35,7 +36,7 @@ public:
 
 private:
     void Definition() override {
-        auto socketKey = ValueInput<std::string>("socketKey", "");
+        auto socketKey = ValueInput<OptionalText>("socketKey", std::nullopt);
         ValueOutput("socket", _socket);
         Action("enter", "exit", [=, this](Flow& flow) {
             WebSocketProtocolSubscribes::GetOrWaitOnCreateWebSocket(
@@ -78,7 +79,7 @@ public:
 
 private:
     void Definition() override {
-        auto event = ValueInput<std::string>("event", "");
+        auto event = ValueInput<OptionalText>("event", std::nullopt);
         auto socket = ValueInput<Value>("socket", nullptr);
         ValueOutput("connection", _connection);
         ValueOutput("event", _event);
@@ -87,7 +88,7 @@ private:
             const auto store = [this](const auto&... message) {
                 std::tie(_connection, _event, _data) = std::tie(message...);
             };
-            const std::string name = flow.Get(event);
+            const OptionalText name = flow.Get(event);
             if (const auto source = flow.Get(socket).AsObject<KeyedSocket>())
                 source->ProtocolSubscribes()->OnData(name, Delivery(flow, store));
         });
@@ -110,11 +111,11 @@ public:
 
 private:
     void Definition() override {
-        auto event = ValueInput<std::string>("event", "");
+        auto event = ValueInput<OptionalText>("event", std::nullopt);
         auto data = ValueInput<JsonNode>("data", nullptr);
         auto connection = ValueInput<Connection>("connection", nullptr);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const std::string name = flow.Get(event);
+            const OptionalText name = flow.Get(event);
             const Connection target = flow.Get(connection);
             if (withResult)
                 SendWithResult(flow, target, name, flow.Get(data));
@@ -130,15 +131,16 @@ private:
         SocketEventNode::Definition();
     }
 
-    void SendWithResult(Flow& flow, const Connection& connection, const std::string& event, const JsonNode& data) {
+    void SendWithResult(Flow& flow, const Connection& connection, const OptionalText& event, const JsonNode& data) {
+        const std::string shownEvent = event.value_or("");
         const auto store = [=, this](const JsonNode& reply) {
-            Log::Info(Format("2 Connection receive data: event={0}, data={1}", event, Redact(data)));
+            Log::Info(Format("2 Connection receive data: event={0}, data={1}", shownEvent, Redact(data)));
             _resultJsonNode = reply;
             _connection = connection;
             Log::Info(Format("check _resultJsonNode : = {0}", Redact(reply)));
         };
         connection->SendWithResult(event, data, Delivery(flow, store),
-                                   uniqueEventKeyResult ? flow.Get(_eventKeyResult) : event + ".result");
+                                   uniqueEventKeyResult ? flow.Get(_eventKeyResult) : shownEvent + ".result");
     }
 
     ValueIn<std::string> _eventKeyResult;
@@ -154,7 +156,7 @@ private:
     void Definition() override {
         auto host = ValueInput<std::string>("host", "");
         auto port = ValueInput<uint16_t>("port", 0);
-        auto socketKey = ValueInput<std::string>("socketKey", "");
+        auto socketKey = ValueInput<OptionalText>("socketKey", std::nullopt);
         ValueOutput("client", _client);
         Action("enter", "exit", [=, this](Flow& flow) {
             const std::string address = fmt::format("ws://{}:{}", flow.Get(host), flow.Get(port));
@@ -174,7 +176,7 @@ public:
 private:
     void Definition() override {
         auto port = ValueInput<uint16_t>("port", 0);
-        auto socketKey = ValueInput<std::string>("socketKey", "");
+        auto socketKey = ValueInput<OptionalText>("socketKey", std::nullopt);
         ValueOutput("server", _server);
         Action("enter", "exit", [=, this](Flow& flow) {
             const uint16_t number = flow.Get(port);

@@ -14,6 +14,12 @@ struct Registry {
 
 PerBoot<Registry> registry;
 
+const std::string& RequireKey(const std::optional<std::string>& key, std::string_view argument) {
+    if (!key)
+        throw ArgumentError(fmt::format("The argument \"{}\" must not be null.", argument));
+    return *key;
+}
+
 void PostCreated(const Subscribes::SocketCallback& callback, const std::string& key, const Ref<KeyedSocket>& socket) {
     WebSocketMainThread::OnUpdateOneTime() += [=] { callback(key, socket); };
 }
@@ -24,8 +30,20 @@ const ShutdownHook shutdown([] {
         socket->ProtocolSubscribes()->ReleaseReferences();
 });
 
-const Registration registered[] = {
+} // namespace
+
+const Registration KeyedSocket::registered = Class<KeyedSocket>("Ostwick.Socket.KeyedSocket")
+                                                 .State("_protocolSubscribes", &KeyedSocket::_protocolSubscribes)
+                                                 .State("socketKey", &KeyedSocket::socketKey)
+                                                 .Property("ProtocolSubscribes", &KeyedSocket::ProtocolSubscribes)
+                                                 .Method("Dispose", &KeyedSocket::Dispose);
+
+const Registration Subscribes::registered =
     Class<Subscribes>("Ostwick.Socket.WebSocketProtocolSubscribes")
+        .State("_onConnection", &Subscribes::_onConnection)
+        .State("_connections", &Subscribes::_connections)
+        .State("_onDisconnect", &Subscribes::_onDisconnect)
+        .State("_onData", &Subscribes::_onData)
         .Property("connections", &Subscribes::Connections)
         .Method("GetOrWaitOnCreateWebSocket", &Subscribes::GetOrWaitOnCreateWebSocket)
         .Method("RunOnCreateWebSocket", &Subscribes::RunOnCreateWebSocket)
@@ -34,32 +52,31 @@ const Registration registered[] = {
         .Method("OnData", &Subscribes::OnData)
         .Method("RunOnConnection", &Subscribes::RunOnConnection)
         .Method("RunOnDisconnect", &Subscribes::RunOnDisconnect)
-        .Method("RunOnData", &Subscribes::RunOnData),
-    Class<KeyedSocket>("Ostwick.Socket.KeyedSocket")
-        .State("socketKey", &KeyedSocket::socketKey)
-        .Property("ProtocolSubscribes", &KeyedSocket::ProtocolSubscribes)
-        .Method("Dispose", &KeyedSocket::Dispose),
-};
-
-} // namespace
+        .Method("RunOnData", &Subscribes::RunOnData);
 
 void Subscribes::StaticInitialize() {
     *registry = {};
 }
 
-void Subscribes::GetOrWaitOnCreateWebSocket(const std::string& socketKey, const SocketCallback& callback) {
+void Subscribes::GetOrWaitOnCreateWebSocket(const std::optional<std::string>& key, const SocketCallback& callback) {
+    const std::string& socketKey = RequireKey(key, "socketKey");
     registry->onCreateSocket.Add(socketKey, callback);
     if (const auto found = registry->sockets.find(socketKey); found != registry->sockets.end())
         PostCreated(callback, socketKey, found->second);
 }
 
-void Subscribes::RunOnCreateWebSocket(const std::string& socketKey, const Ref<KeyedSocket>& socket) {
+void Subscribes::RunOnCreateWebSocket(const std::optional<std::string>& key, const Ref<KeyedSocket>& socket) {
     if (!socket)
         ThrowNullReference();
+    const std::string& socketKey = RequireKey(key, "socketKey");
     if (!registry->sockets.try_emplace(socketKey, socket).second)
         throw ArgumentError(fmt::format("The socket key \"{}\" is already registered.", socketKey));
     if (const SocketCallback waiting = registry->onCreateSocket[socketKey])
         PostCreated(waiting, socketKey, socket);
+}
+
+void Subscribes::OnData(const std::optional<std::string>& event, const DataCallback& callback) {
+    _onData.Add(RequireKey(event, "event"), callback);
 }
 
 void Subscribes::RunOnConnection(const Ref<WebSocketConnection_>& connection) {

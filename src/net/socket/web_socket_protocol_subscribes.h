@@ -15,13 +15,15 @@ public:
     using DataCallback = Callback<Ref<WebSocketConnection_>, std::string, JsonNode>;
 
     static void StaticInitialize();
-    static void GetOrWaitOnCreateWebSocket(const std::string& socketKey, const SocketCallback& callback);
-    /// Registers the socket; an ArgumentError when the key is taken.
-    static void RunOnCreateWebSocket(const std::string& socketKey, const Ref<KeyedSocket>& socket);
+    /// An ArgumentError for a key that is none.
+    static void GetOrWaitOnCreateWebSocket(const std::optional<std::string>& socketKey, const SocketCallback& callback);
+    /// Registers the socket; an ArgumentError when the key is none or taken.
+    static void RunOnCreateWebSocket(const std::optional<std::string>& socketKey, const Ref<KeyedSocket>& socket);
 
     void OnConnection(const ConnectionCallback& callback) { _onConnection += callback; }
     void OnDisconnect(const ConnectionCallback& callback) { _onDisconnect += callback; }
-    void OnData(const std::string& event, const DataCallback& callback) { _onData.Add(event, callback); }
+    /// An ArgumentError for an event that is none.
+    void OnData(const std::optional<std::string>& event, const DataCallback& callback);
 
     void RunOnConnection(const Ref<WebSocketConnection_>& connection);
     /// The connection is absent for a socket that never opened.
@@ -37,6 +39,8 @@ public:
     void ReleaseReferences();
 
 private:
+    static const Registration registered;
+
     ConnectionCallback _onConnection;
     std::vector<Ref<WebSocketConnection_>> _connections;
     ConnectionCallback _onDisconnect;
@@ -46,16 +50,19 @@ private:
 /// What a client and a server share.
 class KeyedSocket : public Object {
 public:
-    std::string socketKey;
+    /// A socket whose key is none is never registered.
+    std::optional<std::string> socketKey;
 
     const Ref<WebSocketProtocolSubscribes>& ProtocolSubscribes() const { return _protocolSubscribes; }
     /// The key stays registered.
     virtual void Dispose() = 0;
 
 protected:
-    explicit KeyedSocket(std::string key) : socketKey(std::move(key)) {}
+    explicit KeyedSocket(std::optional<std::string> key) : socketKey(std::move(key)) {}
 
 private:
+    static const Registration registered;
+
     Ref<WebSocketProtocolSubscribes> _protocolSubscribes = New<WebSocketProtocolSubscribes>();
 };
 

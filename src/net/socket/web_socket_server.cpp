@@ -5,24 +5,26 @@
 namespace Ostwick::Socket {
 namespace {
 
-Ref<WebSocketServer> Create(std::string key, uint16_t port) {
+Ref<WebSocketServer> Create(std::optional<std::string> key, uint16_t port) {
     return New<WebSocketServer>(std::move(key), port);
 }
 
-const Registration registered[] = {
-    Class<WebSocketServer>("Ostwick.Socket.WebSocketServer")
-        .Method("Create", &Create)
-        .Method("Start", &WebSocketServer::Start),
-    Class<MainService>("Ostwick.Socket.MainService")
-        .State("OnOpenConnection", &MainService::OnOpenConnection)
-        .State("OnData", &MainService::OnData)
-        .State("socketKey", &MainService::socketKey)
-        .State("server", &MainService::server),
-};
-
 } // namespace
 
-WebSocketServer::WebSocketServer(std::string key, uint16_t port) : KeyedSocket(std::move(key)), _wss(port) {
+const Registration WebSocketServer::registered = Class<WebSocketServer>("Ostwick.Socket.WebSocketServer")
+                                                     .State("_service", &WebSocketServer::_service)
+                                                     .Method("Create", &Create)
+                                                     .Method("Start", &WebSocketServer::Start);
+
+const Registration MainService::registered = Class<MainService>("Ostwick.Socket.MainService")
+                                                 .State("OnOpenConnection", &MainService::OnOpenConnection)
+                                                 .State("OnData", &MainService::OnData)
+                                                 .State("_connection", &MainService::_connection)
+                                                 .State("socketKey", &MainService::socketKey)
+                                                 .State("server", &MainService::server);
+
+WebSocketServer::WebSocketServer(std::optional<std::string> key, uint16_t port)
+    : KeyedSocket(std::move(key)), _wss(port) {
     Log::Info("MyCheck_: new WebSocketServer");
 }
 

@@ -10,7 +10,8 @@ class MainService;
 /// not reported. Once started it lives until it is disposed.
 class WebSocketServer final : public KeyedSocket {
 public:
-    WebSocketServer(std::string key, uint16_t port);
+    /// A key that is none fails the registration, when the first client comes.
+    WebSocketServer(std::optional<std::string> key, uint16_t port);
 
     /// An IoError when the port cannot be taken.
     void Start();
@@ -19,6 +20,8 @@ public:
 private:
     /// On the network thread.
     WebSocketEvents SetUp(const Ref<WebSocket>& socket);
+
+    static const Registration registered;
 
     WebSocketListener _wss;
     /// Of the client that came last.
@@ -31,7 +34,7 @@ class MainService final : public Object {
 public:
     WebSocketProtocolSubscribes::ConnectionCallback OnOpenConnection;
     WebSocketProtocolSubscribes::DataCallback OnData;
-    std::string socketKey;
+    std::optional<std::string> socketKey;
     Ref<WebSocketServer> server;
 
     MainService(Ref<WebSocketServer> owner, Ref<WebSocket> socket)
@@ -42,6 +45,8 @@ public:
     void OnMessage(std::string frame);
 
 private:
+    static const Registration registered;
+
     Ref<WebSocket> _socket;
     Ref<WebSocketConnection_> _connection;
 };

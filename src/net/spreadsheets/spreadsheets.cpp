@@ -80,27 +80,6 @@ auto LoggingFailure(const std::string& prefix, Body body) {
 
 const Registration registered[] = {
     StaticClass("Quarnel.Google.Spreadsheets").Method("Load", &Load),
-    Class<Table>("Quarnel.Google.Spreadsheets.Table")
-        .State("OnCell", &Table::OnCell)
-        .State("OnParseFinished", &Table::OnParseFinished)
-        .Method(
-            "Create", +[](std::string csvData) { return New<Table>(std::move(csvData)); })
-        .Method("CreateArea", &Table::CreateArea)
-        .Method("RegisterForParseLikeRows", &Table::RegisterForParseLikeRows)
-        .Method("RegisterForParseLikeKeysAndValue", &Table::RegisterForParseLikeKeysAndValue)
-        .Method("Parse", &Table::Parse)
-        .Method("AddCell", &Table::AddCell),
-    Class<Area>("Quarnel.Google.Spreadsheets.Table.Area")
-        .State("Rect", &Area::Rect)
-        .State("OnCell", &Area::OnCell)
-        .State("OnRow", &Area::OnRow)
-        .State("optionsColumns", &Area::optionsColumns)
-        .State("optionsRows", &Area::optionsRows)
-        .Property("x", &Area::X)
-        .Property("y", &Area::Y)
-        .Property("width", &Area::Width)
-        .Property("height", &Area::Height)
-        .Method("SetRow", &Area::SetRow),
     Enum<Area::Type>("Quarnel.Google.Spreadsheets.Table.Area.Type",
                      {{"KeysAndValue", Area::Type::KeysAndValue}, {"Row", Area::Type::Row}}),
     Class<Cell>("Quarnel.Google.Spreadsheets.Table.Cell")
@@ -114,6 +93,35 @@ const Registration registered[] = {
 };
 
 } // namespace
+
+const Registration Table::registered =
+    Class<Table>("Quarnel.Google.Spreadsheets.Table")
+        .State("_csvData", &Table::_csvData)
+        .State("_areas", &Table::_areas)
+        .State("_parseLikeRowsList", &Table::_parseLikeRowsList)
+        .State("_parseLikeKeysAndValueList", &Table::_parseLikeKeysAndValueList)
+        .State("OnCell", &Table::OnCell)
+        .State("OnParseFinished", &Table::OnParseFinished)
+        .Method(
+            "Create", +[](std::string csvData) { return New<Table>(std::move(csvData)); })
+        .Method("CreateArea", &Table::CreateArea)
+        .Method("RegisterForParseLikeRows", &Table::RegisterForParseLikeRows)
+        .Method("RegisterForParseLikeKeysAndValue", &Table::RegisterForParseLikeKeysAndValue)
+        .Method("Parse", &Table::Parse)
+        .Method("AddCell", &Table::AddCell);
+
+const Registration Area::registered = Class<Area>("Quarnel.Google.Spreadsheets.Table.Area")
+                                          .State("Rect", &Area::Rect)
+                                          .State("OnCell", &Area::OnCell)
+                                          .State("OnRow", &Area::OnRow)
+                                          .State("_lastRowIndex", &Area::_lastRowIndex)
+                                          .State("optionsColumns", &Area::optionsColumns)
+                                          .State("optionsRows", &Area::optionsRows)
+                                          .Property("x", &Area::X)
+                                          .Property("y", &Area::Y)
+                                          .Property("width", &Area::Width)
+                                          .Property("height", &Area::Height)
+                                          .Method("SetRow", &Area::SetRow);
 
 int Area::X() const {
     return Math::ToInt32(Rect.x);

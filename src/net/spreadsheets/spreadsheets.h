@@ -40,6 +40,8 @@ public:
         void SetRow(int index, const std::vector<std::string>& cells);
 
     private:
+        static const Registration registered;
+
         int _lastRowIndex = -1;
     };
 
@@ -60,6 +62,8 @@ public:
     void AddCell(const Cell& cell) { OnCell(cell); }
 
 private:
+    static const Registration registered;
+
     std::string _csvData;
     std::vector<Ref<Area>> _areas;
     std::vector<Ref<Area>> _parseLikeRowsList;

@@ -28,6 +28,17 @@ async def echo():
         print(await closed)
 
 
+async def record():
+    """Serves one client: prints the text of its first message as it came, and closes."""
+    first = asyncio.Future()
+
+    async def serve(socket):
+        first.set_result(await socket.recv())
+
+    async with websockets.serve(serve, "127.0.0.1", port):
+        print(await first)
+
+
 async def talk():
     """Sends sound messages, small and large, between unsound ones, and checks the echoes."""
     async with websockets.connect(address, max_size=None) as socket:
@@ -52,4 +63,4 @@ async def abuse():
         print(refusal.status_code)
 
 
-asyncio.run({"echo": echo, "talk": talk, "abuse": abuse}[role]())
+asyncio.run({"echo": echo, "record": record, "talk": talk, "abuse": abuse}[role]())
