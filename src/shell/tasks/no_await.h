@@ -42,10 +42,10 @@ Task<T> Run(ErrorHandler<T> errorHandlerAsync, Action actionAsync, Args... argum
     if (!errorHandlerAsync)
         errorHandlerAsync = &DebugLogErrorHandler<T>;
     const Ref<Verdict<T>> verdict = co_await errorHandlerAsync(failure);
-    if (verdict->RethrowException)
+    if (verdict->RethrowException())
         std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<T>)
-        co_return verdict->DefaultResult;
+        co_return verdict->DefaultResult();
 }
 
 template <class Action, class... Rest, size_t... Index>
