@@ -146,7 +146,10 @@ class TaskCheckIsDone final : public Unit {
         _isDone = true;
     }
 
-    void Uninstantiate(const GraphReference&) override { Log::Info("yes, Uninstantiate"); }
+    void Uninstantiate(const GraphReference& reference) override {
+        Unit::Uninstantiate(reference);
+        Log::Info("yes, Uninstantiate");
+    }
 
     bool _isDone = false;
 };
