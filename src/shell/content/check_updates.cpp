@@ -8,7 +8,8 @@ namespace {
 /// The content system has logged a failure by the time that this raises it.
 Task<std::vector<std::string>> LoadKeys(std::string catalogPath) {
     const auto load = Content::LoadCatalog(std::move(catalogPath));
-    co_await load;
+    while (!load.IsDone())
+        co_await NextFrame();
     load.RequireSuccess();
     co_return load.GetResult()->keys;
 }
