@@ -137,6 +137,19 @@ TEST_F(ContentLoadingTest, AnUpdateThatFailsRunsThrowInsteadOfTrigger) {
     EXPECT_EQ(TakeFailures().size(), 1);
 }
 
+TEST_F(ContentLoadingTest, AnEmptyListOfCatalogsTriggersBeforeTheExit) {
+    for (const char* node : {"UpdateCatalogsNode", "LoadContentCatalogs"}) {
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "update.enter"}}}},
+            "update": {{"type": "Ostwick.CheckUpdates.{}", "inputs": {{"catalogsList": []}},
+                "next": {{"trigger": "done.enter", "exit": "exit.enter"}}}},
+            "done": {{"type": "Test.Log", "inputs": {{"value": "done"}}}},
+            "exit": {{"type": "Test.Log", "inputs": {{"value": "exit"}}}}}})",
+                             node));
+        Step(3);
+        EXPECT_THAT(TakeInfos(), ElementsAre("done", "exit")) << node;
+    }
+}
+
 TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
     AddContent("Box", R"({"template": {"name": "Box"}})");
     RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},

@@ -177,12 +177,14 @@ TEST_F(TaskHelperTest, InvokeHandsFailuresToItsHandler) {
     EXPECT_EQ(TakeFailures().size(), 1);
 
     const auto verdict = New<NoAwait::Verdict<int>>();
-    verdict->DefaultResult = 42;
+    EXPECT_FALSE(verdict->RethrowException());
+    EXPECT_EQ(verdict->DefaultResult(), 0);
+    verdict->SetDefaultResult(42);
     const auto handler = [=](const std::exception_ptr&) {
         return Task<Ref<NoAwait::Verdict<int>>>::Completed(verdict);
     };
     EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), 42);
-    verdict->RethrowException = true;
+    verdict->SetRethrowException(true);
     EXPECT_THROW(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), ArgumentError);
 }
 

@@ -68,37 +68,43 @@ public:
         return _canvas;
     }
 
-    Ref<Canvas> _canvas;
-
 private:
+    static const Registration registered;
+
     void Start() override {
         WhenFound(this, &ActiveCameraUI::GetActiveCamera, [this](const Ref<ActiveCameraUI>& entry) {
             canvas()->worldCamera = entry->camera();
         }).LogFaults(this);
     }
+
+    Ref<Canvas> _canvas;
 };
 
 class DestroyGameObjectByOnClickButton final : public Scriptlet {
-public:
-    Ref<Button> button;
-    Ref<GameObject> doomed;
+    static const Registration registered;
 
-private:
     void Awake() override {
-        button->onClick += {this, [this] { Destroy(doomed); }};
+        _button->onClick += {this, [this] { Destroy(_gameObject); }};
     }
+
+    Ref<Button> _button;
+    Ref<GameObject> _gameObject;
 };
+
+const Registration SetActiveCameraUIToCanvas::registered =
+    Class<SetActiveCameraUIToCanvas>("Packages.Quarnel.UI.SetActiveCameraUIToCanvas")
+        .Field("_canvas", &SetActiveCameraUIToCanvas::_canvas)
+        .Property("canvas", &SetActiveCameraUIToCanvas::canvas);
+
+const Registration DestroyGameObjectByOnClickButton::registered =
+    Class<DestroyGameObjectByOnClickButton>("Packages.Quarnel.UI.DestroyGameObjectByOnClickButton")
+        .Field("_button", &DestroyGameObjectByOnClickButton::_button)
+        .Field("_gameObject", &DestroyGameObjectByOnClickButton::_gameObject);
 
 const Registration registered[] = {
     Class<SetActiveCamera3DComponent>("Packages.Quarnel.UI.SetActiveCamera3DComponent")
         .Field("findName", &SetActiveCamera3DComponent::findName),
     Class<SetActiveCameraUIComponent>("Packages.Quarnel.UI.SetActiveCameraUIComponent"),
-    Class<SetActiveCameraUIToCanvas>("Packages.Quarnel.UI.SetActiveCameraUIToCanvas")
-        .Field("_canvas", &SetActiveCameraUIToCanvas::_canvas)
-        .Property("canvas", &SetActiveCameraUIToCanvas::canvas),
-    Class<DestroyGameObjectByOnClickButton>("Packages.Quarnel.UI.DestroyGameObjectByOnClickButton")
-        .Field("_button", &DestroyGameObjectByOnClickButton::button)
-        .Field("_gameObject", &DestroyGameObjectByOnClickButton::doomed),
 };
 
 } // namespace

@@ -10,9 +10,16 @@ const Registration PlaneDistanceRectTransformComponent::registered =
         .Field("_distance", &PlaneDistanceRectTransformComponent::_distance)
         .Property("Distance", &PlaneDistanceRectTransformComponent::Distance,
                   &PlaneDistanceRectTransformComponent::SetDistance)
+        .State("_rectTransform", &PlaneDistanceRectTransformComponent::_rectTransform)
         .Property("rectTransform", &PlaneDistanceRectTransformComponent::rectTransform)
         .Method("SetCamera", &PlaneDistanceRectTransformComponent::SetCamera)
         .Method("Execute", &PlaneDistanceRectTransformComponent::Execute);
+
+const Ref<RectTransform>& PlaneDistanceRectTransformComponent::rectTransform() {
+    if (!_rectTransform)
+        _rectTransform = RectTransform::Of(*this);
+    return _rectTransform;
+}
 
 Task<> PlaneDistanceRectTransformComponent::PlaceWhenReady() {
     while (!_camera) {

@@ -11,7 +11,8 @@ public:
     /// From the camera, in world units. A change takes effect with `Execute`.
     float Distance() const { return _distance; }
     void SetDistance(float distance) { _distance = distance; }
-    Ref<RectTransform> rectTransform() const { return RectTransform::Of(*this); }
+    /// The rectangle of its object.
+    const Ref<RectTransform>& rectTransform();
 
     void SetCamera(Ref<Camera> camera) override { _camera = std::move(camera); }
     /// Places the rectangle once, as soon as there is a camera.
@@ -25,6 +26,7 @@ private:
 
     Ref<Camera> _camera;
     float _distance = 0;
+    Ref<RectTransform> _rectTransform;
 };
 
 } // namespace Packages::Quarnel::UI

@@ -20,20 +20,32 @@ std::string GetAddressFromAssetReference(const Ref<AssetReference>& reference) {
 
 namespace Quarnel::AddressablesExt {
 
+// Each looks in the call and then once in each frame until its operation is done, whatever the outcome.
+
 Task<> InitializeAsync() {
-    co_await Content::Initialize();
+    const AnyContentHandle operation = Content::Initialize();
+    while (!operation.IsDone())
+        co_await NextFrame();
 }
 
 Task<Ref<Scene>> LoadSceneAsync(std::string sceneName, LoadSceneMode sceneMode) {
-    return Content::LoadScene(std::move(sceneName), sceneMode).GetTask();
+    const auto load = Content::LoadScene(std::move(sceneName), sceneMode);
+    while (!load.IsDone())
+        co_await NextFrame();
+    co_return load.GetResult();
 }
 
 Task<> UnloadSceneAsync(Ref<Scene> sceneInstance) {
-    co_await Content::UnloadScene(std::move(sceneInstance));
+    const AnyContentHandle unload = Content::UnloadScene(std::move(sceneInstance));
+    while (!unload.IsDone())
+        co_await NextFrame();
 }
 
 Task<std::vector<ContentLocation>> LoadResourceLocationsAsync(std::string path) {
-    return Content::LoadLocations(std::move(path)).GetTask();
+    const auto lookup = Content::LoadLocations(std::move(path));
+    while (!lookup.IsDone())
+        co_await NextFrame();
+    co_return lookup.GetResult();
 }
 
 } // namespace Quarnel::AddressablesExt

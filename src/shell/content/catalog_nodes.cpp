@@ -20,11 +20,23 @@ protected:
             const Ref<List> list = flow.Get(catalogsList);
             if (!list)
                 throw NullReferenceError("There is no list of catalogs.");
-            // Its failures are logged where they happen.
             // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
-            Work(flow.Reference(), Value(list).As<std::vector<std::string>>(),
-                 {this, [this, reference = flow.Reference()] { FireHook(reference); }});
+            FireWhenDone(flow.Reference(), Value(list).As<std::vector<std::string>>()).LogFaults();
         });
+    }
+
+private:
+    /// Looks in this frame and then once in each frame, wherever the graph's object is, until the work has completed
+    /// or has failed. Its failures are logged where they happen.
+    Task<> FireWhenDone(GraphReference reference, std::vector<std::string> catalogs) {
+        const auto done = std::make_shared<bool>(false);
+        const Task<> work = Work(reference, std::move(catalogs), [done] { *done = true; });
+        while (!*done) {
+            if (work.IsCompleted())
+                co_return;
+            co_await NextFrame();
+        }
+        FireHook(reference);
     }
 };
 
@@ -134,7 +146,10 @@ class TaskCheckIsDone final : public Unit {
         _isDone = true;
     }
 
-    void Uninstantiate(const GraphReference&) override { Log::Info("yes, Uninstantiate"); }
+    void Uninstantiate(const GraphReference& reference) override {
+        Unit::Uninstantiate(reference);
+        Log::Info("yes, Uninstantiate");
+    }
 
     bool _isDone = false;
 };

@@ -8,7 +8,8 @@ namespace {
 /// The content system has logged a failure by the time that this raises it.
 Task<std::vector<std::string>> LoadKeys(std::string catalogPath) {
     const auto load = Content::LoadCatalog(std::move(catalogPath));
-    co_await load;
+    while (!load.IsDone())
+        co_await NextFrame();
     load.RequireSuccess();
     co_return load.GetResult()->keys;
 }
@@ -36,8 +37,13 @@ Task<> UpdateCatalog(std::string catalogPath, Callback<> onStartDownloading, Cal
 
     CallLoggingFailure(onStartDownloading);
     const AnyContentHandle download = Content::DownloadDependencies(keys);
-    for (; !download.IsDone(); co_await NextFrame())
-        CallLoggingFailure(onChangedProgress, download.GetDownloadStatus().Percent());
+    while (!download.IsDone()) {
+        // The total is read at each look: it is 0 until the download has begun, and grows as the files that a
+        // downloaded file refers to become known.
+        for (; !download.GetDownloadStatus().isDone; co_await NextFrame())
+            CallLoggingFailure(onChangedProgress, download.GetDownloadStatus().Percent());
+        co_await NextFrame();
+    }
     download.RequireSuccess();
     CallLoggingFailure(onCompleted);
 }

@@ -29,24 +29,30 @@ private:
                 return;
             const Value transmitted = flow.Get(transmittedVariable);
             const auto point = ListenPerCall(flow, "AssetReferenceCompleted_", _onComplete);
-            StartLoad(*content).OnCompleted({this, [=, this, reference = flow.Reference()] {
-                                                 _assetReference = content;
-                                                 _transmittedVariable = transmitted;
-                                                 Fire(reference, point->hook);
-                                                 point->Unregister();
-                                             }});
+            Load(content, {this, [=, this, reference = flow.Reference()] {
+                               _assetReference = content;
+                               _transmittedVariable = transmitted;
+                               Fire(reference, point->hook);
+                               point->Unregister();
+                           }});
         });
         _onComplete = ControlOutput("onComplete");
     }
 
-    AnyContentHandle StartLoad(AssetReference& content) const {
+    /// Through the loader, as the kind that `assetType` names; `loaded` does not look at what came.
+    void Load(const Ref<AssetReference>& content, const Callback<>& loaded) const {
         switch (assetType) {
-        case AssetType::GameObject: return content.LoadAssetAsync<GameObject>();
-        case AssetType::Texture2D: return content.LoadAssetAsync<Texture>();
-        case AssetType::Sprite: return content.LoadAssetAsync<Sprite>();
-        case AssetType::Assetform: return content.LoadAssetAsync<Asset>();
-        default: return content.LoadAssetAsync<EngineObject>();
+        case AssetType::GameObject: return LoadAs<GameObject>(content, loaded);
+        case AssetType::Texture2D: return LoadAs<Texture>(content, loaded);
+        case AssetType::Sprite: return LoadAs<Sprite>(content, loaded);
+        case AssetType::Assetform: return LoadAs<Asset>(content, loaded);
+        default: return LoadAs<EngineObject>(content, loaded);
         }
+    }
+
+    template <class T>
+    static void LoadAs(const Ref<AssetReference>& content, const Callback<>& loaded) {
+        AssetReferenceExt::PerfectLoadAssetAsync<T>(content, [loaded](const Ref<T>&) { loaded(); });
     }
 
     ControlOut _onComplete = nullptr;
@@ -84,7 +90,8 @@ class AssetReferenceReleaseInstanceNode final : public Unit {
         Action("enter", "exit", [=](Flow& flow) {
             if (assetReference.IsConnected())
                 flow.Get(assetReference)->ReleaseAsset();
-            Content::ReleaseInstance(flow.Get(gameObject));
+            if (gameObject.IsConnected())
+                Content::ReleaseInstance(flow.Get(gameObject));
         });
     }
 };

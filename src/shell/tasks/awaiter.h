@@ -2,30 +2,45 @@
 
 #include "foundation/prelude.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace Quarnel::Tasks {
 
 /// An outcome that any thread delivers to one waiter on the main thread. A `Ref` to it can be awaited.
+/// The completion and the waiter meet in one atomic slot, so neither blocks the other, and a waiter that comes just
+/// after a completion from another thread still runs, once. It is completed once: a second completion only replaces
+/// the result.
 template <class T>
 class HandCompleted : public Object {
 public:
-    bool IsCompleted() const {
-        const std::scoped_lock lock(_mutex);
-        return _completed;
+    HandCompleted() = default;
+    HandCompleted(const HandCompleted&) = delete;
+    HandCompleted& operator=(const HandCompleted&) = delete;
+    ~HandCompleted() override {
+        if (Waiting* waiting = _slot.load(std::memory_order_acquire); waiting != Settled())
+            delete waiting;
     }
+
+    bool IsCompleted() const { return _slot.load(std::memory_order_acquire) == Settled(); }
 
     /// Replaces the earlier continuation. On a completed object it runs at once.
     void OnCompleted(const Callback<>& continuation) {
-        std::unique_lock lock(_mutex);
-        _next = continuation;
-        if (_completed)
-            Continue(std::move(lock));
+        auto waiting = std::make_unique<Waiting>(continuation);
+        for (Waiting* seen = _slot.load(std::memory_order_acquire); seen != Settled();) {
+            if (_slot.compare_exchange_weak(seen, waiting.get(), std::memory_order_acq_rel,
+                                            std::memory_order_acquire)) {
+                waiting.release();
+                delete seen;
+                return;
+            }
+        }
+        Continue(continuation);
     }
 
     /// A default T before the completion.
     T GetResult() const {
-        const std::scoped_lock lock(_mutex);
+        if (!IsCompleted())
+            return T();
         if (_error)
             std::rethrow_exception(_error);
         return _result;
@@ -33,28 +48,38 @@ public:
 
 protected:
     void Settle(T result, const std::exception_ptr& error) {
-        std::unique_lock lock(_mutex);
         _result = std::move(result);
         _error = error;
-        _completed = true;
-        Continue(std::move(lock));
+        // Publishes the outcome and takes the waiter in one step.
+        const std::unique_ptr<Waiting> waiting(Take(_slot.exchange(Settled(), std::memory_order_acq_rel)));
+        if (waiting)
+            Continue(waiting->continuation);
     }
 
 private:
-    void Continue(std::unique_lock<std::mutex> lock) const {
-        Callback<> next = _next;
-        lock.unlock();
+    struct Waiting {
+        Callback<> continuation;
+    };
+
+    /// Stands in the slot once the outcome is there.
+    static Waiting* Settled() {
+        static Waiting settled;
+        return &settled;
+    }
+
+    static Waiting* Take(Waiting* seen) { return seen == Settled() ? nullptr : seen; }
+
+    static void Continue(const Callback<>& next) {
         if (MainThread::IsCurrent())
             next();
         else if (next)
-            MainThread::Post(std::move(next));
+            MainThread::Post(next);
     }
 
-    mutable std::mutex _mutex;
-    Callback<> _next;
+    /// None, the waiter, or `Settled()`.
+    std::atomic<Waiting*> _slot = nullptr;
     T _result{};
     std::exception_ptr _error;
-    bool _completed = false;
 };
 
 template <class T>

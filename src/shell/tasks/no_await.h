@@ -42,10 +42,10 @@ Task<T> Run(ErrorHandler<T> errorHandlerAsync, Action actionAsync, Args... argum
     if (!errorHandlerAsync)
         errorHandlerAsync = &DebugLogErrorHandler<T>;
     const Ref<Verdict<T>> verdict = co_await errorHandlerAsync(failure);
-    if (verdict->RethrowException)
+    if (verdict->RethrowException())
         std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<T>)
-        co_return verdict->DefaultResult;
+        co_return verdict->DefaultResult();
 }
 
 template <class Action, class... Rest, size_t... Index>
@@ -60,6 +60,8 @@ auto RunWithLastAsHandler(Action actionAsync, std::tuple<Rest...> rest, std::ind
 /// once and raises nothing: every failure, a cancellation too, goes to the handler, whose verdict ends the task.
 template <class Action, class... Rest>
 auto Invoke(Action actionAsync, Rest... rest) {
+    static_assert(sizeof...(Rest) <= 8 && (sizeof...(Rest) < 8 || !std::is_invocable_v<Action&, Rest&...>),
+                  "An action takes at most seven arguments.");
     if constexpr (std::is_invocable_v<Action&, Rest&...>)
         return Detail::Run<Detail::Result<Action, Rest...>>(nullptr, std::move(actionAsync), std::move(rest)...);
     else

@@ -8,10 +8,18 @@ namespace Quarnel {
 
 /// What an error handler of `NoAwait::Invoke` decides.
 template <class TResult>
-struct TryWithAwaitInCatchExcpetionHandleResult final : Object {
-    bool RethrowException = false;
+class TryWithAwaitInCatchExcpetionHandleResult final : public Object {
+public:
+    /// Whether the invocation raises the failure again, unchanged.
+    bool RethrowException() const { return _rethrowException; }
+    void SetRethrowException(bool rethrowException) { _rethrowException = rethrowException; }
     /// Stands in for the result of the failed action.
-    TResult DefaultResult{};
+    const TResult& DefaultResult() const { return _defaultResult; }
+    void SetDefaultResult(TResult defaultResult) { _defaultResult = std::move(defaultResult); }
+
+private:
+    bool _rethrowException = false;
+    TResult _defaultResult{};
 };
 
 namespace TaskEx {
