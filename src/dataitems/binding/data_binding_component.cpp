@@ -11,8 +11,6 @@ using BindingType = DataItemBindingComponent::BindingType;
 
 class DataBindingSupporting_WaitOnEnableComponent final : public VisualScripting::WaitOnEnableComponent {};
 
-PerBoot<Ref<DataBindingSupportingComponent>> routineHost;
-
 const StartupHook forgetRoutineHost(StartupPhase::BeforeSplashScreen,
                                     &DataBindingSupportingComponent::StaticInitialization);
 
@@ -43,9 +41,9 @@ const Registration DataBindingComponent::registered =
         .Field("_hostBindingComponentReference", &DataBindingComponent::_hostBindingComponentReference)
         .State("_hostBindingComponent", &DataBindingComponent::_hostBindingComponent)
         .State("_onUpdateData", &DataBindingComponent::_onUpdateData)
+        .State("_dataIsSet", &DataBindingComponent::_dataIsSet)
         .State("_onSetDataOnlyOnceCall", &DataBindingComponent::_onSetDataOnlyOnceCall)
         .State("_data", &DataBindingComponent::_data)
-        .State("_dataIsSet", &DataBindingComponent::_dataIsSet)
         .Property("data", &DataBindingComponent::Data)
         .Property("hostBindingComponent", &DataBindingComponent::HostBindingComponent)
         .Method("SetData", &DataBindingComponent::SetData)
@@ -196,13 +194,13 @@ void DataItemBindingComponent::Follow(Ref<ItemData> item) {
 }
 
 Ref<DataBindingSupportingComponent> DataBindingSupportingComponent::Instance() {
-    if (!*routineHost)
-        *routineHost = CreatePersistent<DataBindingSupportingComponent>("DataBindingSupportingComponent Static");
-    return *routineHost;
+    if (!*_instance)
+        *_instance = CreatePersistent<DataBindingSupportingComponent>("DataBindingSupportingComponent Static");
+    return *_instance;
 }
 
 void DataBindingSupportingComponent::StaticInitialization() {
-    *routineHost = nullptr;
+    *_instance = nullptr;
 }
 
 } // namespace Ostwick::DataItemSystem
