@@ -28,7 +28,8 @@ const Registration registeredTypes[] = {
     Enum<BindingType>("Ostwick.DataItemSystem.DataItemBindingComponent.BindingType",
                       {{"FromCode", BindingType::FromCode}, {"ByDataItemKey", BindingType::ByDataItemKey}}),
     Class<DataBindingSupportingComponent>("Ostwick.DataItemSystem.DataBindingSupportingComponent")
-        .State("onUpdate", &DataBindingSupportingComponent::onUpdate),
+        .State("onUpdate", &DataBindingSupportingComponent::onUpdate)
+        .Property("instance", &DataBindingSupportingComponent::Instance),
     Class<DataBindingSupporting_WaitOnEnableComponent>(
         "Ostwick.DataItemSystem.DataBindingSupporting_WaitOnEnableComponent"),
 };
@@ -47,7 +48,13 @@ const Registration DataBindingComponent::registered =
         .Property("data", &DataBindingComponent::Data)
         .Property("hostBindingComponent", &DataBindingComponent::HostBindingComponent)
         .Method("SetData", &DataBindingComponent::SetData)
-        .Method("ForceRunOnUpdate", &DataBindingComponent::ForceRunOnUpdate);
+        .Method("RegisterOnSetAndUpdateData", &DataBindingComponent::RegisterOnSetAndUpdateData)
+        .Method("UnregisterOnSetAndUpdateData", &DataBindingComponent::UnregisterOnSetAndUpdateData)
+        .Method("ForceRunOnUpdate", &DataBindingComponent::ForceRunOnUpdate)
+        .Method("RunOnSet", &DataBindingComponent::RunOnSet)
+        .Method("RunOnUpdate", &DataBindingComponent::RunOnUpdate)
+        .Method("RunVisualScriptingEvent_OnSetOrUpdateData",
+                &DataBindingComponent::RunVisualScriptingEvent_OnSetOrUpdateData);
 
 const Registration DataItemBindingComponent::registered =
     Class<DataItemBindingComponent>("Ostwick.DataItemSystem.DataItemBindingComponent")
@@ -55,7 +62,8 @@ const Registration DataItemBindingComponent::registered =
         .Field("_dataItemKeyPath", &DataItemBindingComponent::_dataItemKeyPath)
         .Field("_clientDataItemKeyInGlobalVariables", &DataItemBindingComponent::_clientDataItemKeyInGlobalVariables)
         .State("_followed", &DataItemBindingComponent::_followed)
-        .State("_stopWaiting", &DataItemBindingComponent::_stopWaiting);
+        .State("_stopWaiting", &DataItemBindingComponent::_stopWaiting)
+        .Method("OnChangeDataItem", &DataItemBindingComponent::OnChangeDataItem);
 
 Ref<DataBindingComponent> DataBindingComponent::HostBindingComponent() {
     if (!_hostBindingComponent)

@@ -56,10 +56,12 @@ const Registration registered[] = {
         .State("connection", &ClientData::connection)
         .State("flowUrl", &ClientData::flowUrl)
         .State("token", &ClientData::token)
+        .Method("Update", &ClientData::Update)
         .Method("DeserializeOwner", &ClientData::DeserializeOwner)
         .Method("UpdateToken", &ClientData::UpdateToken)
         .Method("ReceiveData", &ClientData::ReceiveData),
-    Class<ClientDataUpdater>("Ostwick.DataItemSystem.ClientDataUpdater"),
+    Class<ClientDataUpdater>("Ostwick.DataItemSystem.ClientDataUpdater")
+        .Property("instance", &ClientDataUpdater::Instance),
     StaticClass("Ostwick.DataItemSystem.ServerTime")
         .Property("currentTime", &ServerTime::CurrentTime)
         .Method("Update", &ServerTime::Update),
