@@ -86,7 +86,7 @@ private:
 class GetItemDataArrayByField final : public ItemArrayNode {
     Query DefineQuery() override {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
-        auto fieldValue = ValueInput<std::string>("fieldValue", "");
+        auto fieldValue = ValueInput<std::optional<std::string>>("fieldValue", std::nullopt);
         return [=](ItemData& item, Flow& flow) {
             return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue));
         };

@@ -480,12 +480,12 @@ std::pair<std::string, std::string> KeyAndTypeOf(const JsonMember& entry) {
 
 } // namespace
 
-ItemList ItemData::GetItemDataArrayByField(std::string_view fieldKey, std::string_view fieldValue) {
+ItemList ItemData::GetItemDataArrayByField(std::string_view fieldKey, const std::optional<std::string>& fieldValue) {
     ItemList items = Materialize([](const JsonMember& entry) {
         return TextOf(entry.value, "type").empty() ? std::nullopt : std::optional(KeyAndTypeOf(entry));
     });
     std::erase_if(items, [&](const Ref<ItemData>& item) {
-        return !item->jsonNode.Has(fieldKey) || TextOf(item->jsonNode, fieldKey) != fieldValue;
+        return !fieldValue || !item->jsonNode.Has(fieldKey) || TextOf(item->jsonNode, fieldKey) != *fieldValue;
     });
     return items;
 }
