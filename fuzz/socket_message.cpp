@@ -99,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Receive(link.client->ProtocolSubscribes(), link.clientEnd, R"({"e": "/flow", "d": "{}"})");
     engine.Step();
     Require(answered, "the oldest open request takes a \"/flow\" reply");
-    ClientDataUpdater::OnUpdate() -= {root, &ClientData::Update};
+    *ClientDataUpdater::onUpdate -= {root, &ClientData::Update};
     return 0;
 }

@@ -166,6 +166,14 @@ TEST_F(FlowChannelThreadTest, GraphsRefreshALabelByNameThroughEitherForm) {
     }
 }
 
+TEST_F(DataItemsTest, WithoutItsSystemAChangedLanguageIsOnlyStored) {
+    Merge(R"({"User": {"type": "User", "changeLocale": {"type": "Command"}}})");
+    // The root has no token yet, so asking the server would throw.
+    EXPECT_NO_THROW(LocalizationSystem::ChangeSelectedLanguage("Russian"));
+    EXPECT_FALSE(SceneManager::FindComponent<LocalizationSystem>(true));
+    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), "Russian");
+}
+
 TEST_F(DataItemsTest, EachHolderReachesOnlyItsOwnGraph) {
     Merge(R"({"a": {"type": "T", "stats": {"n": 3}}})");
     AddContent("Show", R"({"graph": {"nodes": {

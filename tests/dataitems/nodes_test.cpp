@@ -100,6 +100,37 @@ TEST_F(ItemNodesTest, AKeyPathSplitsFromAnyItem) {
     }
 }
 
+TEST_F(ItemNodesTest, NodesReportWhatTheyCannotReachAndGoOn) {
+    Merge(R"({"User": {"type": "T"}})");
+    struct Case {
+        const char* node;
+        const char* inputs;
+        Value argument;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"Ostwick.Json.JSONArrayToStringListNode", R"("jsonArray": {"from": "go.argument_0"})", JsonNode(),
+         "jsonArray"},
+        {"Ostwick.Json.JSONArrayToStringListNode", R"("jsonArray": {"from": "go.argument_0"})", JsonNode::NewObject(),
+         "jsonArray"},
+        {"Ostwick.Json.JSONRemove", R"("jsonNode": {"from": "go.argument_0"}, "keyPath": "missing.a")",
+         JsonNode::NewObject(), "missing.a"},
+        {"~CommandItemDataOnExecuteNode", R"("commandItemData": {"from": "go.argument_0"})", Value(),
+         "Этот ItemData не является командой. (  )"},
+        {"~GetLastDataItemInKeyPathAndHisLocalJsonPath", R"("itemData": {"from": "go.argument_0"})", Value(root),
+         "key path"},
+    };
+    for (const Case& test : cases) {
+        Go(Graph("node.enter",
+                 fmt::format(R"("node": {{"type": "{}", "inputs": {{{}}}, "next": {{"exit": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": "exit"}}}})",
+                             test.node, test.inputs)),
+           test.argument);
+        EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(test.failure))) << test.node;
+        EXPECT_THAT(TakeInfos(), ElementsAre("exit")) << test.node;
+    }
+}
+
 TEST_F(ItemNodesTest, CommandsRunLocally) {
     Merge(R"({"User": {"type": "T", "buy": {"type": "Command"}}})");
     Go(Graph("find.enter", R"("find": {"type": "~CommandItemDataNode", "next": {"exit": "watch.enter"},

@@ -113,8 +113,11 @@ TEST_F(TreeTest, Queries) {
     EXPECT_THAT(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", true), ElementsAre(a, b, c));
 
     parent->jsonNode.Set("d", JsonNode::Parse(R"({"key": "d", "type": "T", "n": 1})"));
+    parent->jsonNode.Set("e", JsonNode::Parse(R"({"key": "e", "type": "T", "n": ""})"));
     const ItemList matches = parent->GetItemDataArrayByField("n", "1");
     EXPECT_THAT(matches, ElementsAre(b, c, Item("p.d")));
+    EXPECT_THAT(parent->GetItemDataArrayByField("n", ""), ElementsAre(Item("p.e")));
+    EXPECT_THAT(parent->GetItemDataArrayByField("n", std::nullopt), IsEmpty());
 }
 
 } // namespace

@@ -35,10 +35,11 @@ public:
     /// already, with the next value that `accepts`.
     Withdrawal GetOrWait(const std::string& key, const ValueCallback& callback, Filter accepts);
 
-private:
+    /// Runs the key's callbacks, if it has any, without storing anything.
     void RunOnCreateVariable(const std::string& key, const Value& value) const;
     void RunOnChangedVariable(const std::string& key, const Value& newValue, const Value& previousValue) const;
 
+private:
     Ref<GameObject> _holder;
     /// The values of the holder's variables component. Held here too, since objects that are destroyed after the
     /// holder at shutdown still use the store.
@@ -97,7 +98,7 @@ public:
     }
 
     /// Enters the store in the type table and resets it at every boot, before the other hooks can use it.
-    static Registration Register(std::string_view name) {
+    static StaticClass Register(std::string_view name) {
         constexpr int beforeOtherHooks = -100;
         const StartupHook reset(StartupPhase::BeforeSplashScreen, StaticInitialize, beforeOtherHooks);
         return StaticClass(name)
@@ -115,7 +116,7 @@ public:
             .Method("UnsubscribeOnChangeVariable", UnsubscribeOnChangeVariable);
     }
 
-private:
+protected:
     static inline PerBoot<VariableStore> store;
 };
 

@@ -11,8 +11,6 @@ using BindingType = DataItemBindingComponent::BindingType;
 
 class DataBindingSupporting_WaitOnEnableComponent final : public VisualScripting::WaitOnEnableComponent {};
 
-PerBoot<Ref<DataBindingSupportingComponent>> routineHost;
-
 const StartupHook forgetRoutineHost(StartupPhase::BeforeSplashScreen,
                                     &DataBindingSupportingComponent::StaticInitialization);
 
@@ -30,7 +28,8 @@ const Registration registeredTypes[] = {
     Enum<BindingType>("Ostwick.DataItemSystem.DataItemBindingComponent.BindingType",
                       {{"FromCode", BindingType::FromCode}, {"ByDataItemKey", BindingType::ByDataItemKey}}),
     Class<DataBindingSupportingComponent>("Ostwick.DataItemSystem.DataBindingSupportingComponent")
-        .State("onUpdate", &DataBindingSupportingComponent::onUpdate),
+        .State("onUpdate", &DataBindingSupportingComponent::onUpdate)
+        .Property("instance", &DataBindingSupportingComponent::Instance),
     Class<DataBindingSupporting_WaitOnEnableComponent>(
         "Ostwick.DataItemSystem.DataBindingSupporting_WaitOnEnableComponent"),
 };
@@ -43,13 +42,19 @@ const Registration DataBindingComponent::registered =
         .Field("_hostBindingComponentReference", &DataBindingComponent::_hostBindingComponentReference)
         .State("_hostBindingComponent", &DataBindingComponent::_hostBindingComponent)
         .State("_onUpdateData", &DataBindingComponent::_onUpdateData)
+        .State("_dataIsSet", &DataBindingComponent::_dataIsSet)
         .State("_onSetDataOnlyOnceCall", &DataBindingComponent::_onSetDataOnlyOnceCall)
         .State("_data", &DataBindingComponent::_data)
-        .State("_dataIsSet", &DataBindingComponent::_dataIsSet)
         .Property("data", &DataBindingComponent::Data)
         .Property("hostBindingComponent", &DataBindingComponent::HostBindingComponent)
         .Method("SetData", &DataBindingComponent::SetData)
-        .Method("ForceRunOnUpdate", &DataBindingComponent::ForceRunOnUpdate);
+        .Method("RegisterOnSetAndUpdateData", &DataBindingComponent::RegisterOnSetAndUpdateData)
+        .Method("UnregisterOnSetAndUpdateData", &DataBindingComponent::UnregisterOnSetAndUpdateData)
+        .Method("ForceRunOnUpdate", &DataBindingComponent::ForceRunOnUpdate)
+        .Method("RunOnSet", &DataBindingComponent::RunOnSet)
+        .Method("RunOnUpdate", &DataBindingComponent::RunOnUpdate)
+        .Method("RunVisualScriptingEvent_OnSetOrUpdateData",
+                &DataBindingComponent::RunVisualScriptingEvent_OnSetOrUpdateData);
 
 const Registration DataItemBindingComponent::registered =
     Class<DataItemBindingComponent>("Ostwick.DataItemSystem.DataItemBindingComponent")
@@ -57,7 +62,8 @@ const Registration DataItemBindingComponent::registered =
         .Field("_dataItemKeyPath", &DataItemBindingComponent::_dataItemKeyPath)
         .Field("_clientDataItemKeyInGlobalVariables", &DataItemBindingComponent::_clientDataItemKeyInGlobalVariables)
         .State("_followed", &DataItemBindingComponent::_followed)
-        .State("_stopWaiting", &DataItemBindingComponent::_stopWaiting);
+        .State("_stopWaiting", &DataItemBindingComponent::_stopWaiting)
+        .Method("OnChangeDataItem", &DataItemBindingComponent::OnChangeDataItem);
 
 Ref<DataBindingComponent> DataBindingComponent::HostBindingComponent() {
     if (!_hostBindingComponent)
@@ -196,13 +202,13 @@ void DataItemBindingComponent::Follow(Ref<ItemData> item) {
 }
 
 Ref<DataBindingSupportingComponent> DataBindingSupportingComponent::Instance() {
-    if (!*routineHost)
-        *routineHost = CreatePersistent<DataBindingSupportingComponent>("DataBindingSupportingComponent Static");
-    return *routineHost;
+    if (!*_instance)
+        *_instance = CreatePersistent<DataBindingSupportingComponent>("DataBindingSupportingComponent Static");
+    return *_instance;
 }
 
 void DataBindingSupportingComponent::StaticInitialization() {
-    *routineHost = nullptr;
+    *_instance = nullptr;
 }
 
 } // namespace Ostwick::DataItemSystem

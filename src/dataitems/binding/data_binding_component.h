@@ -48,9 +48,9 @@ private:
     Ref<DataBindingComponent> _hostBindingComponentReference;
     Ref<DataBindingComponent> _hostBindingComponent;
     Callback<> _onUpdateData;
+    bool _dataIsSet = false;
     Callback<> _onSetDataOnlyOnceCall;
     Value _data;
-    bool _dataIsSet = false;
     bool _lateJoinPending = false;
     bool _updatePending = false;
 };
@@ -86,6 +86,8 @@ public:
     static void StaticInitialization();
 
 private:
+    static inline PerBoot<Ref<DataBindingSupportingComponent>> _instance;
+
     void Update() override { onUpdate(); }
 };
 

@@ -12,6 +12,8 @@ public:
     void Set(JsonNode value) { _jsonNode = std::move(value); }
 
 private:
+    static const Registration registered;
+
     JsonNode _jsonNode;
 };
 
@@ -82,6 +84,8 @@ private:
             std::string lastKey;
             const JsonNode parent =
                 FlatJSONExt::GetParentValueByKeyPath(flow.Get(json), flow.Get(keyPath), lastKey, false);
+            if (parent.IsNull())
+                throw KeyNotFoundError(Format("Nothing holds the key path {0}.", flow.Get(keyPath)));
             const std::string key = FlatJSONExt::ConvertToRealKey(lastKey);
             if (removeType == RemoveType::Default)
                 parent.Remove(key);
@@ -166,11 +170,13 @@ class JSONNodeGet final : public Unit {
     JsonNode _jsonNode;
 };
 
+const Registration JSONController::registered = Class<JSONController>("Ostwick.Json.JSONController")
+                                                    .State("_jsonNode", &JSONController::_jsonNode)
+                                                    .Property("jsonNode", &JSONController::GetJsonNode)
+                                                    .Method("Parse", &JSONController::Parse)
+                                                    .Method("Set", &JSONController::Set);
+
 const Registration registered[] = {
-    Class<JSONController>("Ostwick.Json.JSONController")
-        .Property("jsonNode", &JSONController::GetJsonNode)
-        .Method("Parse", &JSONController::Parse)
-        .Method("Set", &JSONController::Set),
     JsonLibraryNode<JSONCreateNode>("Ostwick.Json.JSONCreateNode", "JSON.Create.Node"),
     JsonLibraryNode<JSONCreateArray>("Ostwick.Json.JSONCreateArray", "JSON.Create.Array"),
     JsonLibraryNode<JSONAddField>("Ostwick.Json.JSONAddField", "JSON.AddField")

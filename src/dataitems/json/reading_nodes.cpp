@@ -197,8 +197,11 @@ class JSONArrayToStringListNode final : public Unit {
         auto array = ValueInput<JsonNode>("jsonArray", {});
         ValueOutput("list", _list);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const JsonNode elements = flow.Get(array);
+            if (!elements.IsArray())
+                throw ArgumentError("\"jsonArray\" is no JSON array.");
             const auto list = New<List>(TypeOf<std::string>());
-            for (const JsonNode& element : flow.Get(array).AsArray().Elements())
+            for (const JsonNode& element : elements.Elements())
                 list->Add(element.AsText());
             _list = list;
         });

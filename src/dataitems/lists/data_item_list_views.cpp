@@ -20,14 +20,24 @@ Ref<List> RowsAt(const JsonNode& json, std::string_view keyPath) {
 
 /// A row's data holder, whose key path is the row's.
 class DataItemUIListItemView final : public UI::DataUI {
-    std::string KeyPath() override { return GetComponent<DataItemListItemView>()->KeyPath(); }
+public:
+    std::string KeyPath() override {
+        if (!_dataItemListItemView)
+            _dataItemListItemView = GetComponent<DataItemListItemView>();
+        return _dataItemListItemView->KeyPath();
+    }
+
+    static const Registration registered;
+
+private:
+    Ref<DataItemListItemView> _dataItemListItemView;
 };
 
+const Registration DataItemUIListItemView::registered =
+    Class<DataItemUIListItemView>("Ostwick.DataItemSystem.DataItemUIListItemView")
+        .State("_dataItemListItemView", &DataItemUIListItemView::_dataItemListItemView);
+
 const Registration registeredTypes[] = {
-    Class<DataItemListItemView>("Ostwick.DataItemSystem.DataItemListItemView")
-        .Property("listView", &DataItemListItemView::GetDataItemListView)
-        .Property("keyPath", &DataItemListItemView::KeyPath),
-    Class<DataItemUIListItemView>("Ostwick.DataItemSystem.DataItemUIListItemView"),
     Class<TypedListView::PrefabByType>(
         "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView.PrefabByType")
         .Field("type", &TypedListView::PrefabByType::type)
@@ -42,26 +52,41 @@ const Registration DataItemListView::registered =
     Class<DataItemListView>("Ostwick.DataItemSystem.DataItemListView")
         .Field("_localKeyPath", &DataItemListView::_localKeyPath)
         .Field("_getDataItemElseGetJsonNode", &DataItemListView::_getDataItemElseGetJsonNode)
-        .State("dataItem", &DataItemListView::dataItem)
+        .State("_dataItem", &DataItemListView::_dataItem)
+        .Property("dataItem", &DataItemListView::DataItem, &DataItemListView::SetDataItem)
         .Property("keyPath", &DataItemListView::KeyPath);
 
-const Registration JsonListView::registered = Class<JsonListView>("Ostwick.DataItemSystem.JsonListView")
-                                                  .Field("_localKeyPath", &JsonListView::_localKeyPath)
-                                                  .State("dataItem", &JsonListView::dataItem);
+const Registration DataItemListItemView::registered =
+    Class<DataItemListItemView>("Ostwick.DataItemSystem.DataItemListItemView")
+        .State("_dataItemlistView", &DataItemListItemView::_dataItemlistView)
+        .Property("listView", &DataItemListItemView::GetDataItemListView)
+        .Property("keyPath", &DataItemListItemView::KeyPath);
+
+const Registration JsonListView::registered =
+    Class<JsonListView>("Ostwick.DataItemSystem.JsonListView")
+        .Field("_localKeyPath", &JsonListView::_localKeyPath)
+        .State("_dataItem", &JsonListView::_dataItem)
+        .Property("dataItem", &JsonListView::DataItem, &JsonListView::SetDataItem);
 
 const Registration TypedListView::registered =
     Class<TypedListView>("Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView")
         .Field("_prefabByTypes", &TypedListView::_prefabByTypes);
 
 void DataItemListView::Bind(Value data, Value sharedData, int selectedItemIndex) {
-    dataItem = data.AsObject<ItemData>();
-    Bind(RowsAt(dataItem ? dataItem->jsonNode : JsonNode(), _localKeyPath), std::move(sharedData), selectedItemIndex);
+    _dataItem = data.AsObject<ItemData>();
+    Bind(RowsAt(_dataItem ? _dataItem->jsonNode : JsonNode(), _localKeyPath), std::move(sharedData), selectedItemIndex);
+}
+
+Ref<DataItemListView> DataItemListItemView::GetDataItemListView() {
+    if (!_dataItemlistView)
+        _dataItemlistView = GetListView().As<DataItemListView>();
+    return _dataItemlistView;
 }
 
 void JsonListView::Bind(Value data, Value sharedData, int selectedItemIndex) {
     const JsonNode json(data.AsObject<JsonData>());
-    dataItem = json.IsNull() ? JsonNode() : json;
-    Bind(RowsAt(dataItem, _localKeyPath), std::move(sharedData), selectedItemIndex);
+    _dataItem = json.IsNull() ? JsonNode() : json;
+    Bind(RowsAt(_dataItem, _localKeyPath), std::move(sharedData), selectedItemIndex);
 }
 
 void TypedListView::Bind(Value data, Value sharedData, int selectedItemIndex) {

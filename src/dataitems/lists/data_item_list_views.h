@@ -11,9 +11,10 @@ class DataItemListView final : public UI::ListView {
 public:
     using ListView::Bind;
 
-    Ref<ItemData> dataItem;
-
-    std::string KeyPath() const { return dataItem->KeyPath() + "." + _localKeyPath; }
+    /// The item of the last binding.
+    const Ref<ItemData>& DataItem() const { return _dataItem; }
+    void SetDataItem(Ref<ItemData> item) { _dataItem = std::move(item); }
+    std::string KeyPath() const { return _dataItem->KeyPath() + "." + _localKeyPath; }
     void Bind(Value data, Value sharedData, int selectedItemIndex) override;
 
 private:
@@ -22,13 +23,19 @@ private:
     std::string _localKeyPath;
     /// Content sets it; nothing reads it.
     bool _getDataItemElseGetJsonNode = false;
+    Ref<ItemData> _dataItem;
 };
 
 class DataItemListItemView final : public UI::ListItemView {
 public:
     /// Absent in any other kind of list.
-    Ref<DataItemListView> GetDataItemListView() { return GetListView().As<DataItemListView>(); }
+    Ref<DataItemListView> GetDataItemListView();
     std::string KeyPath() { return fmt::format("{}.{}", GetDataItemListView()->KeyPath(), Index()); }
+
+private:
+    static const Registration registered;
+
+    Ref<DataItemListView> _dataItemlistView;
 };
 
 /// As `DataItemListView`, over any JSON value.
@@ -36,14 +43,16 @@ class JsonListView final : public UI::ListView {
 public:
     using ListView::Bind;
 
-    JsonNode dataItem;
-
+    /// The value of the last binding.
+    const JsonNode& DataItem() const { return _dataItem; }
+    void SetDataItem(JsonNode value) { _dataItem = std::move(value); }
     void Bind(Value data, Value sharedData, int selectedItemIndex) override;
 
 private:
     static const Registration registered;
 
     std::string _localKeyPath;
+    JsonNode _dataItem;
 };
 
 /// A list over a JSON array that makes its rows anew at each binding, each from the template for its "type".

@@ -9,10 +9,6 @@ namespace {
 
 using namespace DataItemSystem;
 
-constexpr std::string_view languageSetting = "ppSelectedLanguage";
-
-PerBoot<Ref<LocalizationSystem>> instance;
-
 const StartupHook forgetInstance(StartupPhase::BeforeSplashScreen, &LocalizationSystem::StaticInitialization);
 
 const auto registeredItem = Class<LocalizationFonts::Item>("Ostwick.Localization.LocalizationFonts.Item")
@@ -24,6 +20,7 @@ const auto registeredItem = Class<LocalizationFonts::Item>("Ostwick.Localization
 const Registration LocalizationTextComponent::registered =
     Class<LocalizationTextComponent>("Ostwick.Localization.LocalizationTextComponent")
         .Field("_key", &LocalizationTextComponent::_key)
+        .State("_lettraText", &LocalizationTextComponent::_lettraText)
         .Property("key", &LocalizationTextComponent::Key)
         .Method("SetKey", &LocalizationTextComponent::SetKey)
         .Method("SetText", &LocalizationTextComponent::SetText)
@@ -35,11 +32,17 @@ const Registration LocalizationSystem::registered =
         .State("_localizationDataItem", &LocalizationSystem::_localizationDataItem)
         .State("_userDataItem", &LocalizationSystem::_userDataItem)
         .State("_texts", &LocalizationSystem::_texts)
+        .State("_selectedLanguage", &LocalizationSystem::_selectedLanguage)
         .Property("instance", &LocalizationSystem::Instance)
         .Property("selectedLanguage", &LocalizationSystem::SelectedLanguage)
+        .Method("OnAwakeItem", &LocalizationSystem::OnAwakeItem)
+        .Method("OnDestroyItem", &LocalizationSystem::OnDestroyItem)
         .Method("_UpdateText", &LocalizationSystem::ApplyText)
         .Method("UpdateText", &LocalizationSystem::UpdateText)
-        .Method("UpdateAllTexts", &LocalizationSystem::UpdateAllTexts);
+        .Method("UpdateAllTexts", &LocalizationSystem::UpdateAllTexts)
+        .Method("CheckInited", &LocalizationSystem::CheckInited)
+        .Method("GetSelectedLanguage", &LocalizationSystem::GetSelectedLanguage)
+        .Method("ChangeSelectedLanguage", &LocalizationSystem::ChangeSelectedLanguage);
 
 const Registration LocalizationFonts::registered =
     Class<LocalizationFonts>("Ostwick.Localization.LocalizationFonts")
@@ -60,21 +63,27 @@ void LocalizationTextComponent::SetKey(std::string key) {
         LocalizationSystem::UpdateText(this);
 }
 
+const Ref<LettraText>& LocalizationTextComponent::LettraTextComponent() {
+    if (!_lettraText)
+        _lettraText = GetComponent<LettraText>();
+    return _lettraText;
+}
+
 void LocalizationTextComponent::SetText(std::string text) {
-    if (const auto label = GetComponent<LettraText>())
+    if (const Ref<LettraText>& label = LettraTextComponent())
         label->SetText(std::move(text));
     else
         Log::Error("lettraText == null", GetGameObject());
 }
 
 Ref<LocalizationSystem> LocalizationSystem::Instance() {
-    if (!*instance)
-        *instance = CreatePersistent<LocalizationSystem>("LocalizationSystem");
-    return *instance;
+    if (!*_instance)
+        *_instance = CreatePersistent<LocalizationSystem>("LocalizationSystem");
+    return *_instance;
 }
 
 void LocalizationSystem::StaticInitialization() {
-    *instance = nullptr;
+    *_instance = nullptr;
 }
 
 void LocalizationSystem::Awake() {
@@ -109,8 +118,8 @@ void LocalizationSystem::OnAwakeItem(const Ref<LocalizationTextComponent>& item)
 }
 
 void LocalizationSystem::OnDestroyItem(const Ref<LocalizationTextComponent>& item) {
-    if (*instance)
-        std::erase((*instance)->_texts, item);
+    if (*_instance)
+        std::erase((*_instance)->_texts, item);
 }
 
 void LocalizationSystem::ApplyText(const Ref<LocalizationTextComponent>& item) const {
@@ -127,19 +136,22 @@ void LocalizationSystem::UpdateAllTexts() {
 }
 
 std::string LocalizationSystem::GetSelectedLanguage() {
-    if (Settings::GetString(languageSetting).empty())
-        Settings::SetString(languageSetting, Device::SystemLanguage());
-    std::string language = Settings::GetString(languageSetting);
-    if (*instance)
-        (*instance)->_selectedLanguage = language;
+    if (Settings::GetString(_languagePPKey).empty())
+        Settings::SetString(_languagePPKey, Device::SystemLanguage());
+    std::string language = Settings::GetString(_languagePPKey);
+    if (*_instance)
+        (*_instance)->_selectedLanguage = language;
     return language;
 }
 
 void LocalizationSystem::ChangeSelectedLanguage(const std::string& language) {
     if (language.empty())
         return;
-    Settings::SetString(languageSetting, language);
-    const Ref<LocalizationSystem> system = Instance();
+    Settings::SetString(_languagePPKey, language);
+    // Without the system there is no "User" item to tell.
+    const Ref<LocalizationSystem> system = *_instance;
+    if (!system)
+        return;
     system->_selectedLanguage = language;
     const Ref<ItemData>& user = system->_userDataItem;
     if (const Ref<ItemData> command = user ? user->GetItemDataByKeyPath("changeLocale") : nullptr) {

@@ -12,15 +12,18 @@ public:
     const std::string& Key() const { return _key; }
     void SetKey(std::string key);
     void SetText(std::string text);
-    void SetFont(const Ref<FontAsset>& font) { GetComponent<LettraText>()->style.bold = font->bold; }
+    void SetFont(const Ref<FontAsset>& font) { LettraTextComponent()->style.bold = font->bold; }
 
 private:
     static const Registration registered;
 
     void Awake() override;
     void OnDestroy() override;
+    /// Looked up once; absent when the object has none.
+    const Ref<LettraText>& LettraTextComponent();
 
     std::string _key;
+    Ref<LettraText> _lettraText;
 };
 
 /// Keeps the labels in step with "localizedStrings" of the data item "Localization".
@@ -49,6 +52,8 @@ private:
     using ItemSlot = Ref<DataItemSystem::ItemData> LocalizationSystem::*;
 
     static const Registration registered;
+    static inline PerBoot<Ref<LocalizationSystem>> _instance;
+    static constexpr std::string_view _languagePPKey = "ppSelectedLanguage";
 
     void Awake() override;
     void Watch(std::string_view keyPath, ItemSlot slot);

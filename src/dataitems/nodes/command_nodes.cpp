@@ -43,6 +43,7 @@ private:
             const Ref<ItemData> command = flow.Get(commandItemData);
             const JsonNode request = command->MakeCommandSendData(flow.Get(commandData));
             const auto point = ListenPerCall(flow, "CommandItemData.SendCommand_", _onComplete);
+            _hook_Complete = point->hook;
             const Callback<JsonNode> onReply{this, [this, point, reference = flow.Reference()](const JsonNode& reply) {
                                                  _receivedData = reply;
                                                  Fire(reference, point->hook);
@@ -58,6 +59,8 @@ private:
 
     ControlOut _onComplete = nullptr;
     JsonNode _receivedData;
+    /// Of the latest send.
+    EventHook _hook_Complete;
 };
 
 /// Starts "trigger" whenever the command is run locally; once for each time it was entered.
@@ -73,7 +76,7 @@ private:
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<ItemData> command = flow.Get(commandItemData);
             if (!command)
-                throw ArgumentError(Format("Этот ItemData не является командой. ( {0} )", command));
+                throw ArgumentError(Format("Этот ItemData не является командой. ( {0} )", ""));
             command->OnExecute(
                 {this, [this, reference = flow.Reference()](const Ref<ItemData>& item, const JsonNode& data) {
                      if (!reference)

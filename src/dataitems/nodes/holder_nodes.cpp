@@ -53,6 +53,7 @@ class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
     void Watch(const Flow& flow, const Ref<GameObject>& registerObject, const Ref<DataItemUI>& holder) {
         const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "DataItemUI_OnChangeDataItem_", _onChangeDataItem);
+        _onChangeDataItemHook = point->hook;
         const auto deliver = [=, this] {
             _dataItemUI = holder;
             FirePoint(reference, point);
@@ -65,6 +66,8 @@ class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
 
     ControlOut _onChangeDataItem = nullptr;
     Ref<DataItemUI> _dataItemUI;
+    /// Of the latest entry.
+    EventHook _onChangeDataItemHook;
     VisualScripting::UnregisterActions _actions;
 };
 

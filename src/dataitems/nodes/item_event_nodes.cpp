@@ -101,9 +101,12 @@ public:
 protected:
     using CustomEventUnit::CustomEventUnit;
     using Subscriber = std::function<Callback<>(const ItemCallback&)>;
+    using Entry = std::function<void(Flow&, const Ref<ItemData>&)>;
 
-    void DefineEntry(const std::function<void(Flow&, const Ref<ItemData>&)>& enter) {
+    /// `defineEntry` may add inputs, which follow "itemData".
+    void DefineEntry(const std::function<Entry()>& defineEntry) {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
+        const Entry enter = defineEntry();
         ValueOutput("itemData_", _itemData);
         GuardedAction("enter", "exit", [=](Flow& flow) { enter(flow, flow.Get(itemData)); });
         CustomEventUnit::Definition();
@@ -140,13 +143,15 @@ public:
 private:
     void Definition() override {
         auto registerObject = SelfInput<Ref<GameObject>>("registerObject");
-        DefineEntry([=, this](Flow& flow, const Ref<ItemData>& item) {
-            const Ref<GameObject> owner = flow.Get(registerObject);
-            _itemData = item;
-            const auto subscribe = [&](const ItemCallback& callback) {
-                return Subscribe(item, &ItemData::onChange, callback);
+        DefineEntry([=, this] {
+            return [=, this](Flow& flow, const Ref<ItemData>& item) {
+                const Ref<GameObject> owner = flow.Get(registerObject);
+                _itemData = item;
+                const auto subscribe = [&](const ItemCallback& callback) {
+                    return Subscribe(item, &ItemData::onChange, callback);
+                };
+                _actions.Add(owner, Watch(flow.Reference(), subscribe, true));
             };
-            _actions.Add(owner, Watch(flow.Reference(), subscribe, true));
         });
         GuardedAction("unregister", ControlOut(), [=, this](Flow& flow) { _actions.Run(flow.Get(registerObject)); });
     }
@@ -160,9 +165,11 @@ public:
 
 private:
     void Definition() override {
-        DefineEntry([this](Flow& flow, const Ref<ItemData>& item) {
-            Watch(flow.Reference(),
-                  [&](const ItemCallback& callback) { return Subscribe(item, &ItemData::onRemove, callback); });
+        DefineEntry([this] {
+            return [this](Flow& flow, const Ref<ItemData>& item) {
+                Watch(flow.Reference(),
+                      [&](const ItemCallback& callback) { return Subscribe(item, &ItemData::onRemove, callback); });
+            };
         });
     }
 };
@@ -174,15 +181,17 @@ public:
 
 private:
     void Definition() override {
-        auto keyPath = ValueInput<std::string>("keyPath", "");
-        DefineEntry([=, this](Flow& flow, const Ref<ItemData>& start) {
-            const std::string path = flow.Get(keyPath);
-            if (const Ref<ItemData> found = start->GetItemDataByKeyPath(path))
-                return Announce(flow.Reference(), found);
-            Watch(flow.Reference(), [&](const ItemCallback& callback) -> Callback<> {
-                start->SubscribeOnCreateItemData(path, callback);
-                return [=] { start->UnsubscribeOnCreateItemData(path, callback); };
-            });
+        DefineEntry([this] {
+            auto keyPath = ValueInput<std::string>("keyPath", "");
+            return [=, this](Flow& flow, const Ref<ItemData>& start) {
+                const std::string path = flow.Get(keyPath);
+                if (const Ref<ItemData> found = start->GetItemDataByKeyPath(path))
+                    return Announce(flow.Reference(), found);
+                Watch(flow.Reference(), [&](const ItemCallback& callback) -> Callback<> {
+                    start->SubscribeOnCreateItemData(path, callback);
+                    return [=] { start->UnsubscribeOnCreateItemData(path, callback); };
+                });
+            };
         });
     }
 };
@@ -194,13 +203,15 @@ public:
 
 private:
     void Definition() override {
-        auto itemType = ValueInput<std::string>("itemType", "");
-        DefineEntry([=, this](Flow& flow, const Ref<ItemData>& start) {
-            const std::string type = flow.Get(itemType);
-            Watch(flow.Reference(), [&](const ItemCallback& callback) -> Callback<> {
-                start->SubscribeOnCreateItemDataByType(type, callback);
-                return [=] { start->UnsubscribeOnCreateItemDataByType(type, callback); };
-            });
+        DefineEntry([this] {
+            auto itemType = ValueInput<std::string>("itemType", "");
+            return [=, this](Flow& flow, const Ref<ItemData>& start) {
+                const std::string type = flow.Get(itemType);
+                Watch(flow.Reference(), [&](const ItemCallback& callback) -> Callback<> {
+                    start->SubscribeOnCreateItemDataByType(type, callback);
+                    return [=] { start->UnsubscribeOnCreateItemDataByType(type, callback); };
+                });
+            };
         });
     }
 };
@@ -219,6 +230,7 @@ class GetItemDataArrayByTypeAndSubscribeOnCreateByType final : public MultipleCu
         _itemDataArray = ItemArray(parent->GetItemDataArrayByType(type));
         const auto point = ListenPerCall(flow, "GetItemDataArrayByTypeAndSubscribeOnCreateByType_OnChangeArrayByType_",
                                          _onChangeArrayByType);
+        _hook_OnChangeArrayByType = point->hook;
         const Callback<> onCreated{this, [=, this, reference = flow.Reference()] {
                                        Guard(reference, [&] {
                                            _itemDataArray = ItemArray(parent->GetItemDataArrayByType(type));
@@ -233,6 +245,8 @@ class GetItemDataArrayByTypeAndSubscribeOnCreateByType final : public MultipleCu
 
     ControlOut _onChangeArrayByType = nullptr;
     Ref<List> _itemDataArray;
+    /// Of the latest entry.
+    EventHook _hook_OnChangeArrayByType;
 };
 
 template <class T>

@@ -86,7 +86,7 @@ private:
 class GetItemDataArrayByField final : public ItemArrayNode {
     Query DefineQuery() override {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
-        auto fieldValue = ValueInput<std::string>("fieldValue", "");
+        auto fieldValue = ValueInput<std::optional<std::string>>("fieldValue", std::nullopt);
         return [=](ItemData& item, Flow& flow) {
             return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue));
         };
@@ -140,13 +140,17 @@ class GetItemDataArrayByListKeysNode final : public Unit {
 class GetLastDataItemInKeyPathAndHisLocalJsonPath final : public Unit {
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
-        auto keyPath = ValueInput<std::string>("keyPath", "");
+        auto keyPath = ValueInput<std::optional<std::string>>("keyPath", std::nullopt);
         ValueOutput("itemData_", _itemData);
         ValueOutput("jsonNode", [this](Flow&) { return _itemData ? _itemData->jsonNode : JsonNode(); });
         ValueOutput("localJsonPath", _localJsonPath);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const auto [item, rest] = flow.Get(itemData)->WalkKeyPath(flow.Get(keyPath), false, {});
+            const std::optional<std::string> path = flow.Get(keyPath);
+            const auto [item, rest] = flow.Get(itemData)->WalkKeyPath(path.value_or(""), false, {});
             _itemData = item;
+            // The item is kept, but without a path there is nothing left to split.
+            if (!path)
+                throw NullReferenceError("There is no key path to split.");
             _localJsonPath = rest.value_or("");
         });
     }

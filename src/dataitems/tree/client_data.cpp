@@ -11,15 +11,10 @@ namespace {
 constexpr int requestTimeout = 30000;
 const std::string flowEvent = "/flow";
 
-struct UpdaterState {
-    Ref<ClientDataUpdater> instance;
-    Callback<> onUpdate;
-    Callback<> onceUpdate;
-};
-
 struct ServerClock {
     int64_t serverTime = 0;
-    double serverTimeAt = 0;
+    /// Unscaled seconds since the start.
+    float serverTimeAt = 0;
 };
 
 /// The requests that wait on one connection, the oldest first, and the one subscription that serves them.
@@ -28,7 +23,6 @@ struct OpenRequests {
     Callback<JsonNode> subscription;
 };
 
-PerBoot<UpdaterState> updater;
 PerBoot<ServerClock> serverClock;
 PerBoot<std::unordered_map<Ref<Socket::WebSocketConnection_>, OpenRequests>> openRequests;
 
@@ -62,10 +56,12 @@ const Registration registered[] = {
         .State("connection", &ClientData::connection)
         .State("flowUrl", &ClientData::flowUrl)
         .State("token", &ClientData::token)
+        .Method("Update", &ClientData::Update)
         .Method("DeserializeOwner", &ClientData::DeserializeOwner)
         .Method("UpdateToken", &ClientData::UpdateToken)
         .Method("ReceiveData", &ClientData::ReceiveData),
-    Class<ClientDataUpdater>("Ostwick.DataItemSystem.ClientDataUpdater"),
+    Class<ClientDataUpdater>("Ostwick.DataItemSystem.ClientDataUpdater")
+        .Property("instance", &ClientDataUpdater::Instance),
     StaticClass("Ostwick.DataItemSystem.ServerTime")
         .Property("currentTime", &ServerTime::CurrentTime)
         .Method("Update", &ServerTime::Update),
@@ -93,7 +89,7 @@ ClientData::ClientData(std::string url, Ref<Socket::WebSocketConnection_> socket
     : connection(std::move(socket)), flowUrl(std::move(url)) {
     BecomeOwner();
     ClientDataUpdater::Instance();
-    ClientDataUpdater::OnUpdate() += {this, &ClientData::Update};
+    *ClientDataUpdater::onUpdate += {this, &ClientData::Update};
 }
 
 void ClientData::DeserializeOwner(const JsonNode& reply) {
@@ -144,31 +140,25 @@ void ClientData::SendSocketRequest(const JsonNode& sendData, const Callback<Json
 }
 
 Ref<ClientDataUpdater> ClientDataUpdater::Instance() {
-    if (!updater->instance)
-        updater->instance = CreatePersistent<ClientDataUpdater>("ClientDataUpdater");
-    return updater->instance;
-}
-
-Callback<>& ClientDataUpdater::OnUpdate() {
-    return updater->onUpdate;
-}
-
-Callback<>& ClientDataUpdater::OnceUpdate() {
-    return updater->onceUpdate;
+    if (!*_instance)
+        *_instance = CreatePersistent<ClientDataUpdater>("ClientDataUpdater");
+    return *_instance;
 }
 
 void ClientDataUpdater::StaticInitialization() {
-    *updater = {};
+    *_instance = nullptr;
+    *onceUpdate = nullptr;
+    *onUpdate = nullptr;
 }
 
 void ClientDataUpdater::Update() {
-    updater->onUpdate();
-    std::exchange(updater->onceUpdate, nullptr)();
+    (*onUpdate)();
+    std::exchange(*onceUpdate, nullptr)();
 }
 
 void ServerTime::Update(const JsonNode& serverTime) {
     if (const auto time = serverTime.IsNull() ? std::nullopt : DateTime::TryParse(serverTime.AsText()))
-        *serverClock = {time->ToUnixSeconds(), Time::UnscaledNow()};
+        *serverClock = {time->ToUnixSeconds(), static_cast<float>(Time::UnscaledNow())};
 }
 
 int64_t ServerTime::CurrentTime() {

@@ -41,13 +41,17 @@ void SendOnFlowChannel(const Ref<Socket::WebSocketConnection_>& connection, cons
 /// Flushes every root once a frame.
 class ClientDataUpdater final : public Scriptlet {
 public:
+    /// Runs in every frame: the flush of every root.
+    static inline PerBoot<Callback<>> onUpdate;
+    /// Runs after `onUpdate` in the next frame only.
+    static inline PerBoot<Callback<>> onceUpdate;
+
     static Ref<ClientDataUpdater> Instance();
-    static Callback<>& OnUpdate();
-    /// Runs after `OnUpdate` in the next frame only.
-    static Callback<>& OnceUpdate();
     static void StaticInitialization();
 
 private:
+    static inline PerBoot<Ref<ClientDataUpdater>> _instance;
+
     void Update() override;
 };
 

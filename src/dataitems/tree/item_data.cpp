@@ -50,32 +50,77 @@ const Registration registeredAssets[] = {
 
 } // namespace
 
-const Registration ItemData::registered = Class<ItemData>("Ostwick.DataItemSystem.ItemData")
-                                              .State("guid", &ItemData::guid)
-                                              .State("jsonNode", &ItemData::jsonNode)
-                                              .State("onChange", &ItemData::onChange)
-                                              .State("onRemove", &ItemData::onRemove)
-                                              .State("isChanged", &ItemData::isChanged)
-                                              .State("isRemoved", &ItemData::isRemoved)
-                                              .State("_onExecute", &ItemData::_onExecute)
-                                              .State("_itemDataOwnerManagement", &ItemData::_itemDataOwnerManagement)
-                                              .Property("ownerItemData", &ItemData::OwnerItemData)
-                                              .Property("parentItemData", &ItemData::ParentItemData)
-                                              .Property("key", &ItemData::Key)
-                                              .Property("type", &ItemData::ItemType)
-                                              .Property("keyPath", &ItemData::KeyPath)
-                                              .Property("parentKeyPath", &ItemData::ParentKeyPath)
-                                              .Method("GetItemDataByKeyPath", &ItemData::GetItemDataByKeyPath)
-                                              .Method("Deserialize", &ItemData::Deserialize)
-                                              .Method("DeserializeChanges", &ItemData::DeserializeChanges)
-                                              .Method("DeserializeRemoves", &ItemData::DeserializeRemoves)
-                                              .Method("RemoveItemData", &ItemData::RemoveItemData)
-                                              .Method("ChangeItemData", &ItemData::ChangeItemData)
-                                              .Method("ActualizeOwnerState", &ItemData::ActualizeOwnerState)
-                                              .Method("MakeCommandSendData", &ItemData::MakeCommandSendData)
-                                              .Method("ExecuteCommand", &ItemData::ExecuteCommand)
-                                              .Method("SendWebRequest", &ItemData::SendWebRequest)
-                                              .Method("SendSocketRequest", &ItemData::SendSocketRequest);
+const Registration ItemData::registered =
+    Class<ItemData>("Ostwick.DataItemSystem.ItemData")
+        .State("guid", &ItemData::guid)
+        .State("jsonNode", &ItemData::jsonNode)
+        .State("onChange", &ItemData::onChange)
+        .State("onRemove", &ItemData::onRemove)
+        .State("_itemDatas", &ItemData::_itemDatas)
+        .State("_actionsAfterForeach", &ItemData::_actionsAfterForeach)
+        .State("_inForeach", &ItemData::_inForeach)
+        .State("isChanged", &ItemData::isChanged)
+        .State("isRemoved", &ItemData::isRemoved)
+        .State("_itemDataOwnerManagement", &ItemData::_itemDataOwnerManagement)
+        .State("ownerItemData", &ItemData::_ownerItemData)
+        .State("parentItemData", &ItemData::_parentItemData)
+        .State("_keyPath", &ItemData::_keyPath)
+        .State("_onExecute", &ItemData::_onExecute)
+        .Property("key", &ItemData::Key)
+        .Property("type", &ItemData::ItemType)
+        .Property("keyPath", &ItemData::KeyPath)
+        .Property("parentKeyPath", &ItemData::ParentKeyPath)
+        .Method("Init", &ItemData::Init)
+        .Method("GetKeyPath", &ItemData::GetKeyPath)
+        .Method("AppendPathKey", &ItemData::AppendPathKey)
+        .Method("GetItemDataByKeyPath", &ItemData::GetItemDataByKeyPath)
+        .Method("GetItemDataByKeyPathReturnLastFoundInKeyPath", &ItemData::GetItemDataByKeyPathReturnLastFoundInKeyPath)
+        .Method("GetChildItemDataByKey", &ItemData::GetChildItemDataByKey)
+        .Method("FindChildItemDataByKeyPath", &ItemData::FindChildItemDataByKeyPath)
+        .Method("GetOrCreateItemData", &ItemData::GetOrCreateItemData)
+        .Method("CreateItemData", &ItemData::CreateItemData)
+        .Method("Deserialize", &ItemData::Deserialize)
+        .Method("DeserializeChanges", &ItemData::DeserializeChanges)
+        .Method("DeserializeRemoves", &ItemData::DeserializeRemoves)
+        .Method("RemoveItemDataByKeyPath", &ItemData::RemoveItemDataByKeyPath)
+        .Method("RemoveItemData", &ItemData::RemoveItemData)
+        .Method("RemoveChildItemData", &ItemData::RemoveChildItemData)
+        .Method("RemoveChildItemDataByKey", &ItemData::RemoveChildItemDataByKey)
+        .Method("Clear", &ItemData::Clear)
+        .Method("ChangeItemData", &ItemData::ChangeItemData)
+        .Method("ParentItemDataChangedFromChild", &ItemData::ParentItemDataChangedFromChild)
+        .Method("OnChange", &ItemData::OnChange)
+        .Method("OnRemove", &ItemData::OnRemove)
+        .Method("ClearMarks", &ItemData::ClearMarks)
+        .Method("AnyParentIsChanged", &ItemData::AnyParentIsChanged)
+        .Method("SubscribeOnChange", &ItemData::SubscribeOnChange)
+        .Method("UnsubscribeOnChange", &ItemData::UnsubscribeOnChange)
+        .Method("SubscribeOnRemove", &ItemData::SubscribeOnRemove)
+        .Method("UnsubscribeOnRemove", &ItemData::UnsubscribeOnRemove)
+        .Method("OnExecute", &ItemData::OnExecute)
+        .Method("SubscribeOnCreateItemData", &ItemData::SubscribeOnCreateItemData)
+        .Method("UnsubscribeOnCreateItemData", &ItemData::UnsubscribeOnCreateItemData)
+        .Method("SubscribeOnCreateItemDataByType", &ItemData::SubscribeOnCreateItemDataByType)
+        .Method("UnsubscribeOnCreateItemDataByType", &ItemData::UnsubscribeOnCreateItemDataByType)
+        .Method("SubscribeOnCreateItemDataArrayByType", &ItemData::SubscribeOnCreateItemDataArrayByType)
+        .Method("UnsubscribeOnCreateItemDataArrayByType", &ItemData::UnsubscribeOnCreateItemDataArrayByType)
+        .Method("ActualizeOwnerState", &ItemData::ActualizeOwnerState)
+        .Method("GetItemDataChanges", &ItemData::GetItemDataChanges)
+        .Method("GetItemDataRemoves", &ItemData::GetItemDataRemoves)
+        .Method("GetAlItemDataArray", &ItemData::GetAlItemDataArray)
+        .Method("GetAllItemDataArrayWithIntegerFilterInJsonField",
+                &ItemData::GetAllItemDataArrayWithIntegerFilterInJsonField)
+        .Method("GetItemDataArrayByListKeys", &ItemData::GetItemDataArrayByListKeys)
+        .Method("GetItemDataArrayByField", &ItemData::GetItemDataArrayByField)
+        .Method("GetItemDataArrayByType", &ItemData::GetItemDataArrayByType)
+        .Method("GetChildItemDataByType", &ItemData::GetChildItemDataByType)
+        .Method("RunActionsAfterForeach", &ItemData::RunActionsAfterForeach)
+        .Method("MakeCommandSendData", &ItemData::MakeCommandSendData)
+        .Method("ExecuteCommand", &ItemData::ExecuteCommand)
+        .Method("ApplyCommand", &ItemData::ApplyCommand)
+        .Method("SendWebRequest", &ItemData::SendWebRequest)
+        .Method("SendSocketRequest", &ItemData::SendSocketRequest)
+        .Method("SendRunRequest", &ItemData::SendRunRequest);
 
 JsonNode FieldOf(const JsonNode& json, std::string_view name) {
     return json.IsObject() ? json.Find(name) : JsonNode();
@@ -435,12 +480,12 @@ std::pair<std::string, std::string> KeyAndTypeOf(const JsonMember& entry) {
 
 } // namespace
 
-ItemList ItemData::GetItemDataArrayByField(std::string_view fieldKey, std::string_view fieldValue) {
+ItemList ItemData::GetItemDataArrayByField(std::string_view fieldKey, const std::optional<std::string>& fieldValue) {
     ItemList items = Materialize([](const JsonMember& entry) {
         return TextOf(entry.value, "type").empty() ? std::nullopt : std::optional(KeyAndTypeOf(entry));
     });
     std::erase_if(items, [&](const Ref<ItemData>& item) {
-        return !item->jsonNode.Has(fieldKey) || TextOf(item->jsonNode, fieldKey) != fieldValue;
+        return !fieldValue || !item->jsonNode.Has(fieldKey) || TextOf(item->jsonNode, fieldKey) != *fieldValue;
     });
     return items;
 }

@@ -108,7 +108,8 @@ public:
     ItemList GetAlItemDataArray();
     ItemList GetAllItemDataArrayWithIntegerFilterInJsonField(std::string_view fieldName, bool descendingOrAscending);
     ItemList GetItemDataArrayByListKeys(const std::vector<std::string>& listKeys);
-    ItemList GetItemDataArrayByField(std::string_view fieldKey, std::string_view fieldValue);
+    /// No field's text equals none, but the typed entries become items all the same.
+    ItemList GetItemDataArrayByField(std::string_view fieldKey, const std::optional<std::string>& fieldValue);
     ItemList GetItemDataArrayByType(std::string_view type);
     ItemList GetChildItemDataByType(std::string_view type);
     void RunActionsAfterForeach();

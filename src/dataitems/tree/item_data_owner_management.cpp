@@ -15,17 +15,58 @@ void Unsubscribe(Subscribers& subscribers, const std::string& key, const typenam
         found->second -= callback;
 }
 
-const auto registered = Class<ItemDataOwnerManagement>("Ostwick.DataItemSystem.ItemDataOwnerManagement")
-                            .Method("CalculateItemDataCreates", &ItemDataOwnerManagement::CalculateItemDataCreates)
-                            .Method("CalculateItemDataChanges", &ItemDataOwnerManagement::CalculateItemDataChanges)
-                            .Method("CalculateItemDataRemoves", &ItemDataOwnerManagement::CalculateItemDataRemoves);
-
 } // namespace
+
+using Self = ItemDataOwnerManagement;
+
+const Registration Self::registered =
+    Class<Self>("Ostwick.DataItemSystem.ItemDataOwnerManagement")
+        .State("creates", &Self::creates)
+        .State("changes", &Self::changes)
+        .State("parentChangesFromChild", &Self::parentChangesFromChild)
+        .State("removes", &Self::removes)
+        .State("creates_", &Self::creates_)
+        .State("changes_", &Self::changes_)
+        .State("parentChangesFromChild_", &Self::parentChangesFromChild_)
+        .State("removes_", &Self::removes_)
+        .State("actualCreates", &Self::actualCreates)
+        .State("actualChanges", &Self::actualChanges)
+        .State("actualRemoves", &Self::actualRemoves)
+        .State("_onCreateItemDataCallbacks", &Self::_onCreateItemDataCallbacks)
+        .State("_onCreateItemDataByTypeCallbacks", &Self::_onCreateItemDataByTypeCallbacks)
+        .State("_onCreateItemDataArrayByTypeCallbacks", &Self::_onCreateItemDataArrayByTypeCallbacks)
+        .Method("AddCreated", &Self::AddCreated)
+        .Method("AddChanged", &Self::AddChanged)
+        .Method("AddRemoved", &Self::AddRemoved)
+        .Method("AddParentChangedFromChild", &Self::AddParentChangedFromChild)
+        .Method("ActualizeOwnerState", &Self::ActualizeOwnerState)
+        .Method("SubscribeOnCreateItemData", &Self::SubscribeOnCreateItemData)
+        .Method("UnsubscribeOnCreateItemData", &Self::UnsubscribeOnCreateItemData)
+        .Method("SubscribeOnCreateItemDataByType", &Self::SubscribeOnCreateItemDataByType)
+        .Method("UnsubscribeOnCreateItemDataByType", &Self::UnsubscribeOnCreateItemDataByType)
+        .Method("SubscribeOnCreateItemDataArrayByType", &Self::SubscribeOnCreateItemDataArrayByType)
+        .Method("UnsubscribeOnCreateItemDataArrayByType", &Self::UnsubscribeOnCreateItemDataArrayByType)
+        .Method("GetItemDataCreates", &Self::GetItemDataCreates)
+        .Method("GetItemDataChanges", &Self::GetItemDataChanges)
+        .Method("GetItemDataRemoves", &Self::GetItemDataRemoves)
+        .Method("CalculateItemDataCreates", &Self::CalculateItemDataCreates)
+        .Method("CalculateItemDataChanges", &Self::CalculateItemDataChanges)
+        .Method("CalculateItemDataRemoves", &Self::CalculateItemDataRemoves);
+
+ItemList& ItemDataOwnerManagement::Pending(Batch batch) {
+    switch (batch) {
+    case ParentChangesFromChild: return parentChangesFromChild;
+    case Creates: return creates;
+    case Changes: return changes;
+    case Removes: break;
+    }
+    return removes;
+}
 
 void ItemDataOwnerManagement::Queue(Batch batch, const Ref<ItemData>& item) {
     const auto bit = static_cast<uint8_t>(1U << batch);
     if ((item->_batches & bit) == 0)
-        _pending[batch].push_back(item);
+        Pending(batch).push_back(item);
     item->_batches |= bit;
 }
 
@@ -35,20 +76,22 @@ void ItemDataOwnerManagement::AddCreated(const Ref<ItemData>& item) {
 }
 
 void ItemDataOwnerManagement::ActualizeOwnerState() {
-    // A copy of its own: a subscriber may start another flush.
-    const Batches flush = std::exchange(_pending, {});
-    _lastFlush = flush;
-    for (const ItemList& batch : flush) {
-        for (const Ref<ItemData>& item : batch)
+    // Copies of its own: a subscriber may start another flush.
+    const ItemList parentChanges = parentChangesFromChild_ = std::exchange(parentChangesFromChild, {});
+    const ItemList created = creates_ = std::exchange(creates, {});
+    const ItemList changed = changes_ = std::exchange(changes, {});
+    const ItemList removed = removes_ = std::exchange(removes, {});
+    for (const ItemList* batch : {&parentChanges, &created, &changed, &removed}) {
+        for (const Ref<ItemData>& item : *batch)
             item->_batches = 0;
     }
 
-    DeliverCreations(flush[Creates]);
-    for (const Ref<ItemData>& item : flush[ParentChangesFromChild])
+    DeliverCreations(created);
+    for (const Ref<ItemData>& item : parentChanges)
         item->ChangeItemData();
-    for (const Ref<ItemData>& item : flush[Changes])
+    for (const Ref<ItemData>& item : changed)
         item->OnChange();
-    for (const Ref<ItemData>& item : flush[Removes])
+    for (const Ref<ItemData>& item : removed)
         item->OnRemove();
 }
 
@@ -95,24 +138,24 @@ void ItemDataOwnerManagement::UnsubscribeOnCreateItemDataArrayByType(const std::
 }
 
 void ItemDataOwnerManagement::CalculateItemDataCreates() {
-    _actualCreates = JsonNode::NewObject();
-    for (const Ref<ItemData>& item : _lastFlush[Creates])
-        _actualCreates.Set(item->KeyPath(), item->jsonNode);
+    actualCreates = JsonNode::NewObject();
+    for (const Ref<ItemData>& item : creates_)
+        actualCreates.Set(item->KeyPath(), item->jsonNode);
 }
 
 void ItemDataOwnerManagement::CalculateItemDataChanges() {
-    _actualChanges = JsonNode::NewObject();
-    for (const Ref<ItemData>& item : _lastFlush[Changes]) {
+    actualChanges = JsonNode::NewObject();
+    for (const Ref<ItemData>& item : changes_) {
         if (!item->AnyParentIsChanged())
-            _actualChanges.Set(item->KeyPath(), item->jsonNode);
+            actualChanges.Set(item->KeyPath(), item->jsonNode);
         item->ClearMarks();
     }
 }
 
 void ItemDataOwnerManagement::CalculateItemDataRemoves() {
-    _actualRemoves = JsonNode::NewArray();
-    for (const Ref<ItemData>& item : _lastFlush[Removes])
-        _actualRemoves.Add(item->KeyPath());
+    actualRemoves = JsonNode::NewArray();
+    for (const Ref<ItemData>& item : removes_)
+        actualRemoves.Add(item->KeyPath());
 }
 
 } // namespace Ostwick::DataItemSystem

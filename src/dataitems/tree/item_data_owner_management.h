@@ -27,25 +27,36 @@ public:
     void UnsubscribeOnCreateItemDataArrayByType(const std::string& itemType, const Callback<>& callback);
 
     // Summaries of the last flush. Each is absent until it is calculated, which no flush does.
-    JsonNode GetItemDataCreates() const { return _actualCreates; }
-    JsonNode GetItemDataChanges() const { return _actualChanges; }
-    JsonNode GetItemDataRemoves() const { return _actualRemoves; }
+    JsonNode GetItemDataCreates() const { return actualCreates; }
+    JsonNode GetItemDataChanges() const { return actualChanges; }
+    JsonNode GetItemDataRemoves() const { return actualRemoves; }
     void CalculateItemDataCreates();
     void CalculateItemDataChanges();
     void CalculateItemDataRemoves();
 
 private:
-    enum Batch { ParentChangesFromChild, Creates, Changes, Removes, BatchCount };
-    using Batches = std::array<ItemList, BatchCount>;
+    /// In the order in which a flush takes them.
+    enum Batch { ParentChangesFromChild, Creates, Changes, Removes };
 
+    static const Registration registered;
+
+    ItemList& Pending(Batch batch);
     void Queue(Batch batch, const Ref<ItemData>& item);
     void DeliverCreations(const ItemList& created);
 
-    Batches _pending;
-    Batches _lastFlush;
-    JsonNode _actualCreates;
-    JsonNode _actualChanges;
-    JsonNode _actualRemoves;
+    // Pending until the next flush; each holds an item at most once.
+    ItemList creates;
+    ItemList changes;
+    ItemList parentChangesFromChild;
+    ItemList removes;
+    // What the last flush took.
+    ItemList creates_;
+    ItemList changes_;
+    ItemList parentChangesFromChild_;
+    ItemList removes_;
+    JsonNode actualCreates;
+    JsonNode actualChanges;
+    JsonNode actualRemoves;
     std::unordered_map<std::string, ItemCallback> _onCreateItemDataCallbacks;
     std::unordered_map<std::string, ItemCallback> _onCreateItemDataByTypeCallbacks;
     std::unordered_map<std::string, Callback<>> _onCreateItemDataArrayByTypeCallbacks;

@@ -3,7 +3,9 @@
 namespace Ostwick::GlobalVariables {
 namespace {
 
-const auto registered = GlobalVariablesCenter::Register("Ostwick.GlobalVariables.GlobalVariablesCenter");
+const Registration registered = GlobalVariablesCenter::Register("Ostwick.GlobalVariables.GlobalVariablesCenter")
+                                    .Method("RunOnCreateVariable", &GlobalVariablesCenter::RunOnCreateVariable)
+                                    .Method("RunOnChangedVariable", &GlobalVariablesCenter::RunOnChangedVariable);
 
 } // namespace
 } // namespace Ostwick::GlobalVariables

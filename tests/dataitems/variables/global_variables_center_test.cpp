@@ -21,5 +21,23 @@ TEST_F(GlobalVariablesCenterTest, SharesNothingWithTheOtherStore) {
     EXPECT_EQ(VariablesStorageCenter::GetVariable("k"), Value(1));
 }
 
+TEST_F(GlobalVariablesCenterTest, RunsTheCallbacksOfAKeyWithoutStoringItsValue) {
+    std::vector<Value> created;
+    std::vector<std::pair<Value, Value>> changed;
+    GlobalVariablesCenter::SubscribeOnCreateVariable("k", [&](const Value& value) { created.push_back(value); });
+    GlobalVariablesCenter::SubscribeOnChangeVariable(
+        "k", [&](const Value& value, const Value& previous) { changed.emplace_back(value, previous); });
+
+    GlobalVariablesCenter::RunOnCreateVariable("k", 1);
+    GlobalVariablesCenter::RunOnChangedVariable("k", 2, 1);
+    GlobalVariablesCenter::RunOnCreateVariable("other", 3);
+    GlobalVariablesCenter::RunOnChangedVariable("other", 4, 3);
+
+    EXPECT_EQ(created, std::vector<Value>{Value(1)});
+    EXPECT_EQ(changed, (std::vector<std::pair<Value, Value>>{{Value(2), Value(1)}}));
+    EXPECT_FALSE(GlobalVariablesCenter::IsDefined("k"));
+    EXPECT_FALSE(GlobalVariablesCenter::IsDefined("other"));
+}
+
 } // namespace
 } // namespace Ostwick::GlobalVariables
