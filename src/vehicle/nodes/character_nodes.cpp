@@ -51,6 +51,8 @@ private:
     Ref<Character> _character;
     Value _transmittedVariable;
     int _tryCountIndex = 0;
+
+    static const Registration registered;
 };
 
 /// Dresses a rider, given as itself, its object or its transform, for the showroom.
@@ -84,8 +86,14 @@ class IconBackgroundAssetNode final : public Unit {
 
 constexpr std::string_view category = "_Karvo/Character";
 
+const Registration CharacterCreateNode::registered =
+    Node<CharacterCreateNode>("Karvo.Character.CharacterCreateNode")
+        .Category(category)
+        .State("_character", &CharacterCreateNode::_character)
+        .State("_transmittedVariable", &CharacterCreateNode::_transmittedVariable)
+        .State("_tryCountIndex", &CharacterCreateNode::_tryCountIndex);
+
 const Registration registered[] = {
-    Node<CharacterCreateNode>("Karvo.Character.CharacterCreateNode").Category(category),
     Node<CharacterPrepareForLobby>("Karvo.Vehicle.CharacterPrepareForLobby").Category(category),
     Node<IconBackgroundAssetNode>("Karvo.Character.IconBackgroundAssetNode").Category(category),
 };
