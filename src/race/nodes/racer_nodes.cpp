@@ -60,6 +60,8 @@ class RacerCreateNode final : public Ostwick::VisualScripting::MultipleCustomEve
 
     ControlOut _onComplete = nullptr;
     Ref<Racer> _racer;
+
+    static const Registration registered;
 };
 
 /// "trigger" also runs after a conversion that gave up; "racer_" is then none.
@@ -91,6 +93,8 @@ private:
     }
 
     Ref<Racer> _racer;
+
+    static const Registration registered;
 };
 
 class RacerSetRecord final : public Unit {
@@ -138,6 +142,8 @@ class RacerExpose final : public Unit {
     }
 
     Ref<Racer> _racer;
+
+    static const Registration registered;
 };
 
 /// Boosts the player of the live track.
@@ -192,12 +198,24 @@ public:
     RacerOnSetToStart() : RacerEventNode("RacerOnSetToStart", &Racer::onSetToStart) {}
 };
 
+const Registration RacerCreateNode::registered = Node<RacerCreateNode>("Karvo.Track.RacerCreateNode")
+                                                     .Title("Racer.Create")
+                                                     .Category(NodeCategory)
+                                                     .State("_racer", &RacerCreateNode::_racer);
+
+const Registration RacerConvertToGhost::registered = Node<RacerConvertToGhost>("Karvo.Track.RacerConvertToGhost")
+                                                         .Title("Racer.ConvertToGhost")
+                                                         .Category(NodeCategory)
+                                                         .State("_racer", &RacerConvertToGhost::_racer);
+
+const Registration RacerExpose::registered = Node<RacerExpose>("Karvo.Track.RacerExpose")
+                                                 .Title("Racer.Expose")
+                                                 .Category(NodeCategory)
+                                                 .State("_racer", &RacerExpose::_racer);
+
 const Registration registered[] = {
-    Node<RacerCreateNode>("Karvo.Track.RacerCreateNode").Title("Racer.Create").Category(NodeCategory),
-    Node<RacerConvertToGhost>("Karvo.Track.RacerConvertToGhost").Title("Racer.ConvertToGhost").Category(NodeCategory),
     Node<RacerSetRecord>("Karvo.Track.RacerSetRecord").Title("Racer.SetRecord").Category(NodeCategory),
     Node<RacerSetCharacter>("Karvo.Track.RacerSetCharacter").Title("Racer.SetCharacter").Category(NodeCategory),
-    Node<RacerExpose>("Karvo.Track.RacerExpose").Title("Racer.Expose").Category(NodeCategory),
     Node<RacerRunBoost>("Karvo.Track.RacerRunBoost").Title("Racer.RunBoost").Category(NodeCategory),
     Node<RacerSetLoseWinStateAnimation>("Karvo.Track.RacerSetLoseWinStateAnimation")
         .Title("Racer.SetLoseWinStateAnimation")

@@ -125,6 +125,8 @@ class FindTrackInSceneNode final : public Unit {
 
     ValueIn<Value> _sceneInstance;
     Ref<Track> _track;
+
+    static const Registration registered;
 };
 
 class TrackRestart final : public Unit {
@@ -175,6 +177,8 @@ class TrackGetRacerSnapshot final : public Unit {
 
     Ref<Track::RacerShapshot> _racerShapshot;
     Ref<Track> _track;
+
+    static const Registration registered;
 };
 
 class TrackIsAutoLoad final : public Unit {
@@ -193,11 +197,22 @@ class TrackIsStartedAndIsNotFinishedAndRacerIsAlive final : public Unit {
     }
 };
 
+const Registration FindTrackInSceneNode::registered = Node<FindTrackInSceneNode>("Karvo.Track.FindTrackInSceneNode")
+                                                          .Title("FindTrackInScene")
+                                                          .Category(NodeCategory)
+                                                          .State("_track", &FindTrackInSceneNode::_track);
+
+const Registration TrackGetRacerSnapshot::registered =
+    Node<TrackGetRacerSnapshot>("Karvo.Track.TrackGetRacerSnapshot")
+        .Title("Track.GetRacerSnapshot")
+        .Category(NodeCategory)
+        .State("_racerShapshot", &TrackGetRacerSnapshot::_racerShapshot)
+        .State("_track", &TrackGetRacerSnapshot::_track);
+
 const Registration registered[] = {
     Node<TrackDisableAutoStartNode>("Karvo.Track.TrackDisableAutoStartNode")
         .Title("Track.DisableAutoStart")
         .Category(NodeCategory),
-    Node<FindTrackInSceneNode>("Karvo.Track.FindTrackInSceneNode").Title("FindTrackInScene").Category(NodeCategory),
     Node<TrackInitNode>("Karvo.Track.TrackInitNode").Title("Track.Init").Category(NodeCategory),
     Node<TrackAddRacerNode>("Karvo.Track.TrackAddRacerNode").Title("Track.AddRacer").Category(NodeCategory),
     Node<TrackPrepareAndSpawnNode>("Karvo.Track.TrackPrepareAndSpawnNode")
@@ -211,9 +226,6 @@ const Registration registered[] = {
         .Field("fromCheckPoint", &TrackRestart::fromCheckPoint),
     Node<TrackSetPause>("Karvo.Track.TrackSetPause").Title("Track.SetPause").Category(NodeCategory),
     Node<TrackAutoFinish>("Karvo.Track.TrackAutoFinish").Title("Track.AutoFinish").Category(NodeCategory),
-    Node<TrackGetRacerSnapshot>("Karvo.Track.TrackGetRacerSnapshot")
-        .Title("Track.GetRacerSnapshot")
-        .Category(NodeCategory),
     Node<TrackIsAutoLoad>("Karvo.Track.TrackIsAutoLoad").Title("Track.IsAutoLoad").Category(NodeCategory),
     Node<TrackIsStartedAndIsNotFinishedAndRacerIsAlive>("Karvo.Track.TrackIsStartedAndIsNotFinishedAndRacerIsAlive")
         .Title("TrackIsStartedAndIsNotFinishedAndRacerIsAlive")

@@ -58,12 +58,17 @@ class GetLevelVersion final : public Ostwick::VisualScripting::MultipleCustomEve
 
     ControlOut _onComplete = nullptr;
     int _levelVersion = 0;
+
+    static const Registration registered;
 };
 
-const Registration registered[] = {
-    Node<GetRecordVersion>("Karvo.Track.GetRecordVersion").Title("GetRecordVersion").Category(NodeCategory),
-    Node<GetLevelVersion>("Karvo.Track.GetLevelVersion").Title("GetLevelVersion").Category(NodeCategory),
-};
+const Registration GetLevelVersion::registered = Node<GetLevelVersion>("Karvo.Track.GetLevelVersion")
+                                                     .Title("GetLevelVersion")
+                                                     .Category(NodeCategory)
+                                                     .State("_levelVersion", &GetLevelVersion::_levelVersion);
+
+const auto registered =
+    Node<GetRecordVersion>("Karvo.Track.GetRecordVersion").Title("GetRecordVersion").Category(NodeCategory);
 
 } // namespace
 } // namespace Karvo::Track

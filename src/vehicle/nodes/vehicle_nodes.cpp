@@ -40,6 +40,8 @@ class VehicleCreate final : public Unit {
     }
 
     Ref<NewVehicle> _vehicle;
+
+    static const Registration registered;
 };
 
 /// Loads a whole bike by its key; "trigger" runs when it is there.
@@ -65,6 +67,8 @@ private:
     }
 
     Ref<Vehicle> _vehicle;
+
+    static const Registration registered;
 };
 
 class VehicleGetVehiclePartByType final : public Unit {
@@ -78,6 +82,8 @@ class VehicleGetVehiclePartByType final : public Unit {
     }
 
     Ref<VehiclePart> _vehiclePart;
+
+    static const Registration registered;
 };
 
 template <void (NewVehicle::*Operation)()>
@@ -104,6 +110,8 @@ class VehicleSetStats final : public Unit {
     }
 
     Ref<NewVehicle> _vehicle;
+
+    static const Registration registered;
 };
 
 /// Base of the nodes that change a bike's parts and run "onComplete" once for each entry.
@@ -145,6 +153,8 @@ class VehicleSetItemDataToSlot final : public VehicleChangeNode {
     }
 
     bool _result = false;
+
+    static const Registration registered;
 };
 
 class VehicleSetSchemeAndData final : public VehicleChangeNode {
@@ -167,19 +177,41 @@ class VehicleSetSchemeAndData final : public VehicleChangeNode {
     }
 
     Ref<NewVehicle> _vehicle;
+
+    static const Registration registered;
 };
 
 constexpr std::string_view category = "_Karvo/Vehicle";
 
+const Registration VehicleCreate::registered =
+    Node<VehicleCreate>("Karvo.Vehicle.VehicleCreate").Category(category).State("_vehicle", &VehicleCreate::_vehicle);
+
+const Registration VehicleCreateNode::registered = Node<VehicleCreateNode>("Karvo.Vehicle.VehicleCreateNode")
+                                                       .Category(category)
+                                                       .State("_vehicle", &VehicleCreateNode::_vehicle);
+
+const Registration VehicleGetVehiclePartByType::registered =
+    Node<VehicleGetVehiclePartByType>("Karvo.Vehicle.VehicleGetVehiclePartByType")
+        .Category(category)
+        .State("_vehiclePart", &VehicleGetVehiclePartByType::_vehiclePart);
+
+const Registration VehicleSetItemDataToSlot::registered =
+    Node<VehicleSetItemDataToSlot>("Karvo.Vehicle.VehicleSetItemDataToSlot")
+        .Category(category)
+        .State("_result", &VehicleSetItemDataToSlot::_result);
+
+const Registration VehicleSetSchemeAndData::registered =
+    Node<VehicleSetSchemeAndData>("Karvo.Vehicle.VehicleSetSchemeAndData")
+        .Category(category)
+        .State("_vehicle", &VehicleSetSchemeAndData::_vehicle);
+
+const Registration VehicleSetStats::registered = Node<VehicleSetStats>("Karvo.Vehicle.VehicleSetStats")
+                                                     .Category(category)
+                                                     .State("_vehicle", &VehicleSetStats::_vehicle);
+
 const Registration registrations[] = {
-    Node<VehicleCreate>("Karvo.Vehicle.VehicleCreate").Category(category),
-    Node<VehicleCreateNode>("Karvo.Vehicle.VehicleCreateNode").Category(category),
-    Node<VehicleGetVehiclePartByType>("Karvo.Vehicle.VehicleGetVehiclePartByType").Category(category),
     Node<VehicleMakeForLobby>("Karvo.Vehicle.VehicleMakeForLobby").Category(category),
     Node<VehiclePrepareForLobby>("Karvo.Vehicle.VehiclePrepareForLobby").Category(category),
-    Node<VehicleSetItemDataToSlot>("Karvo.Vehicle.VehicleSetItemDataToSlot").Category(category),
-    Node<VehicleSetSchemeAndData>("Karvo.Vehicle.VehicleSetSchemeAndData").Category(category),
-    Node<VehicleSetStats>("Karvo.Vehicle.VehicleSetStats").Category(category),
 };
 
 } // namespace
