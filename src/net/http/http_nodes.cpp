@@ -13,6 +13,7 @@ constexpr std::string_view Category = "_Ostwick/Http";
 
 /// Posts JSON. Any reply that is JSON completes, whatever its status; no reply, or any other, runs "throw".
 class HttpRequestNode final : public MultipleCustomEventUnit {
+    static const Registration registered;
     static constexpr std::string_view HookPrefix = "HttpRequestEvent_";
 
     void Definition() override {
@@ -92,6 +93,8 @@ private:
 
     Ref<Object> _context;
     JsonNode _data;
+
+    static const Registration registered;
 };
 
 class HttpServerSendResponseNode final : public Unit {
@@ -131,6 +134,8 @@ private:
     }
 
     Ref<HttpServer> _httpServer;
+
+    static const Registration registered;
 };
 
 class HttpServerStartNode final : public Unit {
@@ -145,17 +150,28 @@ private:
     }
 };
 
+const Registration HttpRequestNode::registered = Node<HttpRequestNode>("Ostwick.Http.HttpRequestNode")
+                                                     .Title("HttpRequest")
+                                                     .Category(Category)
+                                                     .State("_receivedData", &HttpRequestNode::_receivedData);
+
+const Registration HttpServerOnDataNode::registered = Node<HttpServerOnDataNode>("Ostwick.Http.HttpServerOnDataNode")
+                                                          .Title("HttpServer.OnData")
+                                                          .Category(Category)
+                                                          .State("_context", &HttpServerOnDataNode::_context)
+                                                          .State("_data", &HttpServerOnDataNode::_data);
+
+const Registration CreateHttpServerNode::registered = Node<CreateHttpServerNode>("Ostwick.Socket.CreateHttpServerNode")
+                                                          .Title("new HttpServer")
+                                                          .Category(Category)
+                                                          .Field("autoStart", &CreateHttpServerNode::autoStart)
+                                                          .Label("Auto start")
+                                                          .State("_httpServer", &CreateHttpServerNode::_httpServer);
+
 const Registration registered[] = {
-    Node<HttpRequestNode>("Ostwick.Http.HttpRequestNode").Title("HttpRequest").Category(Category),
-    Node<HttpServerOnDataNode>("Ostwick.Http.HttpServerOnDataNode").Title("HttpServer.OnData").Category(Category),
     Node<HttpServerSendResponseNode>("Ostwick.Http.HttpServerSendResponseNode")
         .Title("HttpServer.SendResponse")
         .Category(Category),
-    Node<CreateHttpServerNode>("Ostwick.Socket.CreateHttpServerNode")
-        .Title("new HttpServer")
-        .Category(Category)
-        .Field("autoStart", &CreateHttpServerNode::autoStart)
-        .Label("Auto start"),
     Node<HttpServerStartNode>("Ostwick.Socket.HttpServerStartNode")
         .Title("HttpServer.Start")
         .Category(Category)

@@ -11,6 +11,8 @@ PerBoot<UnregisterActions> pointsOfLastShow;
 
 /// Shows an advert and runs one output for each outcome. Without an advert, "onFailedReward" runs before "exit".
 class AdvertShow final : public GameObjectCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         GuardedAction("enter", "exit", [this](Flow& flow) { Show(flow.Reference()); });
         ValueOutput("rewardType", _reward.Type);
@@ -53,8 +55,12 @@ class AdvertRewardIsLoaded final : public Unit {
 
 constexpr std::string_view Category = "_Ostwick/Advert";
 
+const Registration AdvertShow::registered = Node<AdvertShow>("Ostwick.Adverts.AdvertShow")
+                                                .Title("AdvertShow")
+                                                .Category(Category)
+                                                .State("_reward", &AdvertShow::_reward);
+
 const Registration registered[] = {
-    Node<AdvertShow>("Ostwick.Adverts.AdvertShow").Title("AdvertShow").Category(Category),
     Node<AdvertRewardIsLoaded>("Ostwick.Adverts.AdvertRewardIsLoaded")
         .Title("Advert.RewardIsLoaded")
         .Category(Category),

@@ -9,6 +9,8 @@ using namespace VisualScripting;
 namespace FacebookController = Facebook::FacebookController;
 
 class DiscordGetUserData final : public MultipleCustomEventUnit2 {
+    static const Registration registered;
+
     void Definition() override {
         GuardedAction("enter", "exit", [this](Flow& flow) {
             const GraphReference& reference = flow.Reference();
@@ -95,10 +97,12 @@ class FacebookUserId final : public Unit {
 
 constexpr std::string_view FacebookCategory = "_Ostwick/Facebook";
 
+const Registration DiscordGetUserData::registered = Node<DiscordGetUserData>("Ostwick.Discord.DiscordGetUserData")
+                                                        .Title("Discord.GetUserData")
+                                                        .Category("_Ostwick/Discord")
+                                                        .State("_userData", &DiscordGetUserData::_userData);
+
 const Registration registered[] = {
-    Node<DiscordGetUserData>("Ostwick.Discord.DiscordGetUserData")
-        .Title("Discord.GetUserData")
-        .Category("_Ostwick/Discord"),
     Node<FacebookConnect>("FacebookConnect").Title("Facebook.Connect").Category(FacebookCategory),
     Node<FacebookWaitInitialization>("FacebookWaitInitialization")
         .Title("FacebookWaitInitialization")

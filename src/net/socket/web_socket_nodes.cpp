@@ -47,6 +47,8 @@ private:
     }
 
     Value _socket;
+
+    static const Registration registered;
 };
 
 /// Delivers the connections that the socket has had so far, before "exit", and then each new one.
@@ -71,6 +73,8 @@ private:
     }
 
     Connection _connection;
+
+    static const Registration registered;
 };
 
 class WebSocketOnDataNode final : public SocketEventNode {
@@ -98,6 +102,8 @@ private:
     Connection _connection;
     std::optional<std::string> _event;
     JsonNode _data;
+
+    static const Registration registered;
 };
 
 class WebSocketConnectionSendNode final : public SocketEventNode {
@@ -146,6 +152,8 @@ private:
     ValueIn<std::string> _eventKeyResult;
     JsonNode _resultJsonNode;
     Connection _connection;
+
+    static const Registration registered;
 };
 
 class NewWebSocketClientNode final : public Unit {
@@ -167,6 +175,8 @@ private:
     }
 
     Ref<WebSocketClient> _client;
+
+    static const Registration registered;
 };
 
 class NewWebSocketServerNode final : public Unit {
@@ -188,6 +198,8 @@ private:
     }
 
     Ref<WebSocketServer> _server;
+
+    static const Registration registered;
 };
 
 class WebSocketClientConnectNode final : public Unit {
@@ -232,6 +244,8 @@ class WebSocketConnectionNode final : public Unit {
     }
 
     Connection _connection;
+
+    static const Registration registered;
 };
 
 template <class T>
@@ -239,26 +253,50 @@ Node<T> SocketNode(std::string_view name, std::string_view title) {
     return Node<T>(name).Title(title).Category("_Ostwick/WebSocket");
 }
 
-const Registration registered[] = {
+const Registration GetOrWaitOnCreateWebSocketNode::registered =
     SocketNode<GetOrWaitOnCreateWebSocketNode>("Ostwick.Socket.GetOrWaitOnCreateWebSocketNode",
-                                               "WebSocket.GetOrWaitOnCreateWebSocket"),
-    SocketNode<WebSocketOnConnectionNode>("Ostwick.Socket.WebSocketOnConnectionNode", "WebSocket.OnConnection"),
-    SocketNode<WebSocketOnDataNode>("Ostwick.Socket.WebSocketOnDataNode", "WebSocket.OnData"),
+                                               "WebSocket.GetOrWaitOnCreateWebSocket")
+        .State("_socket", &GetOrWaitOnCreateWebSocketNode::_socket);
+
+const Registration WebSocketOnConnectionNode::registered =
+    SocketNode<WebSocketOnConnectionNode>("Ostwick.Socket.WebSocketOnConnectionNode", "WebSocket.OnConnection")
+        .State("_connection", &WebSocketOnConnectionNode::_connection);
+
+const Registration WebSocketOnDataNode::registered =
+    SocketNode<WebSocketOnDataNode>("Ostwick.Socket.WebSocketOnDataNode", "WebSocket.OnData")
+        .State("_connection", &WebSocketOnDataNode::_connection)
+        .State("_event", &WebSocketOnDataNode::_event)
+        .State("_data", &WebSocketOnDataNode::_data);
+
+const Registration WebSocketConnectionSendNode::registered =
     SocketNode<WebSocketConnectionSendNode>("Ostwick.Socket.WebSocketConnectionSendNode", "WebSocketConnection.Send")
         .Field("withResult", &WebSocketConnectionSendNode::withResult)
         .Label("With result")
         .Field("uniqueEventKeyResult", &WebSocketConnectionSendNode::uniqueEventKeyResult)
-        .Label("Unique EventKeyResult"),
+        .Label("Unique EventKeyResult")
+        .State("_resultJsonNode", &WebSocketConnectionSendNode::_resultJsonNode)
+        .State("_connection", &WebSocketConnectionSendNode::_connection);
+
+const Registration NewWebSocketClientNode::registered =
     SocketNode<NewWebSocketClientNode>("Ostwick.Socket.NewWebSocketClientNode", "new WebSocketClient")
         .Field("autoConnect", &NewWebSocketClientNode::autoConnect)
-        .Label("Auto connect"),
+        .Label("Auto connect")
+        .State("_client", &NewWebSocketClientNode::_client);
+
+const Registration NewWebSocketServerNode::registered =
     SocketNode<NewWebSocketServerNode>("Ostwick.Socket.NewWebSocketServerNode", "new WebSocketServer")
         .Field("autoStart", &NewWebSocketServerNode::autoStart)
-        .Label("Auto start"),
+        .Label("Auto start")
+        .State("_server", &NewWebSocketServerNode::_server);
+
+const Registration WebSocketConnectionNode::registered =
+    SocketNode<WebSocketConnectionNode>("Ostwick.Socket.WebSocketConnectionNode", "WebSocket.WebSocketConnection")
+        .State("_connection", &WebSocketConnectionNode::_connection);
+
+const Registration registered[] = {
     SocketNode<WebSocketClientConnectNode>("Ostwick.Socket.WebSocketClientConnectNode", "WebSocketClient.Connect"),
     SocketNode<WebSocketServerStartNode>("Ostwick.Socket.WebSocketServerStartNode", "WebSocketServer.Start"),
     SocketNode<WebSocketDisposeNode>("Ostwick.Socket.WebSocketDisposeNode", "WebSocket.Dispose"),
-    SocketNode<WebSocketConnectionNode>("Ostwick.Socket.WebSocketConnectionNode", "WebSocket.WebSocketConnection"),
 };
 
 } // namespace

@@ -129,10 +129,14 @@ private:
     ControlOut _progressOutput = nullptr;
     ControlOut _failedOutput = nullptr;
     float _progress = 0;
+
+    static const Registration registered;
 };
 
 /// Tells whether the task that it was last given has succeeded.
 class TaskCheckIsDone final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto task = ValueInput<std::optional<Task<>>>("taskInput", std::nullopt);
         ValueOutput("isDoneOutput", _isDone);
@@ -156,12 +160,20 @@ class TaskCheckIsDone final : public Unit {
 
 constexpr std::string_view category = "_Ostwick/CheckUpdates";
 
+const Registration UpdateCatalogsNode::registered = Node<UpdateCatalogsNode>("Ostwick.CheckUpdates.UpdateCatalogsNode")
+                                                        .Title("UpdateCatalogs")
+                                                        .Category(category)
+                                                        .State("_progress", &UpdateCatalogsNode::_progress);
+
+const Registration TaskCheckIsDone::registered = Node<TaskCheckIsDone>("Ostwick.CheckUpdates.TaskCheckIsDone")
+                                                     .Title("Task check IsDone")
+                                                     .Category(category)
+                                                     .State("_isDone", &TaskCheckIsDone::_isDone);
+
 const Registration registered[] = {
-    Node<UpdateCatalogsNode>("Ostwick.CheckUpdates.UpdateCatalogsNode").Title("UpdateCatalogs").Category(category),
     Node<LoadContentCatalogs>("Ostwick.CheckUpdates.LoadContentCatalogs")
         .Title("LoadContentCatalogs")
         .Category(category),
-    Node<TaskCheckIsDone>("Ostwick.CheckUpdates.TaskCheckIsDone").Title("Task check IsDone").Category(category),
 };
 
 } // namespace

@@ -58,9 +58,13 @@ private:
     ControlOut _onComplete = nullptr;
     Ref<AssetReference> _assetReference;
     Value _transmittedVariable;
+
+    static const Registration registered;
 };
 
 class AssetReferenceInstantiateNode final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         auto assetReference = ValueInput<Ref<AssetReference>>("assetReference", nullptr);
         auto parent = ValueInput<Ref<Transform>>("parent", nullptr);
@@ -166,9 +170,13 @@ private:
     ControlOut _onComplete = nullptr;
     ControlOut _onThrow = nullptr;
     Ref<Scene> _sceneInstance;
+
+    static const Registration registered;
 };
 
 class SceneAssetReferenceWithBundleDownloadProgress final : public SceneAssetReferenceNode {
+    static const Registration registered;
+
     void Definition() override {
         SceneAssetReferenceNode::Definition();
         ValueOutput("downloadTotalBytes", _downloadTotalBytes);
@@ -224,32 +232,50 @@ Node<T> ContentNode(std::string_view name, std::string_view title) {
 
 using AssetType = AssetReferenceNode::AssetType;
 
-const Registration registered[] = {
+const Registration assetTypes =
     Enum<AssetType>("Ostwick.Addressables.AssetReferenceNode.AssetType", {{"ZendraObject", AssetType::ZendraObject},
                                                                           {"GameObject", AssetType::GameObject},
                                                                           {"Texture2D", AssetType::Texture2D},
                                                                           {"Sprite", AssetType::Sprite},
-                                                                          {"Assetform", AssetType::Assetform}}),
+                                                                          {"Assetform", AssetType::Assetform}});
+
+const Registration AssetReferenceNode::registered =
     ContentNode<AssetReferenceNode>("Ostwick.Addressables.AssetReferenceNode", "Addressables.AssetReference")
         .Field("assetType", &AssetReferenceNode::assetType)
         .Label("AssetType")
         .Field("autoLoad", &AssetReferenceNode::autoLoad)
-        .Label("Auto load"),
+        .Label("Auto load")
+        .State("_assetReference", &AssetReferenceNode::_assetReference)
+        .State("_transmittedVariable", &AssetReferenceNode::_transmittedVariable);
+
+const Registration AssetReferenceInstantiateNode::registered =
     ContentNode<AssetReferenceInstantiateNode>("Ostwick.Addressables.AssetReferenceInstantiateNode",
-                                               "Addressables.Instantiate"),
-    ContentNode<AssetReferenceReleaseInstanceNode>("Ostwick.Addressables.AssetReferenceReleaseInstanceNode",
-                                                   "AssetReference.ReleaseInstance"),
-    ContentNode<AssetReferenceRuntimeKeyIsValid>("Ostwick.Addressables.AssetReferenceRuntimeKeyIsValid",
-                                                 "Addressables.AssetReference.RuntimeKeyIsValid"),
+                                               "Addressables.Instantiate")
+        .State("_instance", &AssetReferenceInstantiateNode::_instance);
+
+const Registration SceneAssetReferenceNode::registered =
     ContentNode<SceneAssetReferenceNode>("Ostwick.Addressables.SceneAssetReferenceNode",
                                          "Addressables.SceneAssetReference")
         .Field("autoLoad", &SceneAssetReferenceNode::autoLoad)
         .Label("Auto load")
         .Field("loadSceneMode", &SceneAssetReferenceNode::loadSceneMode)
-        .Label("LoadSceneMode"),
+        .Label("LoadSceneMode")
+        .State("_sceneInstance", &SceneAssetReferenceNode::_sceneInstance)
+        .State("_assetReference", &SceneAssetReferenceNode::_assetReference);
+
+/// The scene and its reference are the base's.
+const Registration SceneAssetReferenceWithBundleDownloadProgress::registered =
     ContentNode<SceneAssetReferenceWithBundleDownloadProgress>(
         "Ostwick.Addressables.SceneAssetReferenceWithBundleDownloadProgress",
-        "Addressables.SceneAssetReferenceWithBundleDownloadProgress"),
+        "Addressables.SceneAssetReferenceWithBundleDownloadProgress")
+        .State("_downloadTotalBytes", &SceneAssetReferenceWithBundleDownloadProgress::_downloadTotalBytes)
+        .State("_downloadProgress", &SceneAssetReferenceWithBundleDownloadProgress::_downloadProgress);
+
+const Registration registered[] = {
+    ContentNode<AssetReferenceReleaseInstanceNode>("Ostwick.Addressables.AssetReferenceReleaseInstanceNode",
+                                                   "AssetReference.ReleaseInstance"),
+    ContentNode<AssetReferenceRuntimeKeyIsValid>("Ostwick.Addressables.AssetReferenceRuntimeKeyIsValid",
+                                                 "Addressables.AssetReference.RuntimeKeyIsValid"),
     ContentNode<UnloadSceneAsyncNode>("Ostwick.Addressables.UnloadSceneAsyncNode", "Addressables.UnloadSceneAsync"),
 };
 
