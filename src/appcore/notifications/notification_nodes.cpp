@@ -53,6 +53,8 @@ class NotificationCenterSendEventNode final : public Unit {
 
 /// Runs "onComplete" for every event of a name.
 class NotificationCenterSubscribeOnEvent final : public VisualScripting::MultipleCustomEventUnit2 {
+    static const Registration registered;
+
     void Definition() override {
         auto key = ValueInput<std::optional<std::string>>("key", std::nullopt);
         ValueOutput("sender", _sender);
@@ -109,22 +111,33 @@ private:
     Value _sender;
     Value _eventData;
     Value _subscribedCallback;
+
+    static const Registration registered;
 };
 
 constexpr std::string_view category = "_Ostwick/ApplicationCore/NotificationCenter";
+
+const Registration NotificationCenterSubscribeOnEvent::registered =
+    Node<NotificationCenterSubscribeOnEvent>("Ostwick.ApplicationCore.NotificationCenterSubscribeOnEvent")
+        .Title("NotificationCenter.SubscribeOnEvent")
+        .Category(category)
+        .State("_sender", &NotificationCenterSubscribeOnEvent::_sender)
+        .State("_eventData", &NotificationCenterSubscribeOnEvent::_eventData);
+
+const Registration NotificationCenterSubscribeOnEventNode::registered =
+    Node<NotificationCenterSubscribeOnEventNode>("Ostwick.ApplicationCore.NotificationCenterSubscribeOnEventNode")
+        .Title("NotificationCenter.SubscribeOnEvent (old)")
+        .Category(category)
+        .Field("onceCall", &NotificationCenterSubscribeOnEventNode::onceCall)
+        .Label("Once call")
+        .State("_sender", &NotificationCenterSubscribeOnEventNode::_sender)
+        .State("_eventData", &NotificationCenterSubscribeOnEventNode::_eventData)
+        .State("_subscribedCallback", &NotificationCenterSubscribeOnEventNode::_subscribedCallback);
 
 const Registration registered[] = {
     Node<NotificationCenterSendEventNode>("Ostwick.ApplicationCore.NotificationCenterSendEventNode")
         .Title("NotificationCenter.SendEvent")
         .Category(category),
-    Node<NotificationCenterSubscribeOnEvent>("Ostwick.ApplicationCore.NotificationCenterSubscribeOnEvent")
-        .Title("NotificationCenter.SubscribeOnEvent")
-        .Category(category),
-    Node<NotificationCenterSubscribeOnEventNode>("Ostwick.ApplicationCore.NotificationCenterSubscribeOnEventNode")
-        .Title("NotificationCenter.SubscribeOnEvent (old)")
-        .Category(category)
-        .Field("onceCall", &NotificationCenterSubscribeOnEventNode::onceCall)
-        .Label("Once call"),
 };
 
 } // namespace

@@ -14,6 +14,8 @@ using Store = VariablesStorageCenter;
 /// Keeps what `Read` gives for the key.
 template <auto Read>
 class ReadingNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto key = ValueInput<std::optional<std::string>>("key", std::nullopt);
         ValueOutput("value", _value);
@@ -90,10 +92,14 @@ private:
 
     ControlOut _onComplete = nullptr;
     Value _value;
+
+    static const Registration registered;
 };
 
 /// Delivers a variable's value once for each entry, as soon as there is one.
 class VariablesStorageCenterGetOrWaitCreateVariableNode final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         auto key = ValueInput<std::optional<std::string>>("key", std::nullopt);
         ValueOutput("value", _value);
@@ -135,6 +141,8 @@ private:
     }
 
     Value _value;
+
+    static const Registration registered;
 };
 
 /// Delivers the later changes of a variable to every instance of its graph.
@@ -168,6 +176,8 @@ private:
 
     Value _value;
     Value _previousValue;
+
+    static const Registration registered;
 };
 
 template <class T>
@@ -175,38 +185,60 @@ Node<T> StoreNode(std::string_view name, std::string_view title) {
     return Node<T>(name).Title(title).Category("_Ostwick/ApplicationCore/VariablesStorageCenter");
 }
 
-const Registration registered[] = {
-    Enum<GlobalVariablesGet::GetKind>(
-        "Ostwick.ApplicationCore.GlobalVariablesGet.GetType",
-        {{"Default", GlobalVariablesGet::GetKind::Default},
-         {"GetOrWaitCreate", GlobalVariablesGet::GetKind::GetOrWaitCreate},
-         {"GetOrWaitCreateOrUpdate", GlobalVariablesGet::GetKind::GetOrWaitCreateOrUpdate}}),
+const Registration getKind = Enum<GlobalVariablesGet::GetKind>(
+    "Ostwick.ApplicationCore.GlobalVariablesGet.GetType",
+    {{"Default", GlobalVariablesGet::GetKind::Default},
+     {"GetOrWaitCreate", GlobalVariablesGet::GetKind::GetOrWaitCreate},
+     {"GetOrWaitCreateOrUpdate", GlobalVariablesGet::GetKind::GetOrWaitCreateOrUpdate}});
+
+const Registration GlobalVariablesGet::registered =
     Node<GlobalVariablesGet>("Ostwick.ApplicationCore.GlobalVariablesGet")
         .Title("GlobalVariables.Get")
         .Category("_Ostwick/ApplicationCore/GlobalVariables")
         .Field("getType", &GlobalVariablesGet::getType)
         .Label("GetType")
         .Field("callOnlyWhenNotNull", &GlobalVariablesGet::callOnlyWhenNotNull)
-        .Label("CallOnlyWhenNotNull"),
+        .Label("CallOnlyWhenNotNull")
+        .State("_value", &GlobalVariablesGet::_value);
+
+template <>
+const Registration VariablesStorageCenterGetVariableNode::registered =
     StoreNode<VariablesStorageCenterGetVariableNode>("Ostwick.ApplicationCore.VariablesStorageCenterGetVariableNode",
-                                                     "VariablesStorageCenter.GetVariable"),
+                                                     "VariablesStorageCenter.GetVariable")
+        .State("_value", &VariablesStorageCenterGetVariableNode::_value);
+
+template <>
+const Registration VariablesStorageCenterGetGameObjectNode::registered =
     StoreNode<VariablesStorageCenterGetGameObjectNode>(
-        "Ostwick.ApplicationCore.VariablesStorageCenterGetGameObjectNode", "VariablesStorageCenter.GetGameObject"),
-    StoreNode<VariablesStorageCenterSetVariableNode>("Ostwick.ApplicationCore.VariablesStorageCenterSetVariableNode",
-                                                     "VariablesStorageCenter.SetVariable"),
-    StoreNode<VariablesStorageCenterSetGameObjectNode>(
-        "Ostwick.ApplicationCore.VariablesStorageCenterSetGameObjectNode", "VariablesStorageCenter.SetGameObject"),
+        "Ostwick.ApplicationCore.VariablesStorageCenterGetGameObjectNode", "VariablesStorageCenter.GetGameObject")
+        .State("_value", &VariablesStorageCenterGetGameObjectNode::_value);
+
+const Registration VariablesStorageCenterGetOrWaitCreateVariableNode::registered =
     StoreNode<VariablesStorageCenterGetOrWaitCreateVariableNode>(
         "Ostwick.ApplicationCore.VariablesStorageCenterGetOrWaitCreateVariableNode",
-        "VariablesStorageCenter.GetOrWaitCreateVariable"),
+        "VariablesStorageCenter.GetOrWaitCreateVariable")
+        .State("_value", &VariablesStorageCenterGetOrWaitCreateVariableNode::_value);
+
+const Registration VariablesStorageCenterGetOrWaitCreateGameObjectNode::registered =
     StoreNode<VariablesStorageCenterGetOrWaitCreateGameObjectNode>(
         "Ostwick.ApplicationCore.VariablesStorageCenterGetOrWaitCreateGameObjectNode",
-        "VariablesStorageCenter.GetOrWaitCreateGameObject"),
+        "VariablesStorageCenter.GetOrWaitCreateGameObject")
+        .State("_value", &VariablesStorageCenterGetOrWaitCreateGameObjectNode::_value);
+
+const Registration VariablesStorageCenterSubscribeOnChangeVariableNode::registered =
     StoreNode<VariablesStorageCenterSubscribeOnChangeVariableNode>(
         "Ostwick.ApplicationCore.VariablesStorageCenterSubscribeOnChangeVariableNode",
         "VariablesStorageCenter.SubscribeOnChangeVariable")
         .Field("callOnce", &VariablesStorageCenterSubscribeOnChangeVariableNode::callOnce)
-        .Label("Call Once"),
+        .Label("Call Once")
+        .State("_value", &VariablesStorageCenterSubscribeOnChangeVariableNode::_value)
+        .State("_previousValue", &VariablesStorageCenterSubscribeOnChangeVariableNode::_previousValue);
+
+const Registration registered[] = {
+    StoreNode<VariablesStorageCenterSetVariableNode>("Ostwick.ApplicationCore.VariablesStorageCenterSetVariableNode",
+                                                     "VariablesStorageCenter.SetVariable"),
+    StoreNode<VariablesStorageCenterSetGameObjectNode>(
+        "Ostwick.ApplicationCore.VariablesStorageCenterSetGameObjectNode", "VariablesStorageCenter.SetGameObject"),
 };
 
 } // namespace

@@ -16,6 +16,8 @@ Ref<T> SelfOrOnObject(const Value& value) {
 }
 
 class ApplicationViewManagerGetOrLoadView final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         auto assetKey = ValueInput<std::optional<std::string>>("assetKey", std::nullopt);
         ValueOutput("view", _view);
@@ -88,6 +90,8 @@ class ViewAnimatorPlayAnimation final : public PlayAnimationNode {
 };
 
 class ViewCurrentStateAnimationIsNameNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto view = ValueInput<Value>("view");
         auto animationName = ValueInput<std::optional<std::string>>("animationName", std::nullopt);
@@ -101,6 +105,8 @@ class ViewCurrentStateAnimationIsNameNode final : public Unit {
 };
 
 class ViewAnimatorCurrentAnimationIsName final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto viewAnimator = ValueInput<Value>("viewAnimator");
         auto animationName = ValueInput<std::optional<std::string>>("animationName", std::nullopt);
@@ -147,18 +153,27 @@ Node<T> ViewNode(std::string_view name, std::string_view title) {
     return Node<T>(name).Title(title).Category("_Ostwick/ApplicationCore/View");
 }
 
-const Registration registered[] = {
+const Registration ApplicationViewManagerGetOrLoadView::registered =
     ManagerNode<ApplicationViewManagerGetOrLoadView>("Ostwick.ApplicationCore.ApplicationViewManagerGetOrLoadView",
-                                                     "ApplicationViewManager.GetOrLoadView"),
+                                                     "ApplicationViewManager.GetOrLoadView")
+        .State("_view", &ApplicationViewManagerGetOrLoadView::_view);
+
+const Registration ViewCurrentStateAnimationIsNameNode::registered =
+    ViewNode<ViewCurrentStateAnimationIsNameNode>("Ostwick.ApplicationCore.ViewCurrentStateAnimationIsNameNode",
+                                                  "View.CurrentStateAnimationIsName")
+        .State("_result", &ViewCurrentStateAnimationIsNameNode::_result);
+
+const Registration ViewAnimatorCurrentAnimationIsName::registered =
+    ViewNode<ViewAnimatorCurrentAnimationIsName>("Ostwick.ApplicationCore.ViewAnimatorCurrentAnimationIsName",
+                                                 "ViewAnimator.CurrentAnimationIsName")
+        .State("_result", &ViewAnimatorCurrentAnimationIsName::_result);
+
+const Registration registered[] = {
     ManagerNode<ApplicationViewManagerSetActiveLayerNode>(
         "Ostwick.ApplicationCore.ApplicationViewManagerSetActiveLayerNode", "ApplicationViewManager.SetActiveLayer"),
     ViewNode<ViewPlayAnimationNode>("Ostwick.ApplicationCore.ViewPlayAnimationNode", "View.PlayAnimation"),
-    ViewNode<ViewCurrentStateAnimationIsNameNode>("Ostwick.ApplicationCore.ViewCurrentStateAnimationIsNameNode",
-                                                  "View.CurrentStateAnimationIsName"),
     ViewNode<ViewAnimatorPlayAnimation>("Ostwick.ApplicationCore.ViewAnimatorPlayAnimation",
                                         "ViewAnimator.PlayAnimation"),
-    ViewNode<ViewAnimatorCurrentAnimationIsName>("Ostwick.ApplicationCore.ViewAnimatorCurrentAnimationIsName",
-                                                 "ViewAnimator.CurrentAnimationIsName"),
     ViewNode<ViewChildRegisterOnAnimationEndOrInterruptNode>(
         "Ostwick.ApplicationCore.ViewChildRegisterOnAnimationEndOrInterruptNode",
         "ViewChild.RegisterOnAnimationEndOrInterrupt"),

@@ -52,6 +52,8 @@ private:
 
 /// An entry replaces an earlier one by `eventType`, and a click waits for the graph's object to be active.
 class ButtonOnClickEvent final : public ClickEventNode {
+    static const Registration registered;
+
     void Subscribe(Flow& flow, const Ref<Button>& button) override {
         const GraphReference& reference = flow.Reference();
         const auto point = ListenByEventType(flow, HookPrefix, _onComplete);
@@ -65,6 +67,8 @@ class ButtonOnClickEvent final : public ClickEventNode {
 
 /// Every entry adds a listener, which never waits.
 class ButtonOnClickEventNode final : public ClickEventNode {
+    static const Registration registered;
+
     void Subscribe(Flow& flow, const Ref<Button>& button) override {
         if (!button)
             return;
@@ -91,6 +95,8 @@ class ButtonSetInteractableNode final : public Unit {
 };
 
 class ToggleOnChangeEventNode final : public WidgetEventNode {
+    static const Registration registered;
+
     void Definition() override {
         auto toggle = ValueInput<Value>("toggle");
         ValueOutput("toggle", _toggle);
@@ -119,6 +125,8 @@ class ToggleOnChangeEventNode final : public WidgetEventNode {
 
 /// An object without a field gives the text that was read last.
 class Lettra_InputFieldGetTextNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto inputField = ValueInput<Value>("inputField");
         ValueOutput("text", [=, this](Flow& flow) {
@@ -164,19 +172,32 @@ class Lettra_TextSetText final : public Unit {
 };
 
 template <class T>
-Registration ControlNode(std::string_view name, std::string_view title) {
+Node<T> ControlNode(std::string_view name, std::string_view title) {
     return Node<T>(name).Title(title).Category("_Ostwick/UI");
 }
 
+const Registration ButtonOnClickEvent::registered =
+    ControlNode<ButtonOnClickEvent>("Ostwick.VisualScripting.ButtonOnClickEvent", "Button.OnClick")
+        .State("_button", &ButtonOnClickEvent::_button);
+
+const Registration ButtonOnClickEventNode::registered =
+    ControlNode<ButtonOnClickEventNode>("Ostwick.VisualScripting.ButtonOnClickEventNode", "Button.OnClick (old)")
+        .State("_button", &ButtonOnClickEventNode::_button);
+
+const Registration ToggleOnChangeEventNode::registered =
+    ControlNode<ToggleOnChangeEventNode>("Ostwick.VisualScripting.ToggleOnChangeEventNode", "Toggle.OnChange")
+        .State("_toggle", &ToggleOnChangeEventNode::_toggle)
+        .State("_value", &ToggleOnChangeEventNode::_value);
+
+const Registration Lettra_InputFieldGetTextNode::registered =
+    ControlNode<Lettra_InputFieldGetTextNode>("Ostwick.VisualScripting.Lettra_InputFieldGetTextNode",
+                                              "Lettra_InputField.GetText")
+        .State("_text", &Lettra_InputFieldGetTextNode::_text);
+
 const Registration registered[] = {
     ControlNode<ButtonClickNode>("Ostwick.VisualScripting.ButtonClickNode", "Button.Click"),
-    ControlNode<ButtonOnClickEvent>("Ostwick.VisualScripting.ButtonOnClickEvent", "Button.OnClick"),
-    ControlNode<ButtonOnClickEventNode>("Ostwick.VisualScripting.ButtonOnClickEventNode", "Button.OnClick (old)"),
     ControlNode<ButtonSetInteractableNode>("Ostwick.VisualScripting.ButtonSetInteractableNode",
                                            "Button.SetInteractable"),
-    ControlNode<ToggleOnChangeEventNode>("Ostwick.VisualScripting.ToggleOnChangeEventNode", "Toggle.OnChange"),
-    ControlNode<Lettra_InputFieldGetTextNode>("Ostwick.VisualScripting.Lettra_InputFieldGetTextNode",
-                                              "Lettra_InputField.GetText"),
     ControlNode<Lettra_InputFieldSetTextNode>("Ostwick.VisualScripting.Lettra_InputFieldSetTextNode",
                                               "Lettra_InputField.SetText"),
     ControlNode<Lettra_TextSetText>("Ostwick.VisualScripting.Lettra_TextSetText", "Lettra_Text.SetText"),

@@ -6,6 +6,8 @@ namespace {
 
 /// Assigns a holder's data when "data" is connected, and shows what the holder has.
 class DataUIExpose final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto dataUI = ValueInput<Ref<DataUI>>("dataUI");
         auto data = ValueInput<Value>("data");
@@ -46,6 +48,8 @@ class DataUIGet final : public Unit {
 /// Follows a holder until "unregister" is entered with the same register object. A change waits for the graph's
 /// object to be active.
 class DataUIOnChangeData final : public WidgetEventNode {
+    static const Registration registered;
+
     void Definition() override {
         auto registerObject = SelfInput<Ref<GameObject>>("registerObject");
         auto dataUI = ValueInput<Ref<DataUI>>("dataUI");
@@ -94,15 +98,30 @@ private:
     void AssignArguments(Flow&, const Value& holder) override { _dataUI = holder.AsObject<DataUI>(); }
 
     Ref<DataUI> _dataUI;
+
+    static const Registration registered;
 };
 
 constexpr std::string_view category = "_Ostwick/UI/DataUI";
 
+const Registration DataUIExpose::registered = Node<DataUIExpose>("Ostwick.UI.DataUIExpose")
+                                                  .Title("DataUI")
+                                                  .Category(category)
+                                                  .State("_dataUI", &DataUIExpose::_dataUI);
+
+const Registration DataUIOnChangeData::registered = Node<DataUIOnChangeData>("Ostwick.UI.DataUIOnChangeData")
+                                                        .Title("DataUI.OnChangeData")
+                                                        .Category(category)
+                                                        .State("_dataUI", &DataUIOnChangeData::_dataUI)
+                                                        .State("_actions", &DataUIOnChangeData::_actions);
+
+const Registration DataUIOnSetData::registered = Node<DataUIOnSetData>("Ostwick.UI.DataUIOnSetData")
+                                                     .Title("DataUI.OnSetData(No used Node)")
+                                                     .Category(category)
+                                                     .State("_dataUI", &DataUIOnSetData::_dataUI);
+
 const Registration registered[] = {
-    Node<DataUIExpose>("Ostwick.UI.DataUIExpose").Title("DataUI").Category(category),
     Node<DataUIGet>("Ostwick.UI.DataUIGet").Title("DataUI.Get").Category(category),
-    Node<DataUIOnChangeData>("Ostwick.UI.DataUIOnChangeData").Title("DataUI.OnChangeData").Category(category),
-    Node<DataUIOnSetData>("Ostwick.UI.DataUIOnSetData").Title("DataUI.OnSetData(No used Node)").Category(category),
 };
 
 } // namespace

@@ -44,6 +44,8 @@ private:
     Value _itemData;
     Value _sharedData;
     bool _selected = false;
+
+    static const Registration registered;
 };
 
 class ListItemViewToggleOnSetActiveNode final : public MachineEventNode {
@@ -59,6 +61,8 @@ private:
     void AssignArguments(Flow&, const Value& value) override { _value = value.As<bool>(); }
 
     bool _value = false;
+
+    static const Registration registered;
 };
 
 class ListViewBindListDataNode final : public Unit {
@@ -154,7 +158,8 @@ class ListViewGetSelectedItem final : public Unit {
 /// fixed name, aimed at the machine that listened first.
 class ListRelayNode : public VisualScripting::CustomEventUnit {
 protected:
-    explicit ListRelayNode(std::string hookName) : _hook{std::move(hookName)} {}
+    /// The one hook is the base's `_hook`, which gets its target when an instance first listens.
+    explicit ListRelayNode(std::string hookName) { _hook.name = std::move(hookName); }
 
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
@@ -169,9 +174,6 @@ protected:
             _hook.target = reference->GetMachine();
         return _hook;
     }
-
-private:
-    EventHook _hook;
 };
 
 class ListViewOnBindData final : public ListRelayNode {
@@ -208,6 +210,8 @@ private:
     }
 
     Ref<ListView> _listView;
+
+    static const Registration registered;
 };
 
 /// Gives an event node the outputs that show the last selection.
@@ -229,7 +233,6 @@ protected:
         _itemIndex = index;
     }
 
-private:
     Ref<ListItemView> _itemView;
     Value _itemData;
     int _itemIndex = 0;
@@ -237,6 +240,8 @@ private:
 
 /// An entry replaces an earlier one by `eventType`, and a selection waits for the graph's object to be active.
 class ListViewOnChangeSelectedItem final : public SelectionNode<WidgetEventNode> {
+    static const Registration registered;
+
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
         GuardedAction("enter", "exit", [=, this](Flow& flow) { Subscribe(flow, flow.Get(listView)); });
@@ -273,6 +278,8 @@ private:
         };
         list->OnChangeSelected += {this, relay};
     }
+
+    static const Registration registered;
 };
 
 template <class T>
@@ -280,22 +287,44 @@ Node<T> ListNode(std::string_view name, std::string_view title) {
     return Node<T>(name).Title(title).Category("_Ostwick/UI/ListView");
 }
 
+const Registration ListItemViewOnSetDataNode::registered =
+    ListNode<ListItemViewOnSetDataNode>("Ostwick.UI.ListItemViewOnSetDataNode", "ListItemView.OnSetData")
+        .State("_itemIndex", &ListItemViewOnSetDataNode::_itemIndex)
+        .State("_itemData", &ListItemViewOnSetDataNode::_itemData)
+        .State("_sharedData", &ListItemViewOnSetDataNode::_sharedData)
+        .State("_selected", &ListItemViewOnSetDataNode::_selected);
+
+const Registration ListItemViewToggleOnSetActiveNode::registered =
+    ListNode<ListItemViewToggleOnSetActiveNode>("Ostwick.UI.ListItemViewToggleOnSetActiveNode",
+                                                "ListItemView.ToggleOnSetActive")
+        .State("_value", &ListItemViewToggleOnSetActiveNode::_value);
+
+const Registration ListViewOnBindData::registered =
+    ListNode<ListViewOnBindData>("Ostwick.UI.ListViewOnBindData", "ListView.OnBindData")
+        .Field("onceCall", &ListViewOnBindData::onceCall)
+        .Label("Once call")
+        .State("_listView", &ListViewOnBindData::_listView);
+
+const Registration ListViewOnChangeSelectedItem::registered =
+    ListNode<ListViewOnChangeSelectedItem>("Ostwick.UI.ListViewOnChangeSelectedItem", "ListView.OnChangeSelectedItem")
+        .State("_itemView", &ListViewOnChangeSelectedItem::_itemView)
+        .State("_itemData", &ListViewOnChangeSelectedItem::_itemData)
+        .State("_itemIndex", &ListViewOnChangeSelectedItem::_itemIndex);
+
+const Registration ListViewOnChangeSelectedItemNode::registered =
+    ListNode<ListViewOnChangeSelectedItemNode>("Ostwick.UI.ListViewOnChangeSelectedItemNode",
+                                               "ListView.OnChangeSelectedItem (old)")
+        .State("_itemView", &ListViewOnChangeSelectedItemNode::_itemView)
+        .State("_itemData", &ListViewOnChangeSelectedItemNode::_itemData)
+        .State("_itemIndex", &ListViewOnChangeSelectedItemNode::_itemIndex);
+
 const Registration registered[] = {
     ListNode<ListItemViewGetData>("Ostwick.UI.ListItemViewGetData", "ListItemView.GetData"),
     ListNode<ListItemViewInitDataComplete>("Ostwick.UI.ListItemViewInitDataComplete", "ListItemView.InitDataComplete"),
-    ListNode<ListItemViewOnSetDataNode>("Ostwick.UI.ListItemViewOnSetDataNode", "ListItemView.OnSetData"),
-    ListNode<ListItemViewToggleOnSetActiveNode>("Ostwick.UI.ListItemViewToggleOnSetActiveNode",
-                                                "ListItemView.ToggleOnSetActive"),
     ListNode<ListViewBindListDataNode>("Ostwick.UI.ListViewBindListDataNode", "ListView.BindListData"),
     ListNode<ListViewGetData>("Ostwick.UI.ListViewGetData", "ListView.GetData"),
     ListNode<ListViewGetItem>("Ostwick.UI.ListViewGetItem", "ListView.GetItem"),
     ListNode<ListViewGetSelectedItem>("Ostwick.UI.ListViewGetSelectedItem", "ListView.GetSelectedItem"),
-    ListNode<ListViewOnBindData>("Ostwick.UI.ListViewOnBindData", "ListView.OnBindData")
-        .Field("onceCall", &ListViewOnBindData::onceCall)
-        .Label("Once call"),
-    ListNode<ListViewOnChangeSelectedItem>("Ostwick.UI.ListViewOnChangeSelectedItem", "ListView.OnChangeSelectedItem"),
-    ListNode<ListViewOnChangeSelectedItemNode>("Ostwick.UI.ListViewOnChangeSelectedItemNode",
-                                               "ListView.OnChangeSelectedItem (old)"),
     ListNode<ListViewSelectItem>("Ostwick.UI.ListViewSelectItem", "ListView.SelectItem"),
     ListNode<ListViewSetContainerNode>("Ostwick.UI.ListViewSetContainerNode", "ListView.SetContainer"),
     ListNode<ListViewSetDisableAutomaticTogglesControl>("Ostwick.UI.ListViewSetDisableAutomaticTogglesControl",

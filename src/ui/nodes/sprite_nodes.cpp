@@ -31,10 +31,14 @@ private:
 
     ControlOut _onComplete = nullptr;
     Ref<Sprite> _sprite;
+
+    static const Registration registered;
 };
 
 /// Gives none for any other value.
 class ObjectAsSpriteNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto object = ValueInput<Value>("object");
         ValueOutput("sprite", _sprite);
@@ -44,16 +48,19 @@ class ObjectAsSpriteNode final : public Unit {
     Ref<Sprite> _sprite;
 };
 
-const Registration registered[] = {
+const Registration DownloadSpriteByUrlNode::registered =
     Node<DownloadSpriteByUrlNode>("Ostwick.UI.DownloadSpriteByUrlNode")
         .Title("DownloadSpriteByUrl")
         .Category("_Ostwick/UI/Sprite")
         .Field("withWriteSpriteToCache", &DownloadSpriteByUrlNode::withWriteSpriteToCache)
-        .Label("With write sprite to cache"),
+        .Label("With write sprite to cache")
+        .State("_sprite", &DownloadSpriteByUrlNode::_sprite);
+
+const Registration ObjectAsSpriteNode::registered =
     Node<ObjectAsSpriteNode>("Ostwick.VisualScripting.ObjectAsSpriteNode")
         .Title("ObjectAsSprite")
-        .Category("_Ostwick/UI"),
-};
+        .Category("_Ostwick/UI")
+        .State("_sprite", &ObjectAsSpriteNode::_sprite);
 
 } // namespace
 } // namespace Ostwick::UI

@@ -102,10 +102,14 @@ private:
 
     ControlOut _onFinish = nullptr;
     Ref<RectTransform> _source;
+
+    static const Registration registered;
 };
 
 /// Every entry adds a relay to the bar.
 class RectTransformProgressOnChangeProgress final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         auto bar = SelfInput<Ref<RectTransformProgress>>("rectTransformProgress");
         ValueOutput("rectTransformProgress_", _rectTransformProgress);
@@ -155,6 +159,20 @@ class SetInteractableButtonByTag final : public Unit {
 constexpr std::string_view category = "_Ostwick/UI";
 constexpr std::string_view rectCategory = "_Ostwick/UI/RectTransform";
 
+const Registration RectTransformMovementTo::registered =
+    Node<RectTransformMovementTo>("Ostwick.UI.RectTransformMovementTo")
+        .Title("RectTransform.MovementTo")
+        .Category(rectCategory)
+        .Field("movementType", &RectTransformMovementTo::movementType)
+        .Label("MovementType")
+        .State("_source", &RectTransformMovementTo::_source);
+
+const Registration RectTransformProgressOnChangeProgress::registered =
+    Node<RectTransformProgressOnChangeProgress>("Ostwick.UI.RectTransformProgressOnChangeProgress")
+        .Title("RectTransformProgress.OnChangeProgress")
+        .Category(rectCategory)
+        .State("_rectTransformProgress", &RectTransformProgressOnChangeProgress::_rectTransformProgress);
+
 const Registration registered[] = {
     Node<GetActiveCameraForRaycast>("Ostwick.UI.GetActiveCameraForRaycast")
         .Title("_Ostwick.UI.GetActiveCameraForRaycast")
@@ -165,14 +183,6 @@ const Registration registered[] = {
     Node<RectTransformFullSizeSliderSetProgress>("Ostwick.UI.RectTransformFullSizeSliderSetProgress")
         .Title("Ostwick.UI.RectTransform.FullSizeSlider.SetProgress")
         .Category(category),
-    Node<RectTransformMovementTo>("Ostwick.UI.RectTransformMovementTo")
-        .Title("RectTransform.MovementTo")
-        .Category(rectCategory)
-        .Field("movementType", &RectTransformMovementTo::movementType)
-        .Label("MovementType"),
-    Node<RectTransformProgressOnChangeProgress>("Ostwick.UI.RectTransformProgressOnChangeProgress")
-        .Title("RectTransformProgress.OnChangeProgress")
-        .Category(rectCategory),
     Node<RectTransformProgressSetProgress>("Ostwick.UI.RectTransformProgressSetProgress")
         .Title("RectTransformProgress.SetProgress")
         .Category(rectCategory),
