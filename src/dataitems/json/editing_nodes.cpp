@@ -39,6 +39,8 @@ public:
     bool needCreateObjectsInPath = false;
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto keyPath = ValueInput<std::string>("keyPathInput", "");
         auto json = ValueInput<JsonNode>("jsonNodeInput", {});
@@ -55,6 +57,8 @@ private:
 };
 
 class JSONSetField final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto keyPath = ValueInput<std::string>("keyPathInput", "");
         auto json = ValueInput<JsonNode>("jsonNodeInput", {});
@@ -96,6 +100,8 @@ private:
 };
 
 class JSONParseNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto data = ValueInput<std::optional<std::string>>("data");
         ValueOutput("jsonValue", _jsonNode);
@@ -112,6 +118,8 @@ class JSONParseNode final : public Unit {
 };
 
 class JSONToString final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto json = ValueInput<JsonNode>("jsonNodeInput", JsonNode::NewObject());
         ValueOutput("stringOutput", _stringOutput);
@@ -125,6 +133,8 @@ class JSONToString final : public Unit {
 };
 
 class JSONFromTextAsset final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto keyPath = ValueInput<std::string>("keyPathInput", "");
         auto textAsset = ValueInput<Ref<TextAsset>>("textAssetInput", nullptr);
@@ -158,6 +168,8 @@ class JSONToTextAsset final : public Unit {
 
 /// A fixed sample, for trying graphs out.
 class JSONNodeGet final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         ValueOutput("jsonNode", _jsonNode);
         GuardedAction("inputTrigger", "outputTrigger", [this](Flow&) {
@@ -176,25 +188,42 @@ const Registration JSONController::registered = Class<JSONController>("Ostwick.J
                                                     .Method("Parse", &JSONController::Parse)
                                                     .Method("Set", &JSONController::Set);
 
-const Registration registered[] = {
-    JsonLibraryNode<JSONCreateNode>("Ostwick.Json.JSONCreateNode", "JSON.Create.Node"),
-    JsonLibraryNode<JSONCreateArray>("Ostwick.Json.JSONCreateArray", "JSON.Create.Array"),
+const Registration JSONAddField::registered =
     JsonLibraryNode<JSONAddField>("Ostwick.Json.JSONAddField", "JSON.AddField")
         .Field("withResult", &JSONAddField::withResult)
         .Label("With result")
         .Field("needCreateObjectsInPath", &JSONAddField::needCreateObjectsInPath)
-        .Label("NeedCreateObjectsInPath"),
-    JsonLibraryNode<JSONSetField>("Ostwick.Json.JSONSetField", "JSON.SetField"),
+        .Label("NeedCreateObjectsInPath")
+        .State("_operationResult", &JSONAddField::_operationResult);
+
+const Registration JSONSetField::registered =
+    JsonLibraryNode<JSONSetField>("Ostwick.Json.JSONSetField", "JSON.SetField")
+        .State("_operationResult", &JSONSetField::_operationResult);
+
+const Registration JSONParseNode::registered =
+    JsonLibraryNode<JSONParseNode>("Ostwick.Json.JSONParseNode", "JSON.Parse")
+        .State("_jsonNode", &JSONParseNode::_jsonNode);
+
+const Registration JSONToString::registered =
+    JsonLibraryNode<JSONToString>("Ostwick.Json.JSONToString", "JSON.ToString()")
+        .State("_stringOutput", &JSONToString::_stringOutput);
+
+const Registration JSONFromTextAsset::registered =
+    JsonLibraryNode<JSONFromTextAsset>("Ostwick.Json.JSONFromTextAsset", "JSON.FromTextAsset")
+        .State("_jsonNodeOutput", &JSONFromTextAsset::_jsonNodeOutput);
+
+const Registration JSONNodeGet::registered = JsonLibraryNode<JSONNodeGet>("Ostwick.Json.JSONNodeGet", "JSONNode.Get")
+                                                 .State("_jsonNode", &JSONNodeGet::_jsonNode);
+
+const Registration registered[] = {
+    JsonLibraryNode<JSONCreateNode>("Ostwick.Json.JSONCreateNode", "JSON.Create.Node"),
+    JsonLibraryNode<JSONCreateArray>("Ostwick.Json.JSONCreateArray", "JSON.Create.Array"),
     Enum<JSONRemove::RemoveType>("Ostwick.Json.JSONRemove.RemoveType", {{"Default", JSONRemove::RemoveType::Default},
                                                                         {"ByIndex", JSONRemove::RemoveType::ByIndex}}),
     JsonLibraryNode<JSONRemove>("Ostwick.Json.JSONRemove", "JSON.Remove")
         .Field("removeType", &JSONRemove::removeType)
         .Label("RemoveType"),
-    JsonLibraryNode<JSONParseNode>("Ostwick.Json.JSONParseNode", "JSON.Parse"),
-    JsonLibraryNode<JSONToString>("Ostwick.Json.JSONToString", "JSON.ToString()"),
-    JsonLibraryNode<JSONFromTextAsset>("Ostwick.Json.JSONFromTextAsset", "JSON.FromTextAsset"),
     JsonLibraryNode<JSONToTextAsset>("Ostwick.Json.JSONToTextAsset", "JSON.ToTextAsset"),
-    JsonLibraryNode<JSONNodeGet>("Ostwick.Json.JSONNodeGet", "JSONNode.Get"),
 };
 
 } // namespace

@@ -84,6 +84,8 @@ public:
     AsType asType = AsType::Node;
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         Getter("input", "output", "throw", {},
                StoreIf(_jsonNode, [this](const JsonNode& value) { return Fits(value); }));
@@ -122,6 +124,8 @@ private:
 };
 
 class JSONAsArray final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override {
         KeepingGetter("jsonArrayOutput", _jsonArrayOutput, &JsonNode::AsArray);
         ValueOutput("listOutput", [this](Flow&) { return ElementsOf(_jsonArrayOutput); });
@@ -131,30 +135,40 @@ class JSONAsArray final : public JsonGetter {
 };
 
 class JSONAsBoolean final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override { KeepingGetter("boolOutput", _boolOutput, &JsonNode::AsBool); }
 
     bool _boolOutput = false;
 };
 
 class JSONAsDouble final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override { KeepingGetter("doubleOutput", _doubleOutput, &JsonNode::AsDouble); }
 
     double _doubleOutput = 0;
 };
 
 class JSONAsFloat final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override { KeepingGetter("floatOutput", _floatOutput, &JsonNode::AsFloat, "throwExit"); }
 
     float _floatOutput = 0;
 };
 
 class JSONAsInt final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override { KeepingGetter("intOutput", _intOutput, &JsonNode::AsInt); }
 
     int _intOutput = 0;
 };
 
 class JSONAsNode final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override {
         NodeGetter(_jsonNodeOutput, [](const JsonNode&) { return true; });
     }
@@ -163,6 +177,8 @@ class JSONAsNode final : public JsonGetter {
 };
 
 class JSONAsObject final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override {
         NodeGetter(_jsonObject, [](const JsonNode& value) { return value.IsObject(); });
     }
@@ -171,6 +187,8 @@ class JSONAsObject final : public JsonGetter {
 };
 
 class JSONAsString final : public JsonGetter {
+    static const Registration registered;
+
     void Definition() override {
         Getter("inputTrigger", "outputTrigger", nullptr, JsonNode::NewObject(), [this](const JsonNode& value) {
             _stringOutput = value.IsNull() ? std::nullopt : std::optional(value.AsText());
@@ -183,6 +201,8 @@ class JSONAsString final : public JsonGetter {
 };
 
 class JSONIsNull final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto json = ValueInput<JsonNode>("jsonNode", {});
         ValueOutput("result", _result);
@@ -193,6 +213,8 @@ class JSONIsNull final : public Unit {
 };
 
 class JSONArrayToStringListNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto array = ValueInput<JsonNode>("jsonArray", {});
         ValueOutput("list", _list);
@@ -211,6 +233,8 @@ class JSONArrayToStringListNode final : public Unit {
 };
 
 class JSONObjectKeyValuePairExpose final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto keyValuePair = ValueInput<Value>("keyValuePair");
         ValueOutput("key", _key);
@@ -226,6 +250,51 @@ class JSONObjectKeyValuePairExpose final : public Unit {
     JsonNode _value;
 };
 
+const Registration JSONAs::registered = JsonLibraryNode<JSONAs>("Ostwick.Json.JSONAs", "JSON.As")
+                                            .Field("asType", &JSONAs::asType)
+                                            .State("_jsonNode", &JSONAs::_jsonNode);
+
+const Registration JSONAsArray::registered = JsonLibraryNode<JSONAsArray>("Ostwick.Json.JSONAsArray", "JSON.AsArray")
+                                                 .State("_jsonArrayOutput", &JSONAsArray::_jsonArrayOutput);
+
+const Registration JSONAsBoolean::registered =
+    JsonLibraryNode<JSONAsBoolean>("Ostwick.Json.JSONAsBoolean", "JSON.AsBoolean")
+        .State("_boolOutput", &JSONAsBoolean::_boolOutput);
+
+const Registration JSONAsDouble::registered =
+    JsonLibraryNode<JSONAsDouble>("Ostwick.Json.JSONAsDouble", "JSON.AsDouble")
+        .State("_doubleOutput", &JSONAsDouble::_doubleOutput);
+
+const Registration JSONAsFloat::registered = JsonLibraryNode<JSONAsFloat>("Ostwick.Json.JSONAsFloat", "JSON.AsFloat")
+                                                 .State("_floatOutput", &JSONAsFloat::_floatOutput);
+
+const Registration JSONAsInt::registered =
+    JsonLibraryNode<JSONAsInt>("Ostwick.Json.JSONAsInt", "JSON.AsInt").State("_intOutput", &JSONAsInt::_intOutput);
+
+const Registration JSONAsNode::registered = JsonLibraryNode<JSONAsNode>("Ostwick.Json.JSONAsNode", "JSON.AsNode")
+                                                .State("_jsonNodeOutput", &JSONAsNode::_jsonNodeOutput);
+
+const Registration JSONAsObject::registered =
+    JsonLibraryNode<JSONAsObject>("Ostwick.Json.JSONAsObject", "JSON.AsObject")
+        .State("_jsonObject", &JSONAsObject::_jsonObject);
+
+const Registration JSONAsString::registered =
+    JsonLibraryNode<JSONAsString>("Ostwick.Json.JSONAsString", "JSON.AsString")
+        .State("_stringOutput", &JSONAsString::_stringOutput);
+
+const Registration JSONIsNull::registered =
+    JsonLibraryNode<JSONIsNull>("Ostwick.Json.JSONIsNull", "JSON.IsNull").State("_result", &JSONIsNull::_result);
+
+const Registration JSONArrayToStringListNode::registered =
+    JsonLibraryNode<JSONArrayToStringListNode>("Ostwick.Json.JSONArrayToStringListNode", "JSONArray.ToStringList")
+        .State("_list", &JSONArrayToStringListNode::_list);
+
+const Registration JSONObjectKeyValuePairExpose::registered =
+    JsonLibraryNode<JSONObjectKeyValuePairExpose>("Ostwick.VisualScripting.JSONObjectKeyValuePairExpose",
+                                                  "JSON.Object.KeyValuePair.Expose")
+        .State("_key", &JSONObjectKeyValuePairExpose::_key)
+        .State("_value", &JSONObjectKeyValuePairExpose::_value);
+
 const Registration registered[] = {
     Class<JsonMember>("Zendra.JsonMember").State("key", &JsonMember::key).State("value", &JsonMember::value),
     Enum<JSONAs::AsType>("Ostwick.Json.JSONAs.AsType", {{"Node", JSONAs::AsType::Node},
@@ -236,19 +305,6 @@ const Registration registered[] = {
                                                         {"Float", JSONAs::AsType::Float},
                                                         {"Double", JSONAs::AsType::Double},
                                                         {"Bool", JSONAs::AsType::Bool}}),
-    JsonLibraryNode<JSONAs>("Ostwick.Json.JSONAs", "JSON.As").Field("asType", &JSONAs::asType),
-    JsonLibraryNode<JSONAsArray>("Ostwick.Json.JSONAsArray", "JSON.AsArray"),
-    JsonLibraryNode<JSONAsBoolean>("Ostwick.Json.JSONAsBoolean", "JSON.AsBoolean"),
-    JsonLibraryNode<JSONAsDouble>("Ostwick.Json.JSONAsDouble", "JSON.AsDouble"),
-    JsonLibraryNode<JSONAsFloat>("Ostwick.Json.JSONAsFloat", "JSON.AsFloat"),
-    JsonLibraryNode<JSONAsInt>("Ostwick.Json.JSONAsInt", "JSON.AsInt"),
-    JsonLibraryNode<JSONAsNode>("Ostwick.Json.JSONAsNode", "JSON.AsNode"),
-    JsonLibraryNode<JSONAsObject>("Ostwick.Json.JSONAsObject", "JSON.AsObject"),
-    JsonLibraryNode<JSONAsString>("Ostwick.Json.JSONAsString", "JSON.AsString"),
-    JsonLibraryNode<JSONIsNull>("Ostwick.Json.JSONIsNull", "JSON.IsNull"),
-    JsonLibraryNode<JSONArrayToStringListNode>("Ostwick.Json.JSONArrayToStringListNode", "JSONArray.ToStringList"),
-    JsonLibraryNode<JSONObjectKeyValuePairExpose>("Ostwick.VisualScripting.JSONObjectKeyValuePairExpose",
-                                                  "JSON.Object.KeyValuePair.Expose"),
 };
 
 } // namespace

@@ -20,6 +20,8 @@ class DataItemBindingComponentSetData final : public Unit {
 };
 
 class DataItemBindingComponentOnSetOrUpdateData final : public VisualScripting::GameObjectCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         _complete = ControlOutput("complete");
         ValueOutput("data", _data);
@@ -35,14 +37,17 @@ class DataItemBindingComponentOnSetOrUpdateData final : public VisualScripting::
     Value _data;
 };
 
+const Registration DataItemBindingComponentOnSetOrUpdateData::registered =
+    Node<DataItemBindingComponentOnSetOrUpdateData>("Ostwick.UI.DataItemBindingComponentOnSetOrUpdateData")
+        .Category("_Ostwick/DataBinding")
+        .State("_data", &DataItemBindingComponentOnSetOrUpdateData::_data);
+
 const Registration registered[] = {
     Node<DataBindingComponentGetData>("Ostwick.DataItemSystem.DataBindingComponentGetData")
         .Title("DataBindingComponent.GetData")
         .Category("_Ostwick/DataItem/DataItemBinding"),
     Node<DataItemBindingComponentSetData>("Ostwick.DataItemSystem.DataItemBindingComponentSetData")
         .Title("DataBindingComponent.SetData")
-        .Category("_Ostwick/DataBinding"),
-    Node<DataItemBindingComponentOnSetOrUpdateData>("Ostwick.UI.DataItemBindingComponentOnSetOrUpdateData")
         .Category("_Ostwick/DataBinding"),
 };
 

@@ -10,6 +10,8 @@ using namespace VisualScripting;
 constexpr const char* runCompletePrefix = "CommandItemDataRunComplete_";
 
 class CommandItemDataNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         auto keyPath = ValueInput<std::string>("keyPath", "");
@@ -35,6 +37,8 @@ public:
     SendType sendType = SendType::Http;
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto commandItemData = ValueInput<Ref<ItemData>>("commandItemData");
         auto commandData = ValueInput<JsonNode>("commandData", {});
@@ -69,6 +73,8 @@ public:
     CommandItemDataOnExecuteNode() : CustomEventUnit(runCompletePrefix) {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto commandItemData = ValueInput<Ref<ItemData>>("commandItemData");
         ValueOutput("itemData", _itemData);
@@ -95,6 +101,8 @@ private:
 
 /// Graphs may hold it, but it sends nothing: "trigger" never runs and "resultData" stays none.
 class CommandItemDataRunNode final : public CustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         ValueInput<JsonNode>("sendDataJsonNode");
         ValueInput<Ref<ItemData>>("commandItemData");
@@ -111,6 +119,8 @@ class CommandItemDataRunNode final : public CustomEventUnit {
 };
 
 class CommandItemDataApplyFromClientNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto data = ValueInput<JsonNode>("receiveDataJsonNode");
         auto commandItemData = ValueInput<Ref<ItemData>>("commandItemData");
@@ -130,19 +140,36 @@ Node<T> CommandNode(std::string_view name, std::string_view title) {
 using SendType = CommandItemDataSendCommand::SendType;
 
 const Registration registered[] = {
-    CommandNode<CommandItemDataNode>("Ostwick.DataItemSystem.CommandItemDataNode", "CommandItemData"),
     Enum<SendType>("Ostwick.DataItemSystem.CommandItemDataSendCommand.SendType",
                    {{"Http", SendType::Http}, {"Socket", SendType::Socket}}),
+};
+
+const Registration CommandItemDataNode::registered =
+    CommandNode<CommandItemDataNode>("Ostwick.DataItemSystem.CommandItemDataNode", "CommandItemData")
+        .State("_itemData", &CommandItemDataNode::_itemData);
+
+const Registration CommandItemDataSendCommand::registered =
     CommandNode<CommandItemDataSendCommand>("Ostwick.DataItemSystem.CommandItemDataSendCommand",
                                             "CommandItemData.SendCommand")
         .Field("sendType", &CommandItemDataSendCommand::sendType)
-        .Label("SendType"),
+        .Label("SendType")
+        .State("_receivedData", &CommandItemDataSendCommand::_receivedData)
+        .State("_hook_Complete", &CommandItemDataSendCommand::_hook_Complete);
+
+const Registration CommandItemDataOnExecuteNode::registered =
     CommandNode<CommandItemDataOnExecuteNode>("Ostwick.DataItemSystem.CommandItemDataOnExecuteNode",
-                                              "CommandItemData.OnExecute"),
-    CommandNode<CommandItemDataRunNode>("Ostwick.DataItemSystem.CommandItemDataRunNode", "CommandItemData.Run"),
+                                              "CommandItemData.OnExecute")
+        .State("_itemData", &CommandItemDataOnExecuteNode::_itemData)
+        .State("_receivedData", &CommandItemDataOnExecuteNode::_receivedData);
+
+const Registration CommandItemDataRunNode::registered =
+    CommandNode<CommandItemDataRunNode>("Ostwick.DataItemSystem.CommandItemDataRunNode", "CommandItemData.Run")
+        .State("_resultData", &CommandItemDataRunNode::_resultData);
+
+const Registration CommandItemDataApplyFromClientNode::registered =
     CommandNode<CommandItemDataApplyFromClientNode>("Ostwick.DataItemSystem.CommandItemDataApplyFromClientNode",
-                                                    "CommandItemData.ApplyFromClient"),
-};
+                                                    "CommandItemData.ApplyFromClient")
+        .State("_resultData", &CommandItemDataApplyFromClientNode::_resultData);
 
 } // namespace
 } // namespace Ostwick::DataItemSystem

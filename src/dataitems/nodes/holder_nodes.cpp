@@ -5,6 +5,8 @@ namespace Ostwick::DataItemSystem {
 namespace {
 
 class DataItemUIExpose final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto holder = SelfInput<Ref<DataItemUI>>("dataItemUI");
         auto dataItem = ValueInput<Ref<ItemData>>("dataItem");
@@ -39,6 +41,8 @@ class DataItemUIGetDataItem final : public Unit {
 };
 
 class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
+    static const Registration registered;
+
     void Definition() override {
         auto registerObject = SelfInput<Ref<GameObject>>("registerObject");
         auto holder = ValueInput<Ref<DataItemUI>>("dataItemUI");
@@ -76,6 +80,8 @@ public:
     DataItemUIOnSetData() : MachineEventNode(DataItemUI::OnSetDataItemEvent) {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         ValueOutput("dataItemUI", _dataItemUI);
         ValueOutput("dataItem", [this](Flow&) { return _dataItemUI->DataItem(); });
@@ -95,18 +101,30 @@ private:
 constexpr std::string_view actionCategory = "_Ostwick/ItemDataSystem/DataItemUI";
 constexpr std::string_view lookupCategory = "_Ostwick/DataItemSystem/DataItemUI";
 
+const Registration DataItemUIExpose::registered = Node<DataItemUIExpose>("Ostwick.DataItemSystem.DataItemUIExpose")
+                                                      .Title("DataItemUI")
+                                                      .Category(actionCategory)
+                                                      .State("_itemDataUI", &DataItemUIExpose::_itemDataUI);
+
+const Registration DataItemUIOnChangeDataItem::registered =
+    Node<DataItemUIOnChangeDataItem>("Ostwick.DataItemSystem.DataItemUIOnChangeDataItem")
+        .Title("DataItemUI.OnChangeDataItem")
+        .Category(actionCategory)
+        .State("_dataItemUI", &DataItemUIOnChangeDataItem::_dataItemUI)
+        .State("_onChangeDataItemHook", &DataItemUIOnChangeDataItem::_onChangeDataItemHook)
+        .State("_actions", &DataItemUIOnChangeDataItem::_actions);
+
+const Registration DataItemUIOnSetData::registered =
+    Node<DataItemUIOnSetData>("Ostwick.DataItemSystem.DataItemUIOnSetData")
+        .Title("DataItemUI.OnSetData")
+        .Category(actionCategory)
+        .State("_dataItemUI", &DataItemUIOnSetData::_dataItemUI);
+
 const Registration registered[] = {
-    Node<DataItemUIExpose>("Ostwick.DataItemSystem.DataItemUIExpose").Title("DataItemUI").Category(actionCategory),
     Node<DataItemUIGet>("Ostwick.DataItemSystem.DataItemUIGet").Title("DataItemUI.Get").Category(lookupCategory),
     Node<DataItemUIGetDataItem>("Ostwick.DataItemSystem.DataItemUIGetDataItem")
         .Title("DataItemUI.GetDataItem")
         .Category(lookupCategory),
-    Node<DataItemUIOnChangeDataItem>("Ostwick.DataItemSystem.DataItemUIOnChangeDataItem")
-        .Title("DataItemUI.OnChangeDataItem")
-        .Category(actionCategory),
-    Node<DataItemUIOnSetData>("Ostwick.DataItemSystem.DataItemUIOnSetData")
-        .Title("DataItemUI.OnSetData")
-        .Category(actionCategory),
 };
 
 } // namespace

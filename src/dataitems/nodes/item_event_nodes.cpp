@@ -68,14 +68,22 @@ private:
 class ItemDataOnChange final : public ItemEventFollower {
 public:
     ItemDataOnChange() : ItemEventFollower(&ItemData::onChange, "ItemDataOnChange_") {}
+
+private:
+    static const Registration registered;
 };
 
 class ItemDataOnRemove final : public ItemEventFollower {
 public:
     ItemDataOnRemove() : ItemEventFollower(&ItemData::onRemove, "ItemDataOnRemoveNode_") {}
+
+private:
+    static const Registration registered;
 };
 
 class ItemDataOnChange2 final : public ItemFollower<MultipleCustomEventUnit2> {
+    static const Registration registered;
+
     void Follow(Flow& flow, const Ref<ItemData>& item) override {
         const GraphReference& reference = flow.Reference();
         const auto [hook, dropPoint] = GetEventHook("OnComplete", _onComplete, reference);
@@ -141,6 +149,8 @@ public:
     ItemDataOnChangeNode() : ItemTriggerNode("ItemDataOnChangeNode") {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto registerObject = SelfInput<Ref<GameObject>>("registerObject");
         DefineEntry([=, this] {
@@ -164,6 +174,8 @@ public:
     ItemDataOnRemoveNode() : ItemTriggerNode("ItemDataOnRemoveNode") {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         DefineEntry([this] {
             return [this](Flow& flow, const Ref<ItemData>& item) {
@@ -180,6 +192,8 @@ public:
     ItemDataGetOrWaitCreationItemDataNode() : ItemTriggerNode("ItemDataGetOrWaitCreationItemDataNode_") {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         DefineEntry([this] {
             auto keyPath = ValueInput<std::string>("keyPath", "");
@@ -202,6 +216,8 @@ public:
     ItemDataGetOrWaitCreationItemDataByType() : ItemTriggerNode("ItemDataGetOrWaitCreationItemDataByType_") {}
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         DefineEntry([this] {
             auto itemType = ValueInput<std::string>("itemType", "");
@@ -218,6 +234,8 @@ private:
 
 /// Lists the children of a type at once, and again after each flush that brought items of that type.
 class GetItemDataArrayByTypeAndSubscribeOnCreateByType final : public MultipleCustomEventUnit {
+    static const Registration registered;
+
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         auto typeName = ValueInput<std::string>("type", "");
@@ -254,20 +272,44 @@ Node<T> OnceCallNode(std::string_view name, std::string_view title) {
     return ItemLibraryNode<T>(name, title).Field("onceCall", &ItemTriggerNode::onceCall).Label("Once call");
 }
 
-const Registration registered[] = {
-    ItemLibraryNode<ItemDataOnChange>("Ostwick.DataItemSystem.ItemDataOnChange", "ItemData.OnChange"),
-    ItemLibraryNode<ItemDataOnChange2>("Ostwick.DataItemSystem.ItemDataOnChange2", "ItemData.OnChange2"),
-    OnceCallNode<ItemDataOnChangeNode>("Ostwick.DataItemSystem.ItemDataOnChangeNode", "ItemData.OnChange (old)"),
-    ItemLibraryNode<ItemDataOnRemove>("Ostwick.DataItemSystem.ItemDataOnRemove", "ItemData.OnRemove"),
-    ItemLibraryNode<ItemDataOnRemoveNode>("Ostwick.DataItemSystem.ItemDataOnRemoveNode", "ItemData.OnRemove (old)"),
+const Registration ItemDataOnChange::registered =
+    ItemLibraryNode<ItemDataOnChange>("Ostwick.DataItemSystem.ItemDataOnChange", "ItemData.OnChange")
+        .State("_itemData", &ItemDataOnChange::_itemData);
+
+const Registration ItemDataOnChange2::registered =
+    ItemLibraryNode<ItemDataOnChange2>("Ostwick.DataItemSystem.ItemDataOnChange2", "ItemData.OnChange2")
+        .State("_itemData", &ItemDataOnChange2::_itemData);
+
+const Registration ItemDataOnChangeNode::registered =
+    OnceCallNode<ItemDataOnChangeNode>("Ostwick.DataItemSystem.ItemDataOnChangeNode", "ItemData.OnChange (old)")
+        .State("_itemData", &ItemDataOnChangeNode::_itemData)
+        .State("_actions", &ItemDataOnChangeNode::_actions);
+
+const Registration ItemDataOnRemove::registered =
+    ItemLibraryNode<ItemDataOnRemove>("Ostwick.DataItemSystem.ItemDataOnRemove", "ItemData.OnRemove")
+        .State("_itemData", &ItemDataOnRemove::_itemData);
+
+const Registration ItemDataOnRemoveNode::registered =
+    ItemLibraryNode<ItemDataOnRemoveNode>("Ostwick.DataItemSystem.ItemDataOnRemoveNode", "ItemData.OnRemove (old)")
+        .State("_itemData", &ItemDataOnRemoveNode::_itemData);
+
+const Registration ItemDataGetOrWaitCreationItemDataNode::registered =
     OnceCallNode<ItemDataGetOrWaitCreationItemDataNode>("Ostwick.DataItemSystem.ItemDataGetOrWaitCreationItemDataNode",
-                                                        "ItemData.GetOrWaitCreation"),
+                                                        "ItemData.GetOrWaitCreation")
+        .State("_itemData", &ItemDataGetOrWaitCreationItemDataNode::_itemData);
+
+const Registration ItemDataGetOrWaitCreationItemDataByType::registered =
     OnceCallNode<ItemDataGetOrWaitCreationItemDataByType>(
-        "Ostwick.DataItemSystem.ItemDataGetOrWaitCreationItemDataByType", "ItemData.GetOrWaitCreationByType"),
+        "Ostwick.DataItemSystem.ItemDataGetOrWaitCreationItemDataByType", "ItemData.GetOrWaitCreationByType")
+        .State("_itemData", &ItemDataGetOrWaitCreationItemDataByType::_itemData);
+
+const Registration GetItemDataArrayByTypeAndSubscribeOnCreateByType::registered =
     ItemLibraryNode<GetItemDataArrayByTypeAndSubscribeOnCreateByType>(
         "Ostwick.DataItemSystem.GetItemDataArrayByTypeAndSubscribeOnCreateByType",
-        "GetItemDataArrayByTypeAndSubscribeOnCreateByType"),
-};
+        "GetItemDataArrayByTypeAndSubscribeOnCreateByType")
+        .State("_itemDataArray", &GetItemDataArrayByTypeAndSubscribeOnCreateByType::_itemDataArray)
+        .State("_hook_OnChangeArrayByType",
+               &GetItemDataArrayByTypeAndSubscribeOnCreateByType::_hook_OnChangeArrayByType);
 
 } // namespace
 } // namespace Ostwick::DataItemSystem

@@ -8,6 +8,8 @@ public:
     bool withCreateIfNotFound = false;
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         auto keyPath = ValueInput<std::string>("keyPath", "");
@@ -38,6 +40,8 @@ private:
 };
 
 class NewItemDataNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         ValueOutput("itemData", _itemData);
         Action("enter", "exit", [this](Flow&) { _itemData = New<ItemData>(); });
@@ -61,11 +65,12 @@ protected:
     /// Makes the node's other inputs.
     virtual Query DefineQuery() = 0;
 
-private:
     Ref<List> _itemDataArray;
 };
 
 class GetAllItemDataArray final : public ItemArrayNode {
+    static const Registration registered;
+
     Query DefineQuery() override {
         return [](ItemData& item, Flow&) { return item.GetAlItemDataArray(); };
     }
@@ -76,6 +81,8 @@ public:
     bool descendingOrAscending = false;
 
 private:
+    static const Registration registered;
+
     Query DefineQuery() override {
         return [this, fieldKeyPath = ValueInput<std::string>("fieldKeyPath", "")](ItemData& item, Flow& flow) {
             return item.GetAllItemDataArrayWithIntegerFilterInJsonField(flow.Get(fieldKeyPath), descendingOrAscending);
@@ -84,6 +91,8 @@ private:
 };
 
 class GetItemDataArrayByField final : public ItemArrayNode {
+    static const Registration registered;
+
     Query DefineQuery() override {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
         auto fieldValue = ValueInput<std::optional<std::string>>("fieldValue", std::nullopt);
@@ -94,6 +103,8 @@ class GetItemDataArrayByField final : public ItemArrayNode {
 };
 
 class GetItemDataArrayByTypeNode final : public ItemArrayNode {
+    static const Registration registered;
+
     Query DefineQuery() override {
         auto type = ValueInput<std::string>("type", "");
         return [=](ItemData& item, Flow& flow) { return item.GetItemDataArrayByType(flow.Get(type)); };
@@ -102,6 +113,8 @@ class GetItemDataArrayByTypeNode final : public ItemArrayNode {
 
 /// Unlike the others, it ends the flow after a failure.
 class GetItemDataArrayByListKeysNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData", nullptr);
         auto listKeys = ValueInput<Value>("listKeys", {});
@@ -138,6 +151,8 @@ class GetItemDataArrayByListKeysNode final : public Unit {
 
 /// Splits a key path into the deepest item on it and the path that is left inside that item's JSON.
 class GetLastDataItemInKeyPathAndHisLocalJsonPath final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         auto keyPath = ValueInput<std::optional<std::string>>("keyPath", std::nullopt);
@@ -172,26 +187,51 @@ class ItemDataArrayToJSONNodeArray final : public Unit {
     }
 };
 
-const Registration registered[] = {
+const Registration ItemDataNode::registered =
     ItemLibraryNode<ItemDataNode>("Ostwick.DataItemSystem.ItemDataNode", "ItemData")
         .Field("withCreateIfNotFound", &ItemDataNode::withCreateIfNotFound)
-        .Label("With create if not found"),
-    ItemLibraryNode<NewItemDataNode>("Ostwick.DataItemSystem.NewItemDataNode", "new ItemData"),
-    ItemLibraryNode<GetAllItemDataArray>("Ostwick.DataItemSystem.GetAllItemDataArray", "GetAllItemDataArray"),
+        .Label("With create if not found")
+        .State("_itemData", &ItemDataNode::_itemData);
+
+const Registration NewItemDataNode::registered =
+    ItemLibraryNode<NewItemDataNode>("Ostwick.DataItemSystem.NewItemDataNode", "new ItemData")
+        .State("_itemData", &NewItemDataNode::_itemData);
+
+const Registration GetAllItemDataArray::registered =
+    ItemLibraryNode<GetAllItemDataArray>("Ostwick.DataItemSystem.GetAllItemDataArray", "GetAllItemDataArray")
+        .State("_itemDataArray", &GetAllItemDataArray::_itemDataArray);
+
+const Registration GetAllItemDataArrayWithIntegerSortingInJsonField::registered =
     ItemLibraryNode<GetAllItemDataArrayWithIntegerSortingInJsonField>(
         "Ostwick.DataItemSystem.GetAllItemDataArrayWithIntegerSortingInJsonField",
         "GetAllItemDataArrayWithIntegerSortingInJsonField")
         .Field("descendingOrAscending", &GetAllItemDataArrayWithIntegerSortingInJsonField::descendingOrAscending)
-        .Label("DescendingOrAscending"),
+        .Label("DescendingOrAscending")
+        .State("_itemDataArray", &GetAllItemDataArrayWithIntegerSortingInJsonField::_itemDataArray);
+
+const Registration GetItemDataArrayByField::registered =
     ItemLibraryNode<GetItemDataArrayByField>("Ostwick.DataItemSystem.GetItemDataArrayByField",
-                                             "GetItemDataArrayByField"),
+                                             "GetItemDataArrayByField")
+        .State("_itemDataArray", &GetItemDataArrayByField::_itemDataArray);
+
+const Registration GetItemDataArrayByListKeysNode::registered =
     ItemLibraryNode<GetItemDataArrayByListKeysNode>("Ostwick.DataItemSystem.GetItemDataArrayByListKeysNode",
-                                                    "GetItemDataArrayByListKeysNode"),
+                                                    "GetItemDataArrayByListKeysNode")
+        .State("_itemDataArray", &GetItemDataArrayByListKeysNode::_itemDataArray);
+
+const Registration GetItemDataArrayByTypeNode::registered =
     ItemLibraryNode<GetItemDataArrayByTypeNode>("Ostwick.DataItemSystem.GetItemDataArrayByTypeNode",
-                                                "GetItemDataArrayByType"),
+                                                "GetItemDataArrayByType")
+        .State("_itemDataArray", &GetItemDataArrayByTypeNode::_itemDataArray);
+
+const Registration GetLastDataItemInKeyPathAndHisLocalJsonPath::registered =
     ItemLibraryNode<GetLastDataItemInKeyPathAndHisLocalJsonPath>(
         "Ostwick.DataItemSystem.GetLastDataItemInKeyPathAndHisLocalJsonPath",
-        "DataItem.GetLastDataItemInKeyPathAndHisLocalJsonPath"),
+        "DataItem.GetLastDataItemInKeyPathAndHisLocalJsonPath")
+        .State("_itemData", &GetLastDataItemInKeyPathAndHisLocalJsonPath::_itemData)
+        .State("_localJsonPath", &GetLastDataItemInKeyPathAndHisLocalJsonPath::_localJsonPath);
+
+const Registration registered[] = {
     ItemLibraryNode<ItemDataArrayToJSONNodeArray>("Ostwick.DataItemSystem.ItemDataArrayToJSONNodeArray",
                                                   "ItemDataArrayToJSONNodeArray"),
 };

@@ -10,6 +10,8 @@ public:
     Side side = Side::Client;
 
 private:
+    static const Registration registered;
+
     void Definition() override {
         auto connection = ValueInput<Ref<Socket::WebSocketConnection_>>("connection", nullptr);
         auto flowUrl = ValueInput<std::string>("flowUrl", "");
@@ -22,6 +24,8 @@ private:
 };
 
 class ClientDataNode final : public Unit {
+    static const Registration registered;
+
     void Definition() override {
         auto clientData = ValueInput<Ref<ClientData>>("clientData");
         ValueOutput("clientData_", _clientData);
@@ -58,15 +62,18 @@ protected:
         GuardedAction("enter", "exit", [=, this](Flow& flow) { _summary = (*flow.Get(clientData).*summary)(); });
     }
 
-private:
     JsonNode _summary;
 };
 
 class ClientDataGetChangesNode final : public SummaryNode {
+    static const Registration registered;
+
     void Definition() override { DefineSummary("changes", &ItemData::GetItemDataChanges); }
 };
 
 class ClientDataGetRemovesNode final : public SummaryNode {
+    static const Registration registered;
+
     void Definition() override { DefineSummary("removes", &ItemData::GetItemDataRemoves); }
 };
 
@@ -81,16 +88,28 @@ Node<T> RootNode(std::string_view name) {
     return Node<T>(name).Category("_Ostwick/ItemDataSystem/ClientData");
 }
 
+const Registration NewClientDataNode::registered =
+    RootNode<NewClientDataNode>("Ostwick.DataItemSystem.NewClientDataNode")
+        .Field("side", &NewClientDataNode::side)
+        .State("_clientData", &NewClientDataNode::_clientData);
+
+const Registration ClientDataNode::registered = RootNode<ClientDataNode>("Ostwick.DataItemSystem.ClientDataNode")
+                                                    .State("_clientData", &ClientDataNode::_clientData);
+
+const Registration ClientDataGetChangesNode::registered =
+    RootNode<ClientDataGetChangesNode>("Ostwick.DataItemSystem.ClientDataGetChangesNode")
+        .State("_summary", &ClientDataGetChangesNode::_summary);
+
+const Registration ClientDataGetRemovesNode::registered =
+    RootNode<ClientDataGetRemovesNode>("Ostwick.DataItemSystem.ClientDataGetRemovesNode")
+        .State("_summary", &ClientDataGetRemovesNode::_summary);
+
 const Registration registered[] = {
     Enum<NewClientDataNode::Side>(
         "Ostwick.DataItemSystem.NewClientDataNode.Side",
         {{"Client", NewClientDataNode::Side::Client}, {"Server", NewClientDataNode::Side::Server}}),
-    RootNode<NewClientDataNode>("Ostwick.DataItemSystem.NewClientDataNode").Field("side", &NewClientDataNode::side),
-    RootNode<ClientDataNode>("Ostwick.DataItemSystem.ClientDataNode"),
     RootNode<ClientDataDeserializeChanges>("Ostwick.DataItemSystem.ClientDataDeserializeChanges"),
     RootNode<ClientDataActualizeStateNode>("Ostwick.DataItemSystem.ClientDataActualizeStateNode"),
-    RootNode<ClientDataGetChangesNode>("Ostwick.DataItemSystem.ClientDataGetChangesNode"),
-    RootNode<ClientDataGetRemovesNode>("Ostwick.DataItemSystem.ClientDataGetRemovesNode"),
     RootNode<GetServerTime>("Ostwick.DataItemSystem.GetServerTime"),
 };
 
