@@ -65,6 +65,7 @@ const Registration ViewAnimator::registered =
         .Method("PlayAnimation", &ViewAnimator::PlayAnimation)
         .Method("RunProcessPlayAnimation", &ViewAnimator::RunProcessPlayAnimation)
         .Method("PlayAnimationQueue", &ViewAnimator::PlayAnimationQueue)
+        .Method("SchedulePlayAnimation", &ViewAnimator::SchedulePlayAnimation)
         .Method("RunTasks", &ViewAnimator::RunTasks)
         .Method("PlayAnimationAsync", &ViewAnimator::PlayAnimationAsync);
 

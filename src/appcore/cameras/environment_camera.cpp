@@ -62,6 +62,8 @@ const Registration registered[] = {
     Class<UICamera>("Ostwick.ApplicationCore.UICamera"),
     Class<EnvironmentCamera>("Ostwick.ApplicationCore.EnvironmentCamera")
         .Method("GetActiveEnvironmentCamera", &EnvironmentCamera::GetActiveEnvironmentCamera)
+        .Method("OnEnableCamera", &EnvironmentCamera::OnEnableCamera)
+        .Method("OnDisableCamera", &EnvironmentCamera::OnDisableCamera)
         .Method("UpdateCameraStack", &EnvironmentCamera::UpdateCameraStack)
         .Method("AddUICameraToStack2", &EnvironmentCamera::AddUICameraToStack2)
         .Method("AddUICameraToStack", &EnvironmentCamera::AddUICameraToStack)

@@ -158,6 +158,7 @@ const Registration RectTransform_SetWidthTo::registered =
         .State("_rt", &RectTransform_SetWidthTo::_rt);
 
 const Registration registeredBase = Class<ToggleController>("Ostwick.ApplicationCore.ToggleController")
+                                        .Method("ToggleOnValueChanged", &ToggleController::ToggleOnValueChanged)
                                         .Method("Open", &ToggleController::Open)
                                         .Method("Close", &ToggleController::Close);
 

@@ -70,6 +70,7 @@ const Registration ToggleViewControllerComponent::registered =
         .Method("Hide", &ToggleViewControllerComponent::Hide)
         .Method("OnChanged", &ToggleViewControllerComponent::OnChanged)
         .Method("LoadAssets", &ToggleViewControllerComponent::LoadAssets)
+        .Method("LoadAsset", &ToggleViewControllerComponent::LoadAsset)
         .Method("MakeInstances", &ToggleViewControllerComponent::MakeInstances)
         .Method("FirstInitialize", &ToggleViewControllerComponent::FirstInitialize)
         .Method("RemoveNullElements", &ToggleViewControllerComponent::RemoveNullElements)
@@ -159,7 +160,8 @@ void ToggleViewControllerComponent::Hide(Callback<> onEnd, float elapsedTime) {
                               }});
 }
 
-void ToggleViewControllerComponent::LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback) {
+void ToggleViewControllerComponent::LoadAsset(const std::string& assetKey,
+                                              const Callback<Ref<GameObject>>& callback) const {
     ApplicationViewManager::GetOrLoadView(
         assetKey, [callback](const Ref<View>& view) { callback(view ? view->GetGameObject() : nullptr); });
 }

@@ -24,7 +24,7 @@ public:
     /// Loads, one after another, the views that it lacks.
     void LoadAssets(Callback<> onEnd);
     /// Absent when the load failed.
-    static void LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback);
+    void LoadAsset(const std::string& assetKey, const Callback<Ref<GameObject>>& callback) const;
     /// Makes the loaded views targets.
     void MakeInstances(const Callback<>& onEnd);
     void FirstInitialize();

@@ -38,6 +38,8 @@ const Registration ApplicationViewManager::registered =
         .Field("_layersContainer", &ApplicationViewManager::_layersContainer)
         .Field("_layers", &ApplicationViewManager::_layers)
         .Property("Instance", &ApplicationViewManager::Instance)
+        .Method("GetOrWaitAddition", &ApplicationViewManager::GetOrWaitAddition)
+        .Method("GetOrLoadView", &ApplicationViewManager::GetOrLoadView)
         .Property("layersContainer", &ApplicationViewManager::LayersContainer)
         .Property("ViewsContainer", &ApplicationViewManager::ViewsContainer)
         .Method("GetLayer", &ApplicationViewManager::GetLayer)

@@ -42,6 +42,10 @@ const Registration ViewChild::registered =
         .Method("UpdateOrderViewChildren", &ViewChild::UpdateOrderViewChildren)
         .Method("UpdateOrderDepth", &ViewChild::UpdateOrderDepth)
         .Method("UpdateOrderParentViewChildren", &ViewChild::UpdateOrderParentViewChildren)
+        .Method("RegisterOnAnimationStart", &ViewChild::RegisterOnAnimationStart)
+        .Method("UnregisterOnAnimationStart", &ViewChild::UnregisterOnAnimationStart)
+        .Method("RegisterOnAnimationEndOrInterrupt", &ViewChild::RegisterOnAnimationEndOrInterrupt)
+        .Method("UnregisterOnAnimationEndOrInterrupt", &ViewChild::UnregisterOnAnimationEndOrInterrupt)
         .Method("SetActiveToggleForDisableInteractable", &ViewChild::SetActiveToggleForDisableInteractable)
         .Method("SetActiveViewChild", &ViewChild::SetActiveViewChild)
         .Method("PlayAnimation", &ViewChild::PlayAnimation);
@@ -173,8 +177,11 @@ void ViewChild::UnregisterOnAnimationEndOrInterrupt(const AnimationCallback& cal
 }
 
 void ViewChild::SetActiveToggleForDisableInteractable(bool state) {
-    for (const Ref<Toggle>& toggle : _toggleForDisableInteractableInAnimationProcess)
-        toggle->SetInteractable(state);
+    for (const Ref<Toggle>& toggle : _toggleForDisableInteractableInAnimationProcess) {
+        // An empty entry must not keep the node from playing.
+        if (toggle)
+            toggle->SetInteractable(state);
+    }
 }
 
 void ViewChild::SetActiveViewChild(bool state) {

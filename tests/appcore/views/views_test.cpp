@@ -199,6 +199,17 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     EXPECT_TRUE(layerButton->Interactable());
 }
 
+TEST_F(ViewsTest, AnAbsentToggleKeepsNoNodeFromPlaying) {
+    const auto node = Spawn(Qualified(R"({"name": "Node", "components": [{"type": "~ViewChild",
+            "_toggleForDisableInteractableInAnimationProcess": [null, {"object": "Node/Kept"}]}],
+        "children": [{"name": "Kept", "components": [{"type": "Zendra.Toggle"}]}]})"));
+    const auto kept = node->GetTransform()->Find("Kept")->GetComponent<Toggle>();
+    kept->SetInteractable(false);
+    node->GetComponent<ViewChild>()->PlayAnimation("Show", 0, Note("shown"), nullptr);
+    EXPECT_THAT(notes, ElementsAre("shown"));
+    EXPECT_TRUE(kept->Interactable());
+}
+
 TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
     std::vector<std::string> pages;
     for (const char* name : {"P0", "P1", "P2"}) {
