@@ -17,7 +17,7 @@ const Registration types[] = {
         .Property("sourceTag", &TrackRacerInput::StopInput::SourceTag)
         .Method("UpdateInput", &TrackRacerInput::StopInput::UpdateInput),
     Class<TrackRacerInputSystem>("Karvo.Track.TrackRacerInputSystem")
-        .Field("racerTest", &TrackRacerInputSystem::racerTest)
+        .State("racerTest", &TrackRacerInputSystem::racerTest)
         .Property("instance", &TrackRacerInputSystem::Instance)
         .Method("SetRacer", &TrackRacerInputSystem::SetRacer),
 };
@@ -37,8 +37,8 @@ void TrackRacerInput::StopInput::UpdateInput(const Ref<Vehicle::VehicleInputData
 
 const Registration TrackRacerInput::registered =
     Class<TrackRacerInput>("Karvo.Track.TrackRacerInput")
-        .Field("_racer", &TrackRacerInput::_racer)
-        .Field("sourceTag", &TrackRacerInput::sourceTag)
+        .State("_racer", &TrackRacerInput::_racer)
+        .State("sourceTag", &TrackRacerInput::sourceTag)
         .State("_stopInput", &TrackRacerInput::_stopInput)
         .Method("SetInitData", &TrackRacerInput::SetInitData)
         .Method("UpdateInput", &TrackRacerInput::UpdateInput)

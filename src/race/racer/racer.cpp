@@ -33,12 +33,12 @@ const Registration Racer::registered =
     Class<Racer>("Karvo.Track.Racer")
         .Field("_autoLoad_Test", &Racer::_autoLoad_Test)
         .State("OnDestroyed", &Racer::OnDestroyed)
-        .Field("isTrackStarted", &Racer::isTrackStarted)
-        .Field("crashed", &Racer::crashed)
-        .Field("finished", &Racer::finished)
-        .Field("checkPointIndex", &Racer::checkPointIndex)
-        .Field("crashes", &Racer::crashes)
-        .Field("_isGhostRacer", &Racer::_isGhostRacer)
+        .State("isTrackStarted", &Racer::isTrackStarted)
+        .State("crashed", &Racer::crashed)
+        .State("finished", &Racer::finished)
+        .State("checkPointIndex", &Racer::checkPointIndex)
+        .State("crashes", &Racer::crashes)
+        .State("_isGhostRacer", &Racer::_isGhostRacer)
         .State("_track", &Racer::_track)
         .State("_boostEffect", &Racer::_boostEffect)
         .Field("_vehicle", &Racer::_vehicle)
@@ -153,7 +153,7 @@ const Ref<GameObject>& Racer::BoostEffect() {
 }
 
 Task<> Racer::LoadCharacter(std::string characterId) {
-    if (_character && _currentCharacterKey == characterId && !IsInShowroom())
+    if (_currentCharacterKey == characterId && !IsInShowroom())
         SetCharacter(_character);
     else
         SetCharacter(co_await Rider::Create(characterId, std::string(), std::string(), 1));

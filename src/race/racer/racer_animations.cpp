@@ -85,7 +85,7 @@ const Registration RiderPointBinding::registered = Class<RiderPointBinding>()
 const Registration SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent2::registered =
     Class<SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent2>(
         "Karvo.Track.SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent2")
-        .Field("_target", &SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent2::_target);
+        .State("_target", &SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent2::_target);
 
 const Registration otherTypes[] = {
     Class<SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent>(

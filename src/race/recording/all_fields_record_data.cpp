@@ -109,11 +109,16 @@ void AllFieldsRecordData::Copy_ToData_To_FromData(bool fromCurrentTransformValue
         if (RecordsOneAngle())
             toRotation = Quaternion::Identity;
     }
-    fromPositionX = toPositionX;
-    fromPositionY = toPositionY;
-    fromPositionZ = toPositionZ;
-    fromRotation = toRotation;
-    fromEulerAngles = toEulerAngles;
+    if (positionX)
+        fromPositionX = toPositionX;
+    if (positionY)
+        fromPositionY = toPositionY;
+    if (positionZ)
+        fromPositionZ = toPositionZ;
+    if (rotation == RotationType::FullRotation)
+        fromRotation = toRotation;
+    else if (RecordsOneAngle())
+        fromEulerAngles = toEulerAngles;
 }
 
 void AllFieldsRecordData::Serialize(ByteWriter& writer) const {

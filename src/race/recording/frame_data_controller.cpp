@@ -90,7 +90,8 @@ void RecordingFrameDataController::FixedUpdate() {
         return;
     if (_fps == 0)
         _secondsInFrame = step;
-    _lastDetectBeginFrameTime = _elapsedTime;
+    // At rate 0 every step is due, and the mark is not kept.
+    _lastDetectBeginFrameTime = _fps != 0 ? _elapsedTime : 0;
     _frame = Math::WrappingAdd(_frame, 1);
     try {
         TakeFrame(_frame, _elapsedTime);

@@ -23,7 +23,9 @@ const Registration GameObjectRecordDataComponent::registered =
     Class<GameObjectRecordDataComponent>("Quarnel.Recording.GameObjectRecordDataComponent")
         .State("_fieldRecordData", &GameObjectRecordDataComponent::_fieldRecordData)
         .Property("FieldRecordData", &GameObjectRecordDataComponent::GetFieldRecordData)
-        .Method("Init", &GameObjectRecordDataComponent::Init);
+        .Method("CompareTo", &GameObjectRecordDataComponent::CompareTo)
+        .Method("Init", &GameObjectRecordDataComponent::Init)
+        .Method("CopyTo", &GameObjectRecordDataComponent::CopyTo);
 
 void GameObjectRecordData::SetFields(std::vector<Ref<FieldRecordData>> fields) {
     ++fieldsRevision;

@@ -173,6 +173,11 @@ TEST_F(RacerTest, TheSameRiderIsLoadedAgainOnlyInTheShowroom) {
     Step();
     EXPECT_FALSE(rider);
     EXPECT_TRUE(racer->IsGhostRacer());
+
+    // A racer without a rider holds the empty key, so asking for that key loads nothing.
+    const auto empty = Racer::CreateFrom(nullptr, nullptr);
+    EXPECT_NO_THROW(Finish(empty->LoadCharacter("")));
+    EXPECT_FALSE(empty->GetCharacter());
 }
 
 TEST_F(RacerTest, AConvertedGhostKeepsItsRiderAndTouchesNothing) {

@@ -91,6 +91,11 @@ TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     recorder->Run();
     StepPhysics(2);
     EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f}));
+
+    // Sampling on every step keeps no mark, so a rate set afterwards counts from recording time 0.
+    recorder->SetFPS(5);
+    StepPhysics(10);
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f, 0.2f}));
 }
 
 TEST_F(RecordTest, ReplayBlendsJumpsAndHoldsTheLastPose) {
