@@ -117,6 +117,24 @@ TEST_F(ProfileTest, TheStoredProfileReportsChangedKeysAndIsSavedEvenIfAListenerF
     EXPECT_THAT(TakeFailures(), SizeIs(1));
 }
 
+TEST_F(ProfileTest, AGraphHandsReplyValuesToTheStoredProfile) {
+    std::string heard;
+    Profile3::Changed() += [&](const std::string& key, const JsonNode&) { heard += key + " "; };
+    const Type& profile = *Type::Find("Karvo.Data.Profile3");
+    const std::pair<std::string_view, std::string_view> replies[] = {
+        {"OnDataAll", R"({"gold": 1, "flag": true})"},
+        {"OnDataChanges", R"({"gold": 2})"},
+    };
+    for (const auto& [method, value] : replies) {
+        const std::vector<Value> arguments = {New<Result>(JsonNode::Parse(value))};
+        const Member* handler = profile.FindMethod(method, arguments.size());
+        ASSERT_TRUE(handler) << method;
+        handler->Invoke(Value(), arguments);
+    }
+    EXPECT_EQ(heard, "gold ");
+    EXPECT_EQ(Settings::GetString("Profile"), R"({"gold":2,"flag":true})");
+}
+
 TEST_F(ProfileTest, RecordsDecodeAndAGhostSurvivesEncoding) {
     const auto ghost = DecodeFromJson<Ghost>(
         R"({"user": {"selectedVehicle": "fast"}, "vehicle": "slow", "character": "rider", "recordVersion": 10,

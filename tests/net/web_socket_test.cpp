@@ -99,6 +99,23 @@ TEST_F(WebSocketThreadTest, WaitsOfOneKeyShareTheFirstReplyAndComeBeforeTheSocke
     EXPECT_THAT(heard, ElementsAre("wait 1", "wait 1", "socket 1", "socket 2"));
 }
 
+TEST_F(WebSocketThreadTest, AConnectionKeepsNoSubscriberUnderAnEventThatIsNone) {
+    StartEchoServer();
+    const Connection connection = Connect(NewClient());
+    int heard = 0;
+    const Value subscriber = Value::Of(Callback<JsonNode>([&](const JsonNode&) { ++heard; }));
+    const std::pair<std::string_view, Value> calls[] = {
+        {"SubscribeOnData", subscriber}, {"UnsubscribeOnData", subscriber}, {"RunOnData", JsonNode(1)}};
+    for (const auto& [method, second] : calls) {
+        const std::vector<Value> arguments = {Value(), second};
+        EXPECT_THROW(connection->GetType().FindMethod(method, arguments.size())->Invoke(connection, arguments),
+                     ArgumentError)
+            << method;
+    }
+    connection->RunOnData("", 1);
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(WebSocketThreadTest, AServerIsRegisteredOnceByItsFirstClientAndKeysAreNeverReused) {
     const auto server = StartEchoServer();
     int calls = 0;

@@ -45,14 +45,6 @@ void Receive(const Result& result, bool clear) {
     Update(result.Node(), clear);
 }
 
-void OnDataAll(const Ref<Result>& result) {
-    Receive(*result, true);
-}
-
-void OnDataChanges(const Ref<Result>& result) {
-    Receive(*result, false);
-}
-
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &Initialize);
 
 const auto registered = StaticClass("Karvo.Data.Profile3")
@@ -68,6 +60,8 @@ const auto registered = StaticClass("Karvo.Data.Profile3")
                             .Property(
                                 "Changed", &Changed, +[](const Listener& listeners) { Changed() = listeners; })
                             .Method("Init", &Init)
+                            .Method("OnDataAll", &OnDataAll)
+                            .Method("OnDataChanges", &OnDataChanges)
                             .Method("Load", &Load)
                             .Method("Save", &Save)
                             .Method("Get", &Get)
@@ -84,6 +78,14 @@ void Initialize() {
 void Init() {
     Client::AddResponseListener("profile_all", &OnDataAll);
     Client::AddResponseListener("profile", &OnDataChanges);
+}
+
+void OnDataAll(const Ref<Result>& result) {
+    Receive(*result, true);
+}
+
+void OnDataChanges(const Ref<Result>& result) {
+    Receive(*result, false);
 }
 
 bool Initialized() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/prelude.h"
+#include "net/server/result.h"
 
 /// The player's profile as one JSON object, fed by the server's replies and stored in the settings. It starts empty:
 /// the stored one shows only after `Load`.
@@ -16,6 +16,10 @@ using Listener = Callback<std::string, JsonNode>;
 void Initialize();
 /// Starts listening to the replies' "profile_all" and "profile".
 void Init();
+/// A reply's "profile_all": the whole profile, replaced without a word.
+void OnDataAll(const Ref<Quarnel::Server::Result>& result);
+/// A reply's "profile": the keys that changed.
+void OnDataChanges(const Ref<Quarnel::Server::Result>& result);
 
 bool Initialized();
 void SetInitialized(bool initialized);

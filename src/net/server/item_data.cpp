@@ -75,9 +75,12 @@ bool HoldsForAll(const JsonNode& elements, bool (*test)(const JsonNode&)) {
 }
 
 const Registration registered[] = {
-    Class<ItemDataValueAttribute>("Quarnel.Server.ItemDataValueAttribute"),
-    Class<ItemDataReferenceAttribute>("Quarnel.Server.ItemDataReferenceAttribute"),
-    Class<ItemDataTypeAttribute>("Quarnel.Server.ItemDataTypeAttribute"),
+    Class<ItemDataValueAttribute>("Quarnel.Server.ItemDataValueAttribute").State("key", &ItemDataValueAttribute::key),
+    Class<ItemDataReferenceAttribute>("Quarnel.Server.ItemDataReferenceAttribute")
+        .State("key", &ItemDataReferenceAttribute::key),
+    Class<ItemDataTypeAttribute>("Quarnel.Server.ItemDataTypeAttribute")
+        .State("typeName", &ItemDataTypeAttribute::typeName)
+        .State("typeNames", &ItemDataTypeAttribute::typeNames),
 };
 
 } // namespace

@@ -10,6 +10,12 @@ namespace {
 constexpr std::string_view EventKey = "e";
 constexpr std::string_view DataKey = "d";
 
+const std::string& RequireEvent(const std::optional<std::string>& event) {
+    if (!event)
+        throw ArgumentError("The argument \"event\" must not be null.");
+    return *event;
+}
+
 /// A subscriber that leaves with its first message.
 class ReplyWait final : public Object {
 public:
@@ -70,29 +76,28 @@ void WebSocketConnection_::Send(const std::optional<std::string>& event, const J
 void WebSocketConnection_::SendWithResult(const std::optional<std::string>& event, const JsonNode& data,
                                           Callback<JsonNode> resultCallback, std::string eventKeyResult) {
     std::string frame = SocketMessage::Frame(event, data);
-    if (eventKeyResult.empty()) {
-        if (!event)
-            throw ArgumentError("The argument \"event\" must not be null.");
-        eventKeyResult = *event;
-    }
+    if (eventKeyResult.empty())
+        eventKeyResult = RequireEvent(event);
     New<ReplyWait>(this, std::move(eventKeyResult), std::move(resultCallback))->Subscribe();
     _webSocket->Send(std::move(frame));
 }
 
-void WebSocketConnection_::SubscribeOnData(const std::string& event, const Callback<JsonNode>& callback) {
-    _onDataSubscribes.Add(event, callback);
+void WebSocketConnection_::SubscribeOnData(const std::optional<std::string>& event,
+                                           const Callback<JsonNode>& callback) {
+    _onDataSubscribes.Add(RequireEvent(event), callback);
 }
 
-void WebSocketConnection_::UnsubscribeOnData(const std::string& event, const Callback<JsonNode>& callback) {
-    _onDataSubscribes.Remove(event, callback);
+void WebSocketConnection_::UnsubscribeOnData(const std::optional<std::string>& event,
+                                             const Callback<JsonNode>& callback) {
+    _onDataSubscribes.Remove(RequireEvent(event), callback);
 }
 
-void WebSocketConnection_::RunOnData(const std::string& event, const JsonNode& data) {
+void WebSocketConnection_::RunOnData(const std::optional<std::string>& event, const JsonNode& data) {
     const std::string shown = Karvo::Net::Redact(data);
     Log::Info(Format("Connection receive data: event={0}, data={1}", event, shown));
-    if (_onDataSubscribes.Has(event)) {
-        Log::Info(Format("1 Connection receive data: event={0}, data={1}", event, shown));
-        _onDataSubscribes[event](data);
+    if (const std::string& name = RequireEvent(event); _onDataSubscribes.Has(name)) {
+        Log::Info(Format("1 Connection receive data: event={0}, data={1}", name, shown));
+        _onDataSubscribes[name](data);
     }
 }
 

@@ -36,9 +36,11 @@ public:
     void SendWithResult(const std::optional<std::string>& event, const JsonNode& data,
                         Callback<JsonNode> resultCallback, std::string eventKeyResult = {});
 
-    void SubscribeOnData(const std::string& event, const Callback<JsonNode>& callback);
-    void UnsubscribeOnData(const std::string& event, const Callback<JsonNode>& callback);
-    void RunOnData(const std::string& event, const JsonNode& data);
+    // An ArgumentError for an event that is none: subscribers are kept by event.
+    void SubscribeOnData(const std::optional<std::string>& event, const Callback<JsonNode>& callback);
+    void UnsubscribeOnData(const std::optional<std::string>& event, const Callback<JsonNode>& callback);
+    /// Logs the message, then hands it to the subscribers of its event.
+    void RunOnData(const std::optional<std::string>& event, const JsonNode& data);
 
     /// For shutdown: those who wait for a reply usually hold the connection.
     void ReleaseReferences();
