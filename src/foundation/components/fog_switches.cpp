@@ -35,7 +35,7 @@ private:
 };
 
 const Registration DisableFogOnCamera::registered =
-    Class<DisableFogOnCamera>("DisableFogOnCamera").Field("revertFogState", &DisableFogOnCamera::revertFogState);
+    Class<DisableFogOnCamera>("DisableFogOnCamera").State("revertFogState", &DisableFogOnCamera::revertFogState);
 
 /// Thins the fog for the camera on its object, and forces a fixed fog on all other cameras.
 class IgnoringFogCamera final : public Scriptlet {
@@ -71,7 +71,7 @@ private:
 };
 
 const Registration IgnoringFogCamera::registered = Class<IgnoringFogCamera>("IgnoringFogCamera")
-                                                       .Field("_camera", &IgnoringFogCamera::_camera)
+                                                       .State("_camera", &IgnoringFogCamera::_camera)
                                                        .Field("revertFogState", &IgnoringFogCamera::revertFogState);
 
 } // namespace
