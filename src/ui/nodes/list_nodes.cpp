@@ -116,8 +116,11 @@ class ListViewSelectItem final : public Unit {
         // A shrinking bind may have left the selection past the end.
         if (selected >= length)
             list->SelectItem(direction > 0 ? 0 : length - 1);
+        else if (direction < 0)
+            list->SelectItem((selected % length - 1 + length) % length);
         else
-            list->SelectItem((selected % length + direction + length) % length);
+            // Only the end wraps: from below -1, the next position is no item either, and the list refuses it.
+            list->SelectItem(selected + 1 < length ? selected + 1 : 0);
     }
 };
 

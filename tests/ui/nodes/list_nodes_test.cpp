@@ -88,6 +88,17 @@ TEST_F(ListNodesTest, SteppingWrapsAndSurvivesEmptyAndShrunkenLists) {
     }
 }
 
+TEST_F(ListNodesTest, SteppingRightFromBelowNoSelectionIsRefusedByTheList) {
+    SpawnList();
+    Bind(3);
+    EXPECT_ANY_THROW(list->SelectItem(-3));
+    RunAndEnter(Graph(OnList("ListViewSelectItem"), {}, "node.changeIndexToRight"), list);
+    EXPECT_EQ(list->GetSelectedItemIndex(), -2);
+    EXPECT_THAT(TakeFailures(), SizeIs(1));
+    RunAndEnter(Graph(OnList("ListViewSelectItem"), {}, "node.changeIndexToLeft"), list);
+    EXPECT_EQ(list->GetSelectedItemIndex(), 0);
+}
+
 TEST_F(ListNodesTest, TwoEntriesAndTwoSelections) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {OnList("ListViewOnChangeSelectedItem") + R"(, "next": {"onComplete": "log.enter"})", {"1", "2"}},
