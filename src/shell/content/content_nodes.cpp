@@ -71,16 +71,22 @@ class AssetReferenceInstantiateNode final : public MultipleCustomEventUnit {
         auto inWorldSpace = ValueInput<bool>("instantiateInWorldSpace", false);
         ValueOutput("instance", _instance);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const auto copying = Content::InstantiateAsync(flow.Get(assetReference)->RuntimeKey(), flow.Get(parent),
-                                                           flow.Get(inWorldSpace));
+            const Ref<AssetReference> source = flow.Get(assetReference);
+            const bool worldSpace = flow.Get(inWorldSpace);
             const auto point = ListenPerCall(flow, "AssetReferenceInstantiateEvent_", _onComplete);
-            copying.OnResult({this, [=, this, reference = flow.Reference()](const Ref<GameObject>& instance) {
-                                  _instance = instance;
-                                  Fire(reference, point->hook);
-                                  point->Unregister();
-                              }});
+            const Ref<Transform> under = parent.IsConnected() ? flow.Get(parent) : nullptr;
+            Copy(this, flow.Reference(), source, under, worldSpace, point).LogFaults();
         });
         _onComplete = ControlOutput("onComplete");
+    }
+
+    /// Nobody awaits it, so a failure to start or finish the copy is logged as such and reaches neither the graph nor
+    /// "onComplete"; the point then waits for the end of the graph instance.
+    static Task<> Copy(Ref<AssetReferenceInstantiateNode> node, GraphReference reference, Ref<AssetReference> source,
+                       Ref<Transform> parent, bool inWorldSpace, Ref<EventPoint> point) {
+        node->_instance = co_await Content::InstantiateAsync(source->RuntimeKey(), std::move(parent), inWorldSpace);
+        node->Fire(reference, point->hook);
+        point->Unregister();
     }
 
     ControlOut _onComplete = nullptr;
