@@ -170,6 +170,18 @@ TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
     EXPECT_FALSE(box);
 }
 
+TEST_F(ContentLoadingTest, AnInstantiationThatCannotStartIsLoggedWithoutFailingTheGraph) {
+    const auto machine = RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "copy.enter"}},
+        "copy": {"type": "Ostwick.Addressables.AssetReferenceInstantiateNode",
+            "next": {"exit": "exit.enter", "onComplete": "done.enter"}},
+        "exit": {"type": "Test.Log", "inputs": {"value": "exit"}},
+        "done": {"type": "Test.Log", "inputs": {"value": "done"}}})");
+    Step(3);
+    EXPECT_THAT(TakeInfos(), ElementsAre("exit"));
+    EXPECT_EQ(TakeFailures().size(), 1);
+    EXPECT_FALSE(machine->Reference()->GetException(*machine->Graph()->FindUnit("copy")));
+}
+
 TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
     Finish(Content::LoadCatalog(Zendra::Testing::ServeCatalog(server, {{"Level", "l.json", R"({"scene": [{}]})"}})));
     RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},

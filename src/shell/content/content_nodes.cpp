@@ -71,16 +71,22 @@ class AssetReferenceInstantiateNode final : public MultipleCustomEventUnit {
         auto inWorldSpace = ValueInput<bool>("instantiateInWorldSpace", false);
         ValueOutput("instance", _instance);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            const auto copying = Content::InstantiateAsync(flow.Get(assetReference)->RuntimeKey(), flow.Get(parent),
-                                                           flow.Get(inWorldSpace));
+            const Ref<AssetReference> source = flow.Get(assetReference);
+            const bool worldSpace = flow.Get(inWorldSpace);
             const auto point = ListenPerCall(flow, "AssetReferenceInstantiateEvent_", _onComplete);
-            copying.OnResult({this, [=, this, reference = flow.Reference()](const Ref<GameObject>& instance) {
-                                  _instance = instance;
-                                  Fire(reference, point->hook);
-                                  point->Unregister();
-                              }});
+            const Ref<Transform> under = parent.IsConnected() ? flow.Get(parent) : nullptr;
+            Copy(this, flow.Reference(), source, under, worldSpace, point).LogFaults();
         });
         _onComplete = ControlOutput("onComplete");
+    }
+
+    /// Nobody awaits it, so a failure to start or finish the copy is logged as such and reaches neither the graph nor
+    /// "onComplete"; the point then waits for the end of the graph instance.
+    static Task<> Copy(Ref<AssetReferenceInstantiateNode> node, GraphReference reference, Ref<AssetReference> source,
+                       Ref<Transform> parent, bool inWorldSpace, Ref<EventPoint> point) {
+        node->_instance = co_await Content::InstantiateAsync(source->RuntimeKey(), std::move(parent), inWorldSpace);
+        node->Fire(reference, point->hook);
+        point->Unregister();
     }
 
     ControlOut _onComplete = nullptr;
@@ -107,8 +113,9 @@ class AssetReferenceRuntimeKeyIsValid final : public Unit {
     }
 };
 
-/// "onThrow" is for a failure of "onComplete" itself: a load that fails completes, with no scene.
-class SceneAssetReferenceNode : public MultipleCustomEventUnit {
+/// What the two scene nodes share. "onThrow" is for a failure of "onComplete" itself: a load that fails completes,
+/// with no scene.
+class SceneLoadNode : public MultipleCustomEventUnit {
 public:
     bool autoLoad = false;
     LoadSceneMode loadSceneMode = LoadSceneMode::Single;
@@ -140,7 +147,19 @@ protected:
         return point;
     }
 
+    /// Registers the settings and results that both scene nodes have.
+    template <class T>
+    static Node<T>& WithSceneMembers(Node<T>&& node) {
+        return node.Field("autoLoad", &SceneLoadNode::autoLoad)
+            .Label("Auto load")
+            .Field("loadSceneMode", &SceneLoadNode::loadSceneMode)
+            .Label("LoadSceneMode")
+            .State("_sceneInstance", &SceneLoadNode::_sceneInstance)
+            .State("_assetReference", &SceneLoadNode::_assetReference);
+    }
+
     Ref<AssetReference> _assetReference;
+    Ref<Scene> _sceneInstance;
 
 private:
     void Load(const Flow& flow) {
@@ -169,16 +188,17 @@ private:
 
     ControlOut _onComplete = nullptr;
     ControlOut _onThrow = nullptr;
-    Ref<Scene> _sceneInstance;
+};
 
+class SceneAssetReferenceNode final : public SceneLoadNode {
     static const Registration registered;
 };
 
-class SceneAssetReferenceWithBundleDownloadProgress final : public SceneAssetReferenceNode {
+class SceneAssetReferenceWithBundleDownloadProgress final : public SceneLoadNode {
     static const Registration registered;
 
     void Definition() override {
-        SceneAssetReferenceNode::Definition();
+        SceneLoadNode::Definition();
         ValueOutput("downloadTotalBytes", _downloadTotalBytes);
         ValueOutput("downloadProgress", _downloadProgress);
         _onStartDownload = ControlOutput("onStartDownload");
@@ -253,21 +273,13 @@ const Registration AssetReferenceInstantiateNode::registered =
                                                "Addressables.Instantiate")
         .State("_instance", &AssetReferenceInstantiateNode::_instance);
 
-const Registration SceneAssetReferenceNode::registered =
-    ContentNode<SceneAssetReferenceNode>("Ostwick.Addressables.SceneAssetReferenceNode",
-                                         "Addressables.SceneAssetReference")
-        .Field("autoLoad", &SceneAssetReferenceNode::autoLoad)
-        .Label("Auto load")
-        .Field("loadSceneMode", &SceneAssetReferenceNode::loadSceneMode)
-        .Label("LoadSceneMode")
-        .State("_sceneInstance", &SceneAssetReferenceNode::_sceneInstance)
-        .State("_assetReference", &SceneAssetReferenceNode::_assetReference);
+const Registration SceneAssetReferenceNode::registered = WithSceneMembers(ContentNode<SceneAssetReferenceNode>(
+    "Ostwick.Addressables.SceneAssetReferenceNode", "Addressables.SceneAssetReference"));
 
-/// The scene and its reference are the base's.
 const Registration SceneAssetReferenceWithBundleDownloadProgress::registered =
-    ContentNode<SceneAssetReferenceWithBundleDownloadProgress>(
-        "Ostwick.Addressables.SceneAssetReferenceWithBundleDownloadProgress",
-        "Addressables.SceneAssetReferenceWithBundleDownloadProgress")
+    WithSceneMembers(ContentNode<SceneAssetReferenceWithBundleDownloadProgress>(
+                         "Ostwick.Addressables.SceneAssetReferenceWithBundleDownloadProgress",
+                         "Addressables.SceneAssetReferenceWithBundleDownloadProgress"))
         .State("_downloadTotalBytes", &SceneAssetReferenceWithBundleDownloadProgress::_downloadTotalBytes)
         .State("_downloadProgress", &SceneAssetReferenceWithBundleDownloadProgress::_downloadProgress);
 
