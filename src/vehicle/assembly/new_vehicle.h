@@ -50,7 +50,7 @@ public:
     /// Absent when it has none.
     const Ref<GameObject>& BoostEffect();
     Ref<VehiclePart> GetVehiclePartByType(std::string_view partType) const;
-    static bool AddressableResourceExists(std::string_view key);
+    bool AddressableResourceExists(std::string_view key) const;
 
     /// Makes the slots those that the entries' "key"s name. The slots that stay keep their parts.
     void SetScheme(const std::vector<JsonNode>& slotsSchemeJsonNodeArray);

@@ -39,7 +39,7 @@ Ref<GameObject> CloneInactive(const Ref<GameObject>& prefab, const Ref<Transform
     return clone;
 }
 
-bool NewVehicle::AddressableResourceExists(std::string_view key) {
+bool NewVehicle::AddressableResourceExists(std::string_view key) const {
     return Content::HasKey(key);
 }
 

@@ -17,7 +17,7 @@ public:
     void WasKilled() { died(); }
 
     /// Signed, in degrees.
-    static float AngleBetweenVector2(Vector2 a, Vector2 b) { return Vector2::SignedAngle(a, b); }
+    float AngleBetweenVector2(Vector2 a, Vector2 b) const { return Vector2::SignedAngle(a, b); }
 
 private:
     static const Registration registered;

@@ -28,7 +28,8 @@ class Pedals final : public Scriptlet, public IVehicleInputListener {
 const Registration Pedals::registered = Class<Pedals>("Karvo.Vehicle.Pedals")
                                             .Field("_wheel", &Pedals::_wheel)
                                             .Field("_gearRatio", &Pedals::_gearRatio)
-                                            .State("_body", &Pedals::_body);
+                                            .State("_body", &Pedals::_body)
+                                            .Method("ApplyVehicleInput", &Pedals::ApplyVehicleInput);
 
 } // namespace
 } // namespace Karvo::Vehicle

@@ -39,7 +39,8 @@ const auto registered = Class<KeyboardVehicleInput>("Karvo.Vehicle.KeyboardVehic
                             .Field("rightKeyCode", &KeyboardVehicleInput::rightKeyCode)
                             .Field("throttleKeyCode", &KeyboardVehicleInput::throttleKeyCode)
                             .Field("brakeKeyCode", &KeyboardVehicleInput::brakeKeyCode)
-                            .Field("jumpKeyCode", &KeyboardVehicleInput::jumpKeyCode);
+                            .Field("jumpKeyCode", &KeyboardVehicleInput::jumpKeyCode)
+                            .Method("UpdateInput", &KeyboardVehicleInput::UpdateInput);
 
 } // namespace
 } // namespace Karvo::Vehicle

@@ -123,10 +123,10 @@ public:
         if (!collision.rigidbody)
             return;
         _joint->SetTargetPosition(_touchedPosition);
-        _exitTime = Time::Now();
+        _exitTime = static_cast<float>(Time::Now());
     }
-    void OnCollisionStay(const Collision& /*collision*/) override { _exitTime = Time::Now(); }
-    void OnCollisionExit(const Collision& /*collision*/) override { _exitTime = Time::Now(); }
+    void OnCollisionStay(const Collision& /*collision*/) override { _exitTime = static_cast<float>(Time::Now()); }
+    void OnCollisionExit(const Collision& /*collision*/) override { _exitTime = static_cast<float>(Time::Now()); }
 
 private:
     static const Registration registered;
@@ -138,7 +138,7 @@ private:
 
     void FixedUpdate() override {
         // Only on a change: a new target wakes the body.
-        if (Time::Now() > _exitTime + _delay && _joint->TargetPosition() != _defaultPosition)
+        if (static_cast<float>(Time::Now()) > _exitTime + _delay && _joint->TargetPosition() != _defaultPosition)
             _joint->SetTargetPosition(_defaultPosition);
     }
 
@@ -147,7 +147,8 @@ private:
     /// In seconds.
     float _delay = 0.2f;
     Ref<ConfigurableJoint> _joint;
-    double _exitTime = 0;
+    /// In game time.
+    float _exitTime = 0;
 };
 
 const Registration Push::registered = Class<Push>("Karvo.Levels.Push")

@@ -1,5 +1,7 @@
 #include "appcore/audio/audio_system.h"
 #include "appcore/components/array_utils.h"
+#include "race/racer/racer.h"
+#include "race/track/track.h"
 #include "vehicle/rider/character_speaker.h"
 
 namespace Karvo::Character {
@@ -55,7 +57,8 @@ void CharacterSpeaker::OnRacerEvent(const Ref<Track::Track>& /*track*/, const Re
     _audioAsset->Play(PlayMode::Play, Vector3::Zero);
 }
 
-const Registration CharacterSpeaker::registered =
-    Class<CharacterSpeaker>("Karvo.Character.CharacterSpeaker").Field("_audioAsset", &CharacterSpeaker::_audioAsset);
+const Registration CharacterSpeaker::registered = Class<CharacterSpeaker>("Karvo.Character.CharacterSpeaker")
+                                                      .Field("_audioAsset", &CharacterSpeaker::_audioAsset)
+                                                      .Method("OnRacerEvent", &CharacterSpeaker::OnRacerEvent);
 
 } // namespace Karvo::Character

@@ -1,5 +1,7 @@
 #include "engine/camera/camera.h"
 #include "engine/physics/rigidbody.h"
+#include "race/racer/racer.h"
+#include "race/track/track.h"
 #include "shell/cameras/active_camera.h"
 #include "vehicle/racer_events.h"
 #include "vehicle/raised_flag.h"
@@ -77,7 +79,8 @@ const Registration Attraction::registered = Class<Attraction>("Karvo.Vehicle.Att
                                                 .Field("_turnoverPoint", &Attraction::_turnoverPoint)
                                                 .State("_scream", &Attraction::_scream)
                                                 .State("_camera", &Attraction::_camera)
-                                                .Property("camera", &Attraction::GetCamera);
+                                                .Property("camera", &Attraction::GetCamera)
+                                                .Method("OnRacerEvent", &Attraction::OnRacerEvent);
 
 } // namespace
 } // namespace Karvo::Vehicle
