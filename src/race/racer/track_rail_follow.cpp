@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/math/quaternion_utils.h"
 #include "race/racer/racer.h"
+#include "race/track/track.h"
 #include "vehicle/assembly/vehicle.h"
 
 namespace Karvo::Track {
@@ -38,6 +39,7 @@ const Registration TrackRailFollow::registered =
         .Property("progress", &TrackRailFollow::Progress, &TrackRailFollow::SetProgress)
         .Method("Init", &TrackRailFollow::Init)
         .Method("Disable", &TrackRailFollow::Disable)
+        .Method("OnRacerEvent", &TrackRailFollow::OnRacerEvent)
         .Method("GetPointOnGround", &TrackRailFollow::GetPointOnGround);
 
 float TrackRailFollow::RailDistance() const {
