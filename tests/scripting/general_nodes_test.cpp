@@ -100,6 +100,29 @@ TEST_F(GeneralNodesTest, AnAnimatorsEndIsToldToTheInstanceThatPlayedIt) {
     EXPECT_THAT(TakeInfos(), ElementsAre("Slow"));
 }
 
+TEST_F(GeneralNodesTest, AnimatorNodesTakeWhatHoldsAnAnimator) {
+    const auto object = Spawn(R"({"components": [{"type": "Zendra.Animator", "controller":
+        {"layers": [{"states": [{"name": "Wave", "clip": {"name": "Wave", "length": 0.25}}]}]}}]})");
+    // The state test takes any component of the animator's object; the player only the object or the animator.
+    Run("get.enter",
+        R"("self": {"type": "Zendra.This"},
+        "get": {"type": "~GetComponent", "inputs": {"target": {"from": "self.self"}, "type": "Zendra.Transform"},
+            "next": {"exit": "is.enter"}},
+        "is": {"type": "~AnimatorCurrentStateAnimationIsNameNode", "next": {"exit": "log.enter"},
+            "inputs": {"animator": {"from": "get.component"}, "animationName": "Wave"}},
+        "again": {"type": "~AnimatorPlayEventNode", "next": {"exit": "exit.enter", "trigger": "played.enter"},
+            "inputs": {"animator": {"from": "self.self"}, "animationName": "Wave"}},
+        "play": {"type": "~AnimatorPlayEventNode",
+            "inputs": {"animator": {"from": "get.component"}, "animationName": "Wave", "elapsedTime": 0}},
+        )" + LogOf("log", R"({"from": "is.result"})", R"("exit": "again.enter")") +
+            ", " + LogOf("exit", R"("exit")", R"("exit": "play.enter")") + ", " + LogOf("played", R"("played")"),
+        object);
+    Step(30);
+    // Already in the state with no start time: nothing is played and "trigger" never fires.
+    EXPECT_THAT(TakeInfos(), ElementsAre("True", "exit"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("InvalidCastError")));
+}
+
 TEST_F(GeneralNodesTest, SwitchTakesTheFirstEqualCase) {
     for (const auto& [value, expected] : {std::pair("a", "0"), {"A", "default"}, {"", "2"}}) {
         Run("switch.enter", fmt::format(R"("switch": {{"type": "~SwitchNode", "settings": {{"inputCount": 3}},
@@ -145,6 +168,17 @@ TEST_F(GeneralNodesTest, SelectorsKeepTheEnteredBranch) {
             "inputs": {"value_1_0": 0, "value_1_1": {"from": "one.selection"}}, "next": {"exit": "log.enter"}},
         )" + LogOf("log", R"({"from": "many.selection_1"})"));
     EXPECT_THAT(TakeInfos(), ElementsAre("b"));
+}
+
+TEST_F(GeneralNodesTest, ASelectionThatFailsToReadKeepsTheValuesBeforeTheFailure) {
+    Run("many.enter_0", R"(
+        "many": {"type": "MultipleValuesDynamicSelectOnFlow", "inputs": {"value_0_0": "a"}},
+        "start": {"type": "Zendra.Start", "next": {"trigger": "first.enter"}},
+        )" + LogOf("first", R"({"from": "many.selection_0"})", R"("exit": "second.enter")") +
+                            ", " + LogOf("second", R"({"from": "many.selection_1"})"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("value_0_1")));
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("a", ""));
 }
 
 TEST_F(GeneralNodesTest, ValueNodes) {

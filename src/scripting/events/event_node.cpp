@@ -11,6 +11,13 @@ const Registration registered[] = {
 
 } // namespace
 
+void EventNode::StopListening(const GraphReference& reference) {
+    if (!IsListening(reference))
+        return;
+    StopCoroutines(reference);
+    reference->GetData<Data>(*this)->isListening = false;
+}
+
 void EventNode::Uninstantiate(const GraphReference& reference) {
     EventUnit::Uninstantiate(reference);
     for (const Callback<>& action : std::exchange(reference->GetData<Data>(*this)->onTeardown, nullptr).Subscribers())

@@ -12,6 +12,8 @@ public:
     };
 
     Ref<ElementData> CreateData() const override { return New<Data>(); }
+    /// Asks the frame-resumed flows to stop after their current step, then stops listening.
+    void StopListening(const GraphReference& reference) override;
     void Uninstantiate(const GraphReference& reference) override;
 
     /// Delivers an event at `trigger`.

@@ -26,10 +26,13 @@ class AnimatorPlayEventNode final : public CustomEventUnit {
         auto elapsedTime = ValueInput<float>("elapsedTime", -1);
         auto layer = ValueInput<int>("layer", Animator::AnyLayer);
         Action("enter", "exit", [=, this](Flow& flow) {
-            const auto animator = flow.Get(target).As<Ref<Animator>>();
+            const Value given = flow.Get(target);
             const std::string name = flow.Get(animationName);
-            if (const float from = flow.Get(elapsedTime); from >= 0)
-                animator->Play(name, flow.Get(layer), from);
+            const float from = flow.Get(elapsedTime);
+            const int onLayer = flow.Get(layer);
+            const Ref<Animator> animator = AnimatorOf(given);
+            if (from >= 0)
+                animator->Play(name, onLayer, from);
             else if (animator->CurrentState().IsName(name))
                 return;
             else
@@ -37,6 +40,15 @@ class AnimatorPlayEventNode final : public CustomEventUnit {
             FireWhenPlayed(flow.Reference(), animator, name).LogFaults();
         });
         CustomEventUnit::Definition();
+    }
+
+    /// An animator, or the one of a scene object; another component fails.
+    static Ref<Animator> AnimatorOf(const Value& given) {
+        if (const auto component = given.AsObject<Component>(); component && !given.AsObject<Animator>()) {
+            throw InvalidCastError(
+                fmt::format("Cannot convert {} to {}.", component->GetType().Name(), TypeOf<Animator>().Name()));
+        }
+        return given.As<Ref<Animator>>();
     }
 
     EventHook GetHook(const GraphReference& reference) override {

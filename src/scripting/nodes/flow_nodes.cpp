@@ -181,8 +181,11 @@ private:
         _exit = ControlOutput("exit");
     }
 
+    /// A value that fails to read leaves the new array filled up to it.
     ControlOut Select(Flow& flow, const std::vector<ValueIn<Value>>& values) {
-        _objects = List::ArrayOf(flow.Get(values));
+        _objects = List::ArrayOf(std::vector<Value>(values.size()));
+        for (size_t index = 0; index < values.size(); ++index)
+            _objects->Set(static_cast<int>(index), flow.Get(values[index]));
         return _exit;
     }
 
