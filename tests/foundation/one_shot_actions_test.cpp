@@ -78,6 +78,7 @@ TEST_F(OneShotActionsTest, ThreadsPostingWhileTheMainThreadTakesLoseNothingAndKe
     std::vector<std::vector<int>> seen(threads);
     std::atomic<int> finished = 0;
     std::vector<std::jthread> posters;
+    posters.reserve(threads);
     for (int thread = 0; thread < threads; ++thread) {
         posters.emplace_back([&, thread] {
             for (int index = 0; index < perThread; ++index)

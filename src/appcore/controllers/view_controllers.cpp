@@ -194,7 +194,7 @@ void ToggleViewControllerComponent::LoadQueued(std::vector<std::string> keys, si
         return;
     if (index >= keys.size())
         return onEnd();
-    const std::string key = keys[index];
+    const std::string& key = keys[index];
     LoadAsset(key, {this, [=, this](const Ref<GameObject>& view) {
                         _prefabByAssetKeys[key] = view;
                         LoadQueued(keys, index + 1, onEnd);

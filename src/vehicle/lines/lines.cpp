@@ -58,7 +58,7 @@ float Line::GetLodBias() const {
 
 Ref<Transform> GetOrMakeGeometry(const Component& owner, Ref<Transform>& geometry) {
     if (!geometry) {
-        const Ref<Transform> parent = owner.GetTransform();
+        const Ref<Transform>& parent = owner.GetTransform();
         geometry = GameObject::Create("Geometry")->GetTransform();
         geometry->SetParent(parent, false);
     }

@@ -169,6 +169,7 @@ class VehicleSetSchemeAndData final : public VehicleChangeNode {
             const std::vector<JsonNode> items = flow.Get(itemsInput);
             const Ref<NewVehicle> bike = ResolveVehicle(target);
             const Callback<> output = {this, [this, bike] { _vehicle = bike; }};
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
             const Callback<> completion = Completion(flow, "VehicleCreateFromSchemeAndDataCompleted_");
             bike->SetScheme(scheme);
             // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the analyzer supposes the captured `this` null
