@@ -24,14 +24,9 @@ void CustomEventUnit::StartListening(const GraphReference& reference) {
     EventNode::StartListening(reference);
 }
 
-void CustomEventUnit::StopListening(const GraphReference& reference) {
-    if (!IsListening(reference))
-        return;
-    StopCoroutines(reference);
+void CustomEventUnit::Unlisten(const GraphReference& reference) {
     const auto data = reference->GetData<Data>(*this);
-    if (Registers())
-        EventBus::Unregister(data->hook, std::exchange(data->handler, nullptr));
-    data->isListening = false;
+    EventBus::Unregister(data->hook, std::exchange(data->handler, nullptr));
 }
 
 void CustomEventUnit::FireHook(const GraphReference& reference, const Value& arguments) {

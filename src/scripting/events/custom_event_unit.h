@@ -14,7 +14,6 @@ public:
 
     Ref<ElementData> CreateData() const override { return New<Data>(); }
     void StartListening(const GraphReference& reference) override;
-    void StopListening(const GraphReference& reference) override;
 
 protected:
     /// For a node that overrides `GetHook`.
@@ -26,6 +25,9 @@ protected:
     void Definition() override { trigger = ControlOutput("trigger"); }
     /// Asked each time an instance starts listening.
     virtual EventHook GetHook(const GraphReference& reference);
+
+    /// Unregisters the instance's hook.
+    void Unlisten(const GraphReference& reference) override;
 
     /// Fires, under `Guard`, the hook that this instance listens on or last did.
     void FireHook(const GraphReference& reference, const Value& arguments = {});

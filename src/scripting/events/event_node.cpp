@@ -14,8 +14,12 @@ const Registration registered[] = {
 void EventNode::StopListening(const GraphReference& reference) {
     if (!IsListening(reference))
         return;
-    StopCoroutines(reference);
-    reference->GetData<Data>(*this)->isListening = false;
+    const auto data = reference->GetData<Data>(*this);
+    for (const Ref<Flow>& flow : std::vector(data->activeCoroutines))
+        flow->StopCoroutine(false);
+    if (Registers())
+        Unlisten(reference);
+    data->isListening = false;
 }
 
 void EventNode::Uninstantiate(const GraphReference& reference) {
@@ -33,11 +37,6 @@ bool EventNode::CompareNames(Flow& flow, ValueIn<std::string> name, std::string_
 
 EventHook EventNode::NewHook(std::string_view prefix, Ref<Object> target) {
     return {std::string(prefix) + Text::NewGuid(), std::move(target)};
-}
-
-void EventNode::StopCoroutines(const GraphReference& reference) const {
-    for (const Ref<Flow>& flow : std::vector(reference->GetData<Data>(*this)->activeCoroutines))
-        flow->StopCoroutine(false);
 }
 
 void EventNode::Fire(const GraphReference& reference, const EventHook& hook, const Value& arguments) const {

@@ -12,7 +12,8 @@ public:
     };
 
     Ref<ElementData> CreateData() const override { return New<Data>(); }
-    /// Asks the frame-resumed flows to stop after their current step, then stops listening.
+    /// Asks the frame-resumed flows to stop after their current step, lets go of what listening registered, then
+    /// stops listening. Nothing when the instance is not listening.
     void StopListening(const GraphReference& reference) override;
     void Uninstantiate(const GraphReference& reference) override;
 
@@ -31,8 +32,8 @@ protected:
     /// Whether its hooks go on the event bus.
     virtual bool Registers() const { return true; }
 
-    /// Asks the instance's frame-resumed flows to stop after their current step.
-    void StopCoroutines(const GraphReference& reference) const;
+    /// What `StopListening` lets go of once the flows are told to stop; nothing by default.
+    virtual void Unlisten(const GraphReference& /*reference*/) {}
 
     /// Triggers a hook under `Guard`.
     void Fire(const GraphReference& reference, const EventHook& hook, const Value& arguments = {}) const;

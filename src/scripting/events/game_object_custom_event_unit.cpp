@@ -18,14 +18,8 @@ void GameObjectCustomEventUnit::StartListening(const GraphReference& reference) 
     EventPointUnit::StartListening(reference);
 }
 
-void GameObjectCustomEventUnit::StopListening(const GraphReference& reference) {
-    if (!IsListening(reference))
-        return;
-    StopCoroutines(reference);
-    const auto data = reference->GetData<Data>(*this);
-    if (Registers())
-        data->UnregisterEventPoints();
-    data->isListening = false;
+void GameObjectCustomEventUnit::Unlisten(const GraphReference& reference) {
+    reference->GetData<Data>(*this)->UnregisterEventPoints();
 }
 
 EventPointUnit::HookRegistration GameObjectCustomEventUnit::GetEventHook(std::string eventKey, ControlOut output,

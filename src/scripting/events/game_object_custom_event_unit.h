@@ -11,11 +11,13 @@ public:
     bool ignoreCallingWhenDisabledOrWaitEnable = false;
 
     void StartListening(const GraphReference& reference) override;
-    void StopListening(const GraphReference& reference) override;
 
 protected:
     /// The event key and the output to register whenever listening starts; none by default.
     virtual std::pair<std::string, ControlOut> GetDefaultControlOutput() const { return {}; }
+
+    /// Unregisters every point of the instance: the default output's and those of entries.
+    void Unlisten(const GraphReference& reference) override;
 
     /// Every call registers one more point.
     HookRegistration GetEventHook(std::string eventKey, ControlOut output, const GraphReference& reference);
