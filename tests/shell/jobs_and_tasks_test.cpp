@@ -134,6 +134,17 @@ TEST_F(TaskHelperTest, AnAwaiterCompletedByAnotherThreadResumesOnceOnTheMainThre
     awaiter->OnCompleted([&] { ++runs; });
     Step(2);
     EXPECT_EQ(runs, 1);
+
+    // A second completion keeps its result but resumes nobody: the waiter has gone on by then.
+    const auto twice = New<Tasks::Awaiter<int>>();
+    int resumed = 0;
+    twice->OnCompleted([&] { ++resumed; });
+    twice->Complete(1);
+    twice->Complete(2);
+    std::jthread([=] { twice->Complete(3); }).join();
+    Step(2);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(twice->GetResult(), 3);
 }
 
 TEST_F(TaskHelperTest, APromiseResolvesOrRejectsInsideTheCall) {
