@@ -305,6 +305,13 @@ TEST_F(ViewsTest, TheViewNodesSwitchLayersPlayAndFollowAnimations) {
          {"exit"},
          "NullReference",
          true},
+        {R"("go": {"type": "~ViewAnimatorPlayAnimation", "settings": {"onceCall": true, "coroutine": true},
+            "inputs": {"viewAnimator": {"object": "Host/Part"}, "animationName": "Show"},
+            "next": {"exit": "exit.enter", "onComplete": "done.enter"}})",
+         {},
+         {"exit", "done"},
+         nullptr,
+         true},
         // Nothing catches a failure of the name test.
         {R"("go": {"type": "~ViewAnimatorCurrentAnimationIsName", "inputs": {"animationName": "Show"}, "next": {"exit": "exit.enter"}})",
          {},
