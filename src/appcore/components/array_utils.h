@@ -1,13 +1,13 @@
 #pragma once
 
-#include "foundation/prelude.h"
+#include "foundation/collections/array_utils.h"
 
 namespace Ostwick::ApplicationCore::ArrayUtils {
 
 /// The default value for an empty list.
 template <class T>
 T RandomItem(const std::vector<T>& list) {
-    return list.empty() ? T() : At(list, Random::Range(0, static_cast<int>(list.size())));
+    return Quarnel::ArrayUtils::RandomItem(list);
 }
 
 } // namespace Ostwick::ApplicationCore::ArrayUtils

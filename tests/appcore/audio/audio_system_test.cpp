@@ -164,6 +164,22 @@ TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
     }
 }
 
+TEST_F(AudioSystemTest, ContentBindsSoundsAndListsItsTags) {
+    const auto popup = Spawn(R"({"name": "Popup", "components": [
+        {"type": "Ostwick.ApplicationCore.PlayAudioCalledFromCode", "_audioAsset": {"asset": "Beep"}, "_playMode": "PlayRepeat"},
+        {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "OnAnimationStart": {"calls": [{"method": "Run",
+            "target": {"object": "Popup", "component": "Ostwick.ApplicationCore.PlayAudioCalledFromCode"}}]}}]})");
+    EXPECT_TRUE(Hear().IsSilent());
+    popup->GetComponent<ViewAnimationEventDispatcher>()->Play("Show", 0, 0);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Hear().IsSilent());
+
+    AddContent("Tags", R"({"asset": {"type": "Ostwick.ApplicationCore.AudioTags", "_tags": ["Sfx", "Music"]}})");
+    const auto tags = Content::LoadNow("Tags");
+    EXPECT_EQ(tags->GetType().FindMember("tags")->Get(tags).As<std::vector<std::string>>(),
+              std::vector<std::string>({"Sfx", "Music"}));
+}
+
 TEST_F(AudioSystemTest, OnlyAHardHitAlongTheNormalSounds) {
     Spawn(R"({"position": [0, -0.5, 0], "components": [{"type": "Zendra.BoxCollider", "size": [200, 1, 200]}]})");
     StepSeconds(0.3f);

@@ -1,6 +1,7 @@
 #include "appcore/components/array_utils.h"
 #include "appcore/variables/variables_storage_center.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/toggle.h"
 #include "support/engine_test.h"
 
 #include <set>
@@ -23,7 +24,11 @@ TEST_F(SmallComponentsTest, TutorialPathsSkipSystemElementsButMayBorrowTheirKeys
             {"name": "D", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement"}]}]}]})");
     EXPECT_EQ(VariablesStorageCenter::GetGameObject("a"), root);
     EXPECT_EQ(VariablesStorageCenter::GetGameObject("a.b")->Name(), "B");
-    EXPECT_EQ(VariablesStorageCenter::GetGameObject("a.s")->Name(), "C");
+    const auto borrower = VariablesStorageCenter::GetGameObject("a.s");
+    EXPECT_EQ(borrower->Name(), "C");
+    // Its own key is the borrowed one.
+    const auto element = borrower->GetComponents<Component>().back();
+    EXPECT_EQ(element->GetType().FindMember("key")->Get(element).As<std::string>(), "s");
     EXPECT_FALSE(VariablesStorageCenter::IsDefined(""));
 }
 
@@ -31,6 +36,52 @@ TEST_F(SmallComponentsTest, ATutorialElementThatIsItsOwnParentIsAnError) {
     Spawn(R"({"name": "A", "components": [
         {"type": "Ostwick.ApplicationCore.TutorialElement", "_key": "a", "_parentTutorialElement": {"object": "A"}}]})");
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("circle")));
+}
+
+TEST_F(SmallComponentsTest, TheActiveToggleNodeGivesTheFirstThatIsOn) {
+    struct Case {
+        /// The "toggleGroup" input; none leaves it unconnected.
+        const char* group;
+        /// The toggles of A, B and C that are on. The group is disabled, so that more than one can be.
+        std::string_view on;
+        const char* expected;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"({"from": "this.self"})", "BC", "B", nullptr},
+        {R"({"from": "this.self"})", "C", "C", nullptr},
+        {R"({"from": "this.self"})", "", nullptr, "ToggleGroupGetActiveToggle: activeTogglesArray.Length == 0"},
+        {"null", "A", nullptr, "ToggleGroupGetActiveToggle: toggleGroup == null"},
+        {nullptr, "A", nullptr, "The input \"toggleGroup\" of ToggleGroupGetActiveToggle \"get\" has no value"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.group ? test.group : "unconnected");
+        std::vector<std::string> toggles;
+        for (const char name : std::string_view("ABC")) {
+            toggles.push_back(fmt::format(
+                R"({{"name": "{}", "components": [{{"type": "Zendra.Toggle", "group": {{"object": "Group"}}, "isOn": {}}}]}})",
+                name, test.on.find(name) != std::string_view::npos));
+        }
+        const auto group = Spawn(fmt::format(
+            R"({{"name": "Group", "components": [{{"type": "Zendra.ToggleGroup", "enabled": false}}], "children": [{}]}})",
+            Text::Join(toggles, ",")));
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "log.enter"}}}},
+            "this": {{"type": "Zendra.This"}},
+            "get": {{"type": "Ostwick.ApplicationCore.ToggleGroupGetActiveToggle"{}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "get.toggle"}}}}}}}})",
+                             test.group ? fmt::format(R"(, "inputs": {{"toggleGroup": {}}})", test.group) : ""),
+                 group);
+        Step();
+        const auto expected =
+            test.expected ? group->GetTransform()->Find(test.expected)->GetComponent<Toggle>() : nullptr;
+        EXPECT_THAT(TakeInfos(), ElementsAre(Value(expected).ToString()));
+        const auto failures = TakeFailures();
+        if (test.failure)
+            EXPECT_THAT(failures, ElementsAre(HasSubstr(test.failure)));
+        else
+            EXPECT_THAT(failures, testing::IsEmpty());
+        Destroy(group);
+    }
 }
 
 TEST_F(SmallComponentsTest, StartUpComponentsActWhenTheyWake) {

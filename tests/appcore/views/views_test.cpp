@@ -2,13 +2,17 @@
 #include "appcore/controllers/view_controllers.h"
 #include "appcore/views/application_view_manager.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
 #include "support/ui_test.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/toggles/active_camera_for_raycast.h"
 
 namespace Ostwick::ApplicationCore {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
@@ -199,6 +203,20 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     EXPECT_TRUE(layerButton->Interactable());
 }
 
+TEST_F(ViewsTest, AButtonOverAViewIsUsableAgainWhenTheViewStartsToShow) {
+    const auto root = Spawn(Qualified(R"({"name": "Root", "children": [
+        {"name": "Screen", "components": [{"type": "~View", "_layerName": "Windows"}]},
+        {"name": "Close", "components": [{"type": "Zendra.Button"},
+            {"type": "~ButtonViewControllerComponent", "_viewChildOrAnimator": {"object": "Root/Screen"}, "_animationName": "Hide"}]}]})"));
+    const auto view = root->GetTransform()->Find("Screen")->GetComponent<View>();
+    const auto button = root->GetTransform()->Find("Close")->GetComponent<Button>();
+    button->SetInteractable(false);
+    view->PlayAnimation("Hide", 0, nullptr, nullptr);
+    EXPECT_FALSE(button->Interactable());
+    view->PlayAnimation("Show", 0, nullptr, nullptr);
+    EXPECT_TRUE(button->Interactable());
+}
+
 TEST_F(ViewsTest, AnAbsentToggleKeepsNoNodeFromPlaying) {
     const auto node = Spawn(Qualified(R"({"name": "Node", "components": [{"type": "~ViewChild",
             "_toggleForDisableInteractableInAnimationProcess": [null, {"object": "Node/Kept"}]}],
@@ -234,6 +252,228 @@ TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
     EXPECT_THAT(spans, ElementsAre(Span(-0.5f, 0.5f), Span(0.5f, 1.5f), Span(1.5f, 2.5f)));
 }
 
+TEST_F(ViewsTest, TheViewNodesSwitchLayersPlayAndFollowAnimations) {
+    struct Case {
+        const char* nodes;
+        /// Played on the part, each to its end, once the graph has started.
+        std::vector<std::string> plays;
+        std::vector<std::string> infos;
+        const char* failure;
+        bool layerOn;
+    };
+    // "go" is entered first; "Host/Part" is a view child with a view animator, "Host/Plain" has neither.
+    const Case cases[] = {
+        {R"("go": {"type": "~ApplicationViewManagerSetActiveLayerNode", "inputs": {"layer": "Windows"},
+            "next": {"exit": "exit.enter"}})",
+         {},
+         {"exit"},
+         nullptr,
+         false},
+        {R"("go": {"type": "~ApplicationViewManagerSetActiveLayerNode", "inputs": {"layer": "Nowhere", "state": true},
+            "next": {"exit": "exit.enter"}})",
+         {},
+         {"exit"},
+         "Нет слоя layerName = Nowhere",
+         false},
+        {R"("go": {"type": "~ApplicationViewManagerSetActiveLayerNode", "inputs": {"layer": "Windows", "state": true}})",
+         {},
+         {},
+         nullptr,
+         true},
+        {R"("go": {"type": "~ViewAnimatorPlayAnimation", "inputs": {"viewAnimator": {"object": "Host/Part"}, "animationName": "Show"},
+            "next": {"exit": "exit.enter", "onComplete": "is.enter"}},
+        "is": {"type": "~ViewAnimatorCurrentAnimationIsName", "next": {"exit": "result.enter"},
+            "inputs": {"viewAnimator": {"object": "Host/Part", "component": "~ViewAnimator"}, "animationName": "Show"}},
+        "result": {"type": "Test.Log", "inputs": {"value": {"from": "is.result"}}})",
+         {},
+         {"exit", "True"},
+         nullptr,
+         true},
+        // A component stands for the view animator of its object.
+        {R"("go": {"type": "~ViewAnimatorPlayAnimation", "next": {"exit": "exit.enter", "onComplete": "is.enter"},
+            "inputs": {"viewAnimator": {"object": "Host/Part", "component": "~ViewChild"}, "animationName": "Hide"}},
+        "is": {"type": "~ViewAnimatorCurrentAnimationIsName", "next": {"exit": "result.enter"},
+            "inputs": {"viewAnimator": {"object": "Host/Part"}, "animationName": "Show"}},
+        "result": {"type": "Test.Log", "inputs": {"value": {"from": "is.result"}}})",
+         {},
+         {"exit", "False"},
+         nullptr,
+         true},
+        {R"("go": {"type": "~ViewAnimatorPlayAnimation", "inputs": {"viewAnimator": {"object": "Host/Plain"}, "animationName": "Show"},
+            "next": {"exit": "exit.enter", "onComplete": "done.enter"}})",
+         {},
+         {"exit"},
+         "NullReference",
+         true},
+        {R"("go": {"type": "~ViewAnimatorPlayAnimation", "settings": {"onceCall": true, "coroutine": true},
+            "inputs": {"viewAnimator": {"object": "Host/Part"}, "animationName": "Show"},
+            "next": {"exit": "exit.enter", "onComplete": "done.enter"}})",
+         {},
+         {"exit", "done"},
+         nullptr,
+         true},
+        // Nothing catches a failure of the name test.
+        {R"("go": {"type": "~ViewAnimatorCurrentAnimationIsName", "inputs": {"animationName": "Show"}, "next": {"exit": "exit.enter"}})",
+         {},
+         {},
+         "The input \"viewAnimator\" of ViewAnimatorCurrentAnimationIsName \"go\" has no value",
+         true},
+        {R"("go": {"type": "~ViewChildRegisterOnAnimationEndOrInterruptNode", "next": {"exit": "exit.enter", "trigger": "done.enter"},
+            "inputs": {"viewChild": {"object": "Host/Part"}, "animationName": "Hide"}})",
+         {"Show", "Hide", "Show", "Hide"},
+         {"exit", "animationName_ = Show", "animationName_ = Hide", "done", "animationName_ = Show",
+          "animationName_ = Hide", "done"},
+         nullptr,
+         true},
+        {R"("go": {"type": "~ViewChildRegisterOnAnimationEndOrInterruptNode", "next": {"exit": "exit.enter", "trigger": "done.enter"},
+            "inputs": {"viewChild": {"object": "Host/Part", "component": "~ViewAnimator"}, "animationName": "Hide"}})",
+         {"Hide"},
+         {"exit"},
+         "NullReference",
+         true},
+    };
+    const auto windows = SceneManager::FindObject("Manager/View/Layers/Windows");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.nodes);
+        const auto host = Spawn(Qualified(fmt::format(R"({{"name": "Host", "components": [
+                {{"type": "Zendra.ScriptMachine", "graph": {{"nodes": {{
+                    "start": {{"type": "Zendra.Start", "next": {{"trigger": "go.enter"}}}},
+                    "exit": {{"type": "Test.Log", "inputs": {{"value": "exit"}}}},
+                    "done": {{"type": "Test.Log", "inputs": {{"value": "done"}}}},
+                    {}}}}}}}],
+            "children": [{{"name": "Plain"}}, {{"name": "Part", "components": [
+                {{"type": "Zendra.Animator", "controller": {{"layers": [{{"states": [{{"name": "Idle"}},
+                    {{"name": "Show", "clip": {{"length": 0.5}}}}, {{"name": "Hide", "clip": {{"length": 0.5}}}}]}}]}}}},
+                {{"type": "~ViewAnimator", "_animator": {{"object": "Host/Part"}}}},
+                {{"type": "~ViewChild", "_viewAnimator": {{"object": "Host/Part"}}}}]}}]}})",
+                                                      test.nodes)));
+        Step();
+        const auto part = host->GetTransform()->Find("Part")->GetComponent<ViewChild>();
+        for (const std::string& name : test.plays) {
+            part->PlayAnimation(name, 0, nullptr, nullptr);
+            Step(clipFrames);
+        }
+        Step(clipFrames);
+        EXPECT_EQ(TakeInfos(), test.infos);
+        const auto failures = TakeFailures();
+        if (test.failure)
+            EXPECT_THAT(failures, ElementsAre(HasSubstr(test.failure)));
+        else
+            EXPECT_THAT(failures, IsEmpty());
+        EXPECT_EQ(windows->ActiveSelf(), test.layerOn);
+        Destroy(host);
+        Step();
+    }
+}
+
+TEST_F(ViewsTest, TogglesOpenLayersAndCopiesAndGoOffWithTheirObject) {
+    const auto view = Load("A");
+    const auto windows = SceneManager::FindObject("Manager/View/Layers/Windows");
+    const auto host = Spawn(Qualified(R"({"name": "Toggles", "children": [
+        {"name": "Layers", "components": [{"type": "Zendra.Toggle", "isOn": false},
+            {"type": "~ToggleViewLayerController", "_layers": ["Nowhere", "Windows"]}, {"type": "~SetOffToggleOnDisable"}]},
+        {"name": "Copies", "components": [{"type": "Zendra.Toggle", "isOn": false}, {"type": "~ToggleViewController",
+            "_prefabs": [{"object": "Toggles/Model"}, {"object": "Toggles/Model"}], "_container": {"object": "Toggles/Box"}}]},
+        {"name": "Model", "children": [{"name": "Inside"}]}, {"name": "Box"}]})"));
+    const auto layers = host->GetTransform()->Find("Layers")->GetComponent<Toggle>();
+    const auto copies = host->GetTransform()->Find("Copies")->GetComponent<Toggle>();
+    const auto box = host->GetTransform()->Find("Box");
+
+    layers->SetIsOn(true);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(view));
+    layers->SetIsOn(false);
+    Step(10);
+    EXPECT_TRUE(windows->ActiveSelf());
+    Step(clipFrames);
+    EXPECT_FALSE(windows->ActiveSelf());
+    EXPECT_FALSE(IsShown(view));
+
+    layers->SetIsOn(true);
+    Step(clipFrames);
+    int told = 0;
+    layers->onValueChanged += [&](bool) { ++told; };
+    layers->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(layers->IsOn());
+    EXPECT_EQ(told, 0);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(view));
+
+    copies->SetIsOn(true);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Completed"));
+    ASSERT_EQ(box->ChildCount(), 2);
+    const auto first = box->GetChild(0)->GetGameObject();
+    EXPECT_TRUE(first->GetTransform()->Find("Inside"));
+    copies->SetIsOn(false);
+    copies->SetIsOn(true);
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(box->ChildCount(), 2);
+}
+
+TEST_F(ViewsTest, AWidthTargetTakesTheWidestReportOfEachFrame) {
+    const auto rect = [](std::string_view name, float width, std::string_view component) {
+        return fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.RectTransform",
+            "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [{}, 30]}}, {}]}})",
+                           name, width, component);
+    };
+    const auto reporter = [&](std::string_view name, float width) {
+        return rect(name, width,
+                    R"({"type": "~RectTransform_SetWidthTo", "_setWidthTarget": {"object": "Canvas/Target"}})");
+    };
+    const auto canvas = SpawnCanvas(
+        Qualified(fmt::format("[{}, {}, {}]", rect("Target", 10, R"({"type": "~RectTransform_SetWidthTarget"})"),
+                              reporter("Wide", 120), reporter("Narrow", 80))));
+    const auto target = canvas->GetTransform()->Find("Target").Cast<RectTransform>();
+    const auto width = [&] { return UI::RectTransformExtensions::GetWidth(target); };
+    Step();
+    EXPECT_EQ(width(), 120);
+    EXPECT_EQ(UI::RectTransformExtensions::GetHeight(target), 30);
+    canvas->GetTransform()->Find("Wide")->GetGameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(width(), 80);
+    // Another caller reports in the frame of its graph's start.
+    RunGraph(Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "set.enter"}},
+        "this": {"type": "Zendra.This"},
+        "set": {"type": "Zendra.InvokeMember", "settings": {"member": "~RectTransform_SetWidthTarget.SetWidth", "argumentCount": 1},
+            "inputs": {"target": {"from": "this.self"}, "argument_0": 150}}})"),
+             target->GetGameObject());
+    Step();
+    EXPECT_EQ(width(), 150);
+    canvas->GetTransform()->Find("Narrow")->GetGameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(width(), 0);
+}
+
+TEST_F(ViewsTest, CanvasesAndParticlesSortByThePlaneOfTheirViewChild) {
+    const auto root =
+        Spawn(Qualified(R"({"name": "Root", "components": [{"type": "~ViewChild", "_currentOrderPlane": 4}],
+        "children": [{"name": "First", "components": [{"type": "~ViewChild"}]},
+            {"name": "Second", "components": [{"type": "~ViewChild"}], "children": [
+                {"name": "Canvas", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+                    {"type": "~ViewSetOrderByDepthAllocation", "_order": 2}]},
+                {"name": "Sparks", "components": [{"type": "Zendra.ParticleSystem"}, {"type": "~ViewSetOrderByDepthAllocation", "_order": 3}]},
+                {"name": "Bare", "components": [{"type": "~ViewSetOrderByDepthAllocation"}]}]}]})"));
+    const auto loose = Spawn(
+        Qualified(R"({"components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas", "sortingOrder": 9},
+        {"type": "~ViewSetOrderByDepthAllocation", "_order": 2}]})"));
+    const auto second = root->GetTransform()->Find("Second");
+    const auto canvas = second->Find("Canvas")->GetComponent<Canvas>();
+    const auto sparks = second->Find("Sparks")->GetComponent<ParticleSystem>();
+    const auto order = [&] { return std::pair(canvas->sortingOrder, sparks->sortingOrder); };
+    root->GetComponent<ViewChild>()->UpdateOrderViewChildren();
+    EXPECT_EQ(order(), std::pair(8, 9));
+    const auto first = root->GetTransform()->Find("First")->GetGameObject();
+    first->SetActive(false);
+    EXPECT_EQ(order(), std::pair(7, 8));
+    canvas->GetGameObject()->SetActive(false);
+    first->SetActive(true);
+    EXPECT_EQ(order(), std::pair(7, 9));
+    canvas->GetGameObject()->SetActive(true);
+    EXPECT_EQ(order(), std::pair(8, 9));
+    EXPECT_EQ(loose->GetComponent<Canvas>()->sortingOrder, 9);
+}
+
 TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
     const auto spawn = [&] {
         return Spawn(
@@ -247,6 +487,18 @@ TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
     newer->SetActive(false);
     EXPECT_TRUE(older->GetComponent<AudioListener>()->Enabled());
     EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), older->GetComponent<Camera>());
+}
+
+TEST_F(ViewsTest, AStackHolderKeepsItsOwnAndItsTargetCamera) {
+    const auto holder = Spawn(Qualified(R"({"name": "Holder", "components": [{"type": "Zendra.Camera"},
+        {"type": "~AddUICameraToThisCameraStack", "_targetCamera": {"object": "Holder/Target"}}],
+        "children": [{"name": "Target", "components": [{"type": "Zendra.Camera"}]}]})"));
+    const auto component = holder->GetComponents<Component>().back();
+    const auto read = [&](std::string_view name) {
+        return component->GetType().FindMember(name)->Get(component).As<Ref<Camera>>();
+    };
+    EXPECT_EQ(read("targetCamera"), holder->GetTransform()->Find("Target")->GetComponent<Camera>());
+    EXPECT_EQ(read("camera"), holder->GetComponent<Camera>());
 }
 
 } // namespace
