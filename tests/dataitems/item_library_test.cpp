@@ -60,7 +60,7 @@ struct Row {
     const char* nodes;
     std::vector<std::string> seen;
     std::vector<std::string> later = {};
-    /// Part of each failure that the row reports, if any.
+    /// A text that each failure of the row holds; none when the row reports no failure.
     const char* failure = nullptr;
 };
 
