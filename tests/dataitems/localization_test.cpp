@@ -1,0 +1,99 @@
+#include "dataitems/data_items_test.h"
+#include "dataitems/localization/localization_system.h"
+#include "engine/settings/settings.h"
+#include "support/loopback_server.h"
+
+#include <cstdlib>
+
+namespace Ostwick::Localization {
+namespace {
+
+using testing::ElementsAre;
+
+class LocalizationNodesTest : public DataItemSystem::DataItemsTest {
+protected:
+    LocalizationNodesTest() {
+        root->flowUrl = http.Url("/flow");
+        root->token = "t";
+        Merge(R"({"User": {"type": "User", "changeLocale": {"type": "Command"}},
+            "Localization": {"type": "L", "localizedStrings": {"hi": "Hello", "bye": "Goodbye"}}})");
+        http.Serve("/flow", {R"({"meta": {"data": {"Localization": {"localizedStrings": {"hi": "Привет"}}}}})"});
+    }
+
+    /// A label showing the string "hi".
+    Ref<GameObject> Label() {
+        return Spawn(R"({"components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.LettraText"},
+            {"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})");
+    }
+    static std::string TextOf(const Ref<GameObject>& label) { return label->GetComponent<LettraText>()->GetText(); }
+
+    Zendra::Testing::LoopbackServer http;
+};
+
+TEST_F(LocalizationNodesTest, NodesReadAndChangeTheLanguageAndSetKeys) {
+    const char* get = R"("get": {"type": "Ostwick.Localization.LocalizationSystemGetSelectedLanguage"},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "get.language"}}})";
+    const std::string change =
+        std::string(R"("node": {"type": "Ostwick.Localization.LocalizationSystemChangeSelectedLanguage",
+        "next": {"exit": "log.enter"}, "inputs": {%s}}, )") +
+        get;
+    const auto changing = [&](const char* inputs) { return Text::Replace(change, "%s", inputs); };
+    const char* setKey = R"("node": {"type": "Ostwick.Localization.LocalizationTextComponentSetKey",
+        "next": {"exit": "log.enter"}, "inputs": {"key": "bye" %s}},
+        "log": {"type": "Test.Log", "inputs": {"value": "set"}})";
+    /// The graph runs on the label, with or without the other label as its argument, or on an object without a label.
+    enum Host { Own, GivenTheOther, Bare };
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string nodes;
+        /// The stored language before, and the device's locale.
+        const char* before;
+        const char* locale;
+        Host host;
+        /// The one text the graph logs.
+        const char* logged;
+        const char* after;
+        /// Of the graph's own label, and of the other one.
+        const char* shown;
+        const char* otherShown;
+    };
+    const Case cases[] = {
+        {"get the stored one", "log.enter", get, "German", "ru_RU.UTF-8", Own, "German", "German", "Hello", "Hello"},
+        {"get the device's", "log.enter", get, "", "ru_RU.UTF-8", Own, "Russian", "Russian", "Hello", "Hello"},
+        {"change to none", "node.enter", changing(""), "German", "C.UTF-8", Own, "German", "German", "Hello", "Hello"},
+        {"change to empty", "node.enter", changing(R"("language": "")"), "German", "C.UTF-8", Own, "German", "German",
+         "Hello", "Hello"},
+        {"set the own key", "node.enter", Text::Replace(setKey, "%s", ""), "German", "C.UTF-8", Own, "set", "German",
+         "Goodbye", "Hello"},
+        {"set another's key", "node.enter", Text::Replace(setKey, "%s", R"(, "component": {"from": "go.argument_0"})"),
+         "German", "C.UTF-8", GivenTheOther, "set", "German", "Hello", "Goodbye"},
+        {"set the key of no label", "node.enter", Text::Replace(setKey, "%s", ""), "German", "C.UTF-8", Bare, "set",
+         "German", "Hello", "Hello"},
+        {"change to Russian", "node.enter", changing(R"("language": "Russian")"), "German", "C.UTF-8", Own, "Russian",
+         "Russian", "Привет", "Привет"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        setenv("LC_ALL", test.locale, 1);
+        Settings::SetString("ppSelectedLanguage", test.before);
+        const auto own = Label();
+        const auto other = Label();
+        Go(Graph(test.first, test.nodes, test.host == Bare ? nullptr : own),
+           test.host == GivenTheOther ? Value(Ref<Object>(other->GetComponent<LocalizationTextComponent>())) : Value());
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.logged));
+        EXPECT_EQ(TakeFailures().size(), test.host == Bare ? 1 : 0);
+        EXPECT_EQ(Settings::GetString("ppSelectedLanguage"), test.after);
+        EXPECT_TRUE(StepUntil([&] { return TextOf(own) == test.shown; }, 600)) << TextOf(own);
+        EXPECT_EQ(TextOf(other), test.otherShown);
+        DestroyImmediate(own);
+        DestroyImmediate(other);
+    }
+    unsetenv("LC_ALL");
+    // Only the last case asks the server, once.
+    ASSERT_EQ(http.Requests().size(), 1);
+    EXPECT_EQ(http.Requests()[0].body, R"({"item":"User","command":"changeLocale","locale":"Russian","token":"t"})");
+}
+
+} // namespace
+} // namespace Ostwick::Localization
