@@ -135,6 +135,23 @@ TEST_F(ComponentsTest, ClipProgressPosesAndStops) {
     EXPECT_THROW(AnimationUtils::SetClipProgress(player, New<AnimationClip>(), 0), NullReferenceError);
 }
 
+TEST_F(ComponentsTest, GraphsPoseByAStateOrByAClip) {
+    AddContent("Slide", R"({"asset": {"type": "Zendra.AnimationClip", "name": "Slide",
+        "tracks": [{"property": "localPosition", "x": [[0, 0], [2, 10]]}]}})");
+    const auto object = Spawn(R"({"components": [{"type": "Zendra.ClipPlayer", "clips": [{"asset": "Slide"}]}]})");
+    const auto player = object->GetComponent<ClipPlayer>();
+    const Member& setProgress =
+        *ReflectionUtils::FindMethodInfo(*Type::Find("Quarnel.AnimationUtils"), "SetClipProgress");
+    const std::pair<Value, float> cases[] = {{player->GetState("Slide"), 0.25f},
+                                             {player->GetState("Slide")->Clip(), 0.75f}};
+    for (const auto& [clipOrState, time] : cases) {
+        const Value arguments[] = {player, clipOrState, time};
+        setProgress.Invoke({}, arguments);
+        Step(5);
+        EXPECT_FLOAT_EQ(object->GetTransform()->LocalPosition().x, 10 * time);
+    }
+}
+
 TEST_F(ComponentsTest, MirrorsRemoveThemselves) {
     const auto object =
         Spawn(R"({"components": [{"type": "Quarnel.Utils.PointMirror"}, {"type": "Quarnel.Utils.SuperPointMirror"}]})");

@@ -1,5 +1,6 @@
 #include "foundation/convert_utils.h"
 #include "foundation/math/quaternion_utils.h"
+#include "foundation/reflection/reflection_utils.h"
 #include "foundation/text/color_utils.h"
 #include "foundation/text/enum_utils.h"
 #include "foundation/text/string_utils.h"
@@ -105,6 +106,20 @@ TEST_F(MathAndTextTest, TextHelpersWorkOnCharacters) {
     EXPECT_TRUE(ContainsMaskParts("Red Sports Car", GetMaskParts("  red   car ")));
     EXPECT_FALSE(ContainsMask("", "red"));
     EXPECT_TRUE(ContainsMask("", ""));
+}
+
+TEST_F(MathAndTextTest, GraphsFormatWithOneArgumentOrAnArrayOfThem) {
+    const Member& format = *ReflectionUtils::FindMethodInfo(*Type::Find("Quarnel.StringUtils"), "Fmt");
+    const auto call = [&](std::string_view pattern, const Value& arg) {
+        const Value arguments[] = {std::string(pattern), arg};
+        return format.Invoke({}, arguments).As<std::string>();
+    };
+    EXPECT_EQ(call("{0}!", 5), "5!");
+    EXPECT_EQ(call("{0:F2}", 1.5), "1.50");
+    EXPECT_EQ(call("{0}+{1}", List::ArrayOf({1, "b"})), "1+b");
+    EXPECT_ANY_THROW(call("{0}", List::ArrayOf({}))) << "an empty array is no arguments";
+    // Only an array of objects stands for several arguments; any other list is one.
+    EXPECT_ANY_THROW(call("{1}", List::Of({1, 2})));
 }
 
 TEST_F(MathAndTextTest, EnumsParseAndTestFlags) {

@@ -57,6 +57,20 @@ TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     EXPECT_TRUE(GetAttributes<Mark>(named, false).empty());
 }
 
+TEST_F(ReflectionTest, ATypeConvertsToAnyOfItsOwnTypeItsBasesOrTheUniversalOne) {
+    const Type& named = TypeOf<NamedLink>();
+    const std::pair<std::vector<const Type*>, bool> cases[] = {
+        {{}, false},
+        {{&TypeOf<int>(), nullptr, &TypeOf<Mark>()}, false},
+        {{&TypeOf<int>(), &TypeOf<Link>(), nullptr}, true},
+        {{&named}, true},
+        {{&TypeOf<Value>()}, true},
+    };
+    for (const auto& [to, expected] : cases)
+        EXPECT_EQ(CanConvertToAny(named, to), expected) << to.size();
+    EXPECT_FALSE(CanConvertToAny(TypeOf<Link>(), {&named}));
+}
+
 TEST_F(ReflectionTest, ReachesMembersThroughTheBases) {
     const Type& type = TypeOf<NamedLink>();
     const auto link = New<NamedLink>();
@@ -110,6 +124,15 @@ TEST_F(ReflectionTest, PrintsListsOnceAndOnlyWhenAsked) {
     EXPECT_EQ(PrintAll(Ref<List>())->ToString(), "[list is null]");
     EXPECT_EQ(PrintAll(std::vector{1, 2}, [](int n) { return n == 1 ? Value() : n; })->ToString(),
               "[ print is null ;\t2]");
+}
+
+TEST_F(ReflectionTest, AQueryOfATextReadsItWhenFirstAskedForIt) {
+    const auto text = std::make_shared<std::string>("a");
+    const auto query = New<PrintUtils::PrintQuery>(std::shared_ptr<const std::string>(text));
+    *text += "b";
+    EXPECT_EQ(query->ToString(), "ab");
+    *text += "c";
+    EXPECT_EQ(query->ToString(), "ab");
 }
 
 TEST_F(ReflectionTest, PrintsGraphsWithBackReferencesAndADepthLimit) {

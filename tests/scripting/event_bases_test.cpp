@@ -39,6 +39,34 @@ class KeyedFollowNode final : public MultipleCustomEventUnit2 {
     }
 };
 
+/// Registers a point for each entry; a delivery gives the point's place among its instance's points and drops it.
+class PerCallNode final : public MultipleCustomEventUnit {
+    void Definition() override {
+        auto onEvent = ControlOutput("onEvent");
+        ValueOutput("place", _place);
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const CustomEventData registered = GetCustomEventData(
+                flow, [](const GraphReference& reference) { return NewHook("PerCall_", reference->GetMachine()); },
+                {this, [=, this](const GraphReference& reference, const Value& place) {
+                     _place = place;
+                     Trigger_OnEvent(reference, place, onEvent);
+                 }});
+            const Callback<> deliver{this, [=] {
+                                         const auto& points = registered.data->eventPoints;
+                                         const auto place =
+                                             std::ranges::find(points, registered.point) - points.begin();
+                                         EventBus::Trigger(registered.hook, static_cast<int>(place));
+                                         registered.point->Unregister();
+                                     }};
+            *source += deliver;
+            registered.point->OnUnregistered([=] { *source -= deliver; });
+        });
+        MultipleCustomEventUnit::Definition();
+    }
+
+    Value _place;
+};
+
 class PlainKeyNode final : public GameObjectCustomEventUnit {
     void Definition() override {
         _onEvent = ControlOutput("onEvent");
@@ -52,7 +80,18 @@ class PlainKeyNode final : public GameObjectCustomEventUnit {
 class HooklessNode final : public CustomEventUnit {};
 
 const Registration registered[] = {Node<FollowNode>("Test.Follow"), Node<KeyedFollowNode>("Test.KeyedFollow"),
-                                   Node<PlainKeyNode>("Test.PlainKey"), Node<HooklessNode>("Test.Hookless")};
+                                   Node<PerCallNode>("Test.PerCall"), Node<PlainKeyNode>("Test.PlainKey"),
+                                   Node<HooklessNode>("Test.Hookless")};
+
+/// Reads the replacing records that a node keeps in its run-time state.
+struct Records : ReplacingEventUnit {
+    static size_t Count(const Ref<Unit>& node, std::string_view name) {
+        const Value records = node->GetType().FindMember(name)->Get(node);
+        if (name == "_unregisterActionsByObject")
+            return records.As<decltype(_unregisterActionsByObject)>().size();
+        return records.As<decltype(_onEventHookByGameObjectByControlOutput)>().size();
+    }
+};
 
 class EventBasesTest : public Zendra::Testing::EngineTest {
 protected:
@@ -89,6 +128,53 @@ TEST_F(EventBasesTest, EntriesReplaceEachOtherByEventType) {
         EXPECT_EQ(Deliveries(), expected) << type << settings;
         DestroyImmediate(object);
         EXPECT_EQ(Deliveries(), 0) << type << settings;
+    }
+}
+
+TEST_F(EventBasesTest, EachEntryRegistersAPointOfItsOwnInstance) {
+    const auto graph = R"({
+        "go": {"type": "Zendra.CustomEvent", "inputs": {"name": "enter"}, "next": {"trigger": "node.enter"}},
+        "node": {"type": "Test.PerCall", "next": {"onEvent": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "node.place"}}}})";
+    const auto first = RunGraph(graph)->GetGameObject();
+    const auto second = RunGraph(graph)->GetGameObject();
+    for (const auto& object : {first, first, second})
+        SendCustomEvent(object, "enter");
+    (*source)();
+    EXPECT_THAT(TakeInfos(), ElementsAre("0", "1", "0"));
+    EXPECT_EQ(Deliveries(), 0);
+    EXPECT_FALSE(*source);
+}
+
+TEST_F(EventBasesTest, ANodeForgetsTheObjectsThatAreGone) {
+    // A node serves every machine of its graph asset, and outlives the objects that entered it.
+    const std::tuple<const char*, const char*, size_t> cases[] = {
+        {"Test.Follow", R"("eventType": 1)", 2},
+        {"Test.KeyedFollow", R"("eventType": 0)", 0},
+    };
+    for (const auto& [type, settings, keptHooks] : cases) {
+        AddContent(type, fmt::format(R"({{"graph": {{"nodes": {{
+            "go": {{"type": "Zendra.CustomEvent", "inputs": {{"name": "enter"}}, "next": {{"trigger": "node.enter"}}}},
+            "node": {{"type": "{}", "settings": {{{}}}, "next": {{"onEvent": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": "event"}}}}}}}}}})",
+                                     type, settings));
+        const auto enter = [&] {
+            const auto object = Spawn(fmt::format(
+                R"({{"components": [{{"type": "Zendra.ScriptMachine", "graph": {{"asset": "{}"}}}}]}})", type));
+            SendCustomEvent(object, "enter");
+            return object;
+        };
+        const auto first = enter();
+        const auto second = enter();
+        EXPECT_EQ(Deliveries(), 2) << type;
+        DestroyImmediate(first);
+        const auto third = enter();
+        EXPECT_EQ(Deliveries(), 2) << type;
+        const Ref<Unit> node = second->GetComponent<Machine>()->Graph()->FindUnit("node");
+        EXPECT_EQ(Records::Count(node, "_unregisterActionsByObject"), 2) << type;
+        EXPECT_EQ(Records::Count(node, "_onEventHookByGameObjectByControlOutput"), keptHooks) << type;
+        DestroyImmediate(second);
+        DestroyImmediate(third);
     }
 }
 

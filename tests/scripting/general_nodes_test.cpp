@@ -7,6 +7,8 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::MatchesRegex;
+using testing::UnorderedElementsAre;
 
 class GeneralNodesTest : public Zendra::Testing::EngineTest {
 protected:
@@ -78,26 +80,26 @@ TEST_F(GeneralNodesTest, UnconnectedArgumentsAndResultsOfAMethodCallAreNone) {
 }
 
 TEST_F(GeneralNodesTest, AnAnimatorsEndIsToldToTheInstanceThatPlayedIt) {
+    // Both machines run one graph asset, and so share its one node.
+    AddContent("Wave", R"({"graph": {"nodes": {"on": {"type": "Zendra.OnEnable", "next": {"trigger": "play.enter"}},
+        "self": {"type": "Zendra.This"},
+        "play": {"type": "Ostwick.VisualScripting.AnimatorPlayEventNode", "next": {"trigger": "log.enter"},
+            "inputs": {"animator": {"from": "self.self"}, "animationName": "Wave", "elapsedTime": 0}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "self.self"}}}}}})");
     const auto host = [&](std::string_view name, float seconds) {
-        const auto object =
-            Spawn(fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.Animator", "controller":
-            {{"layers": [{{"states": [{{"name": "Wave", "clip": {{"name": "Wave", "length": {}}}}}]}}]}}}}]}})",
-                              name, seconds));
-        Run("play.enter",
-            fmt::format(R"("play": {{"type": "~AnimatorPlayEventNode", "next": {{"trigger": "log.enter"}},
-            "inputs": {{"animator": {{"from": "find.self"}}, "animationName": "Wave", "elapsedTime": 0}}}},
-            "find": {{"type": "Zendra.This"}}, {})",
-                        LogOf("log", fmt::format(R"("{}")", name))),
-            object);
+        Spawn(fmt::format(R"({{"name": "{}", "components": [{{"type": "Zendra.Animator", "controller":
+            {{"layers": [{{"states": [{{"name": "Wave", "clip": {{"name": "Wave", "length": {}}}}}]}}]}}}},
+            {{"type": "Zendra.ScriptMachine", "graph": {{"asset": "Wave"}}}}]}})",
+                          name, seconds));
     };
     host("Slow", 1.0f);
     host("Quick", 0.25f);
     Step(10);
     EXPECT_THAT(TakeInfos(), IsEmpty());
     Step(20);
-    EXPECT_THAT(TakeInfos(), ElementsAre("Quick"));
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Quick")));
     Step(60);
-    EXPECT_THAT(TakeInfos(), ElementsAre("Slow"));
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Slow")));
 }
 
 TEST_F(GeneralNodesTest, AnimatorNodesTakeWhatHoldsAnAnimator) {
@@ -146,6 +148,26 @@ TEST_F(GeneralNodesTest, WaitTasksCountsAcrossInstancesAndFiresInAll) {
     EXPECT_THAT(TakeInfos(), ElementsAre("joined", "joined"));
 }
 
+TEST_F(GeneralNodesTest, EnteringWaitTasksStartsTheCountAgain) {
+    const auto object = RunGraph(Text::Replace(R"({
+        "done": {"type": "Zendra.CustomEvent", "inputs": {"name": "done"}, "next": {"trigger": "wait.0"}},
+        "other": {"type": "Zendra.CustomEvent", "inputs": {"name": "other"}, "next": {"trigger": "wait.2"}},
+        "reset": {"type": "Zendra.CustomEvent", "inputs": {"name": "reset"}, "next": {"trigger": "wait.enter"}},
+        "wait": {"type": "~WaitTasksNode", "settings": {"outputCount": 3},
+            "next": {"exit": "again.enter", "trigger": "joined.enter"}},
+        "again": {"type": "Test.Log", "inputs": {"value": "reset"}},
+        "joined": {"type": "Test.Log", "inputs": {"value": "joined"}}})",
+                                               "~", "Ostwick.VisualScripting."))
+                            ->GetGameObject();
+    for (const char* event : {"done", "other", "reset", "done", "done"})
+        SendCustomEvent(object, event);
+    EXPECT_THAT(TakeInfos(), ElementsAre("reset"));
+    SendCustomEvent(object, "other");
+    EXPECT_THAT(TakeInfos(), ElementsAre("joined"));
+    SendCustomEvent(object, "done");
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+}
+
 TEST_F(GeneralNodesTest, WhereKeepsWhatTheGraphAccepts) {
     Run("where.enter", R"("where": {"type": "~LinqWhereNode",
             "inputs": {"list": [5, 1, 7, 2], "elementWhereResult": {"from": "less.result"}},
@@ -182,7 +204,12 @@ TEST_F(GeneralNodesTest, ASelectionThatFailsToReadKeepsTheValuesBeforeTheFailure
 }
 
 TEST_F(GeneralNodesTest, ValueNodes) {
-    const std::tuple<const char*, const char*, const char*, bool, const char*> cases[] = {
+#ifdef NDEBUG
+    const char* developmentBuild = "False";
+#else
+    const char* developmentBuild = "True";
+#endif
+    const std::tuple<const char*, const char*, const char*, bool, std::string> cases[] = {
         {"ConvertToBooleanNode", R"("inputs": {"value": 0})", "value_", true, "True"},
         {"ConvertToBooleanNode", R"("inputs": {})", "value_", true, "False"},
         {"ListIndexOf", R"("inputs": {"list": ["a", "b"], "listItem": "b"})", "index", false, "1"},
@@ -197,6 +224,8 @@ TEST_F(GeneralNodesTest, ValueNodes) {
         {"VariablesContainer", R"("settings": {"fromContainer": true, "resultArgumentCount": 1},
             "inputs": {"container": [1]})",
          "argument_0", true, ""},
+        {"SystemInfoDeviceModelNode", R"("inputs": {})", "deviceModel", false, Application::DeviceModel()},
+        {"IsDevelopmentBuildOrZendraEditor", R"("inputs": {})", "result", false, developmentBuild},
     };
     for (const auto& [type, body, port, enter, expected] : cases)
         EXPECT_EQ(Output(type, body, port, enter), expected) << type << ' ' << body;
@@ -204,6 +233,17 @@ TEST_F(GeneralNodesTest, ValueNodes) {
     Run("log.enter", R"("rate": {"type": "~ApplicationTargetFrameRate"},
         "log": {"type": "~DebugLogFormatNode", "inputs": {"arg_0": "a", "arg_1": {"from": "rate.value_"}}})");
     EXPECT_THAT(TakeInfos(), ElementsAre("a : null"));
+}
+
+TEST_F(GeneralNodesTest, EachReadOfAGuidGivesANewOne) {
+    Run("log.enter", R"("guid": {"type": "~GenerateGuidNode"},
+        "log": {"type": "~DebugLogFormatNode", "inputs": {"arg_0": {"from": "guid.guid"}, "arg_1": {"from": "guid.guid"}}})");
+    const auto logged = TakeInfos();
+    ASSERT_THAT(logged, ElementsAre(testing::_));
+    const auto guids = Text::Split(logged[0], " : ");
+    const auto guid = MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    EXPECT_THAT(guids, ElementsAre(guid, guid));
+    EXPECT_NE(guids[0], guids[1]);
 }
 
 TEST_F(GeneralNodesTest, ARangePastTheEndLeavesAPartlyFilledArray) {
@@ -241,6 +281,37 @@ TEST_F(GeneralNodesTest, SceneNodes) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Nope")));
 }
 
+TEST_F(GeneralNodesTest, ALayerReachesTheWholeHierarchyOnlyWhenAsked) {
+    for (const bool withChildren : {false, true}) {
+        const auto host = Spawn(R"({"children": [{"children": [{}]}, {"active": false}]})");
+        Run("layer.enter",
+            fmt::format(R"("self": {{"type": "Zendra.This"}}, "layer": {{"type": "~GameObjectSetLayerNode",
+                "inputs": {{"gameObject": {{"from": "self.self"}}, "layer": 9, "withChildren": {}}}}})",
+                        withChildren),
+            host);
+        std::vector<int> layers;
+        const std::function<void(const Ref<GameObject>&)> collect = [&](const Ref<GameObject>& object) {
+            layers.push_back(object->Layer());
+            for (const Ref<Transform>& child : object->GetTransform()->Children())
+                collect(child->GetGameObject());
+        };
+        collect(host);
+        EXPECT_THAT(layers, withChildren ? ElementsAre(9, 9, 9, 9) : ElementsAre(9, 0, 0, 0));
+    }
+}
+
+TEST_F(GeneralNodesTest, DefaultGraphsHoldTheirEventsOrTheirBoundaries) {
+    const auto typesOf = [](const Ref<ScriptGraphAsset>& graph) {
+        std::vector<std::string> types;
+        for (const Ref<Unit>& unit : graph->Units())
+            types.push_back(unit->GetType().Name());
+        return types;
+    };
+    EXPECT_THAT(typesOf(InstanceScriptMachine::DefaultGraph()), UnorderedElementsAre("Zendra.Start", "Zendra.Update"));
+    EXPECT_THAT(typesOf(InstanceScriptGraphAsset::DefaultGraph()),
+                UnorderedElementsAre("Zendra.GraphInput", "Zendra.GraphOutput"));
+}
+
 TEST_F(GeneralNodesTest, GraphsAreSetOnInstanceMachines) {
     AddContent("Hello", R"({"graph": {"nodes": {"start": {"type": "Zendra.Start", "next": {"trigger": "log.enter"}},
         "log": {"type": "Ostwick.VisualScripting.DebugLog", "inputs": {"value": "hello"}}}}})");
@@ -254,6 +325,21 @@ TEST_F(GeneralNodesTest, GraphsAreSetOnInstanceMachines) {
     host->GetComponent<InstanceScriptMachine>()->ConvertToEmbed();
     EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "False");
     EXPECT_THAT(Output("GetScriptGraph", R"("inputs": {})", "graph", false, host), HasSubstr("Hello"));
+}
+
+TEST_F(GeneralNodesTest, TheGraphsOfAllInstanceMachinesAreListed) {
+    AddContent("Alpha", R"({"graph": {"nodes": {}}})");
+    AddContent("Beta", R"({"graph": {"nodes": {}}})");
+    const auto host = Spawn(R"({"components": [
+        {"type": "Ostwick.VisualScripting.InstanceScriptMachine", "graph": {"asset": "Alpha"}},
+        {"type": "Ostwick.VisualScripting.InstanceScriptMachine"},
+        {"type": "Ostwick.VisualScripting.InstanceScriptMachine", "graph": {"asset": "Beta"}}]})");
+    TakeInfos();
+    Run("each.enter", R"("graphs": {"type": "~GetScriptGraphs"},
+        "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "graphs.graphs"}}, "next": {"body": "log.enter"}},
+        )" + LogOf("log", R"({"from": "each.item"})"),
+        host);
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Alpha"), HasSubstr("Beta")));
 }
 
 } // namespace
