@@ -245,6 +245,20 @@ TEST_F(ContentLoadingTest, TheAssetNodeLoadsAsTheKindItsSettingNames) {
         EXPECT_EQ(TakeFailures().size(), test.failures);
     }
 
+    // Two loads in flight: each completes once, and shows its own key and value.
+    const auto machine = RunGraph(R"({"go": {"type": "Zendra.CustomEvent", "settings": {"argumentCount": 1},
+            "inputs": {"name": "go"}, "next": {"trigger": "load.enter"}},
+        "load": {"type": "Ostwick.Addressables.AssetReferenceNode", "settings": {"autoLoad": true},
+            "inputs": {"assetKey": {"from": "go.argument_0"}, "transmittedVariable": {"from": "go.argument_0"}},
+            "next": {"onComplete": "key.enter"}},
+        "key": {"type": "Test.Log", "inputs": {"value": {"from": "load.assetKey_"}}, "next": {"exit": "passed.enter"}},
+        "passed": {"type": "Test.Log", "inputs": {"value": {"from": "load.transmittedVariable_"}}}})");
+    Step();
+    for (const char* key : {"Box", "Note"})
+        SendCustomEvent(machine->GetGameObject(), "go", {key});
+    Step(4);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Box", "Box", "Note", "Note"));
+
     for (const auto& [key, valid] : {std::pair{"Box", "True"}, {"Missing", "True"}, {"", "False"}}) {
         RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "log.enter"}}}},
             "valid": {{"type": "Ostwick.Addressables.AssetReferenceRuntimeKeyIsValid", "inputs": {{"assetKey": "{}"}}}},
