@@ -1,3 +1,4 @@
+#include "engine/render/texture.h"
 #include "shell/content/addressables_main_thread.h"
 #include "shell/content/asset_reference_ext.h"
 #include "shell/content/asset_singletons.h"
@@ -197,6 +198,128 @@ TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
     EXPECT_THAT(TakeInfos(), ElementsAre("15"));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The test node failed.")));
     EXPECT_FALSE(SceneManager::FindScene("Level"));
+}
+
+TEST_F(ContentLoadingTest, TheAssetNodeLoadsAsTheKindItsSettingNames) {
+    AddContent("Box", R"({"template": {"name": "Box"}})");
+    AddContent("Note", "text", ".txt");
+    AddContent("Picture", New<Texture>(2, 1, std::vector<Color32>(2))->EncodePng(), ".png");
+    AddContent("Medals", R"({"asset": {"type": "Test.Medals"}})");
+    struct Case {
+        const char* settings;
+        const char* key;
+        /// "asset" and "transmittedVariable_" at "onComplete", which comes after "exit" (the key and no asset yet).
+        std::vector<std::string> completion;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {R"("autoLoad": true)", "Note", {"Note (Zendra.TextAsset)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "ZendraObject")", "Box", {"Box (Zendra.GameObject)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "GameObject")", "Box", {"Box (Zendra.GameObject)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "GameObject")", "Note", {"", "carried"}, 1},
+        {R"("autoLoad": true, "assetType": "Texture2D")", "Picture", {"Picture (Zendra.Texture)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "Texture2D")", "Note", {"", "carried"}, 1},
+        {R"("autoLoad": true, "assetType": "Sprite")", "Picture", {"Picture (Zendra.Sprite)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "Sprite")", "Box", {"", "carried"}, 1},
+        {R"("autoLoad": true, "assetType": "Assetform")", "Medals", {"Medals (Test.Medals)", "carried"}, 0},
+        {R"("autoLoad": true, "assetType": "Assetform")", "Box", {"", "carried"}, 1},
+        {R"("autoLoad": true, "assetType": "Assetform")", "Missing", {"", "carried"}, 1},
+        {R"("assetType": "Texture2D")", "Picture", {}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.settings) + " " + test.key);
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "load.enter"}}}},
+            "load": {{"type": "Ostwick.Addressables.AssetReferenceNode", "settings": {{{}}},
+                "inputs": {{"assetKey": "{}", "transmittedVariable": {{"from": "carried.result"}}}},
+                "next": {{"exit": "key.enter", "onComplete": "asset.enter"}}}},
+            "carried": {{"type": "Zendra.Format", "inputs": {{"format": "carried"}}}},
+            "key": {{"type": "Test.Log", "inputs": {{"value": {{"from": "load.assetKey_"}}}}, "next": {{"exit": "held.enter"}}}},
+            "held": {{"type": "Test.Log", "inputs": {{"value": {{"from": "load.asset"}}}}}},
+            "asset": {{"type": "Test.Log", "inputs": {{"value": {{"from": "load.asset"}}}}, "next": {{"exit": "passed.enter"}}}},
+            "passed": {{"type": "Test.Log", "inputs": {{"value": {{"from": "load.transmittedVariable_"}}}}}}}})",
+                             test.settings, test.key));
+        Step(4);
+        std::vector<std::string> expected = {test.key, ""};
+        expected.insert(expected.end(), test.completion.begin(), test.completion.end());
+        EXPECT_EQ(TakeInfos(), expected);
+        EXPECT_EQ(TakeFailures().size(), test.failures);
+    }
+
+    // Two loads in flight: each completes once, and shows its own key and value.
+    const auto machine = RunGraph(R"({"go": {"type": "Zendra.CustomEvent", "settings": {"argumentCount": 1},
+            "inputs": {"name": "go"}, "next": {"trigger": "load.enter"}},
+        "load": {"type": "Ostwick.Addressables.AssetReferenceNode", "settings": {"autoLoad": true},
+            "inputs": {"assetKey": {"from": "go.argument_0"}, "transmittedVariable": {"from": "go.argument_0"}},
+            "next": {"onComplete": "key.enter"}},
+        "key": {"type": "Test.Log", "inputs": {"value": {"from": "load.assetKey_"}}, "next": {"exit": "passed.enter"}},
+        "passed": {"type": "Test.Log", "inputs": {"value": {"from": "load.transmittedVariable_"}}}})");
+    Step();
+    for (const char* key : {"Box", "Note"})
+        SendCustomEvent(machine->GetGameObject(), "go", {key});
+    Step(4);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Box", "Box", "Note", "Note"));
+
+    for (const auto& [key, valid] : {std::pair{"Box", "True"}, {"Missing", "True"}, {"", "False"}}) {
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "log.enter"}}}},
+            "valid": {{"type": "Ostwick.Addressables.AssetReferenceRuntimeKeyIsValid", "inputs": {{"assetKey": "{}"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "valid.result"}}}}}}}})",
+                             key));
+        Step();
+        EXPECT_THAT(TakeInfos(), ElementsAre(valid)) << key;
+    }
+}
+
+TEST_F(ContentLoadingTest, TaskCheckIsDoneTellsWhetherTheLastTaskSucceeded) {
+    const auto machine = RunGraph(R"({"go": {"type": "Zendra.CustomEvent", "settings": {"argumentCount": 1},
+            "inputs": {"name": "go"}, "next": {"trigger": "check.inputTrigger"}},
+        "check": {"type": "Ostwick.CheckUpdates.TaskCheckIsDone", "inputs": {"taskInput": {"from": "go.argument_0"}},
+            "next": {"outputTrigger": "log.enter"}},
+        "look": {"type": "Zendra.CustomEvent", "inputs": {"name": "look"}, "next": {"trigger": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "check.isDoneOutput"}}}})");
+    Step();
+    enum class End { Before, Succeeds, Faults, Cancelled, None };
+    struct Case {
+        End end;
+        /// "isDoneOutput" at "outputTrigger" and after the task ended.
+        const char* atExit;
+        const char* after;
+    };
+    const Case cases[] = {
+        {End::Before, "True", "True"}, {End::Succeeds, "False", "True"},   {End::Faults, "False", "False"},
+        {End::Before, "True", "True"}, {End::Cancelled, "False", "False"}, {End::Succeeds, "False", "True"},
+        {End::None, "False", "False"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.end));
+        const TaskSource<> source;
+        if (test.end == End::Before)
+            source.SetResult();
+        SendCustomEvent(machine->GetGameObject(), "go",
+                        {test.end == End::None ? Value() : Value::Of(source.GetTask())});
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.atExit));
+        if (test.end == End::Succeeds)
+            source.SetResult();
+        else if (test.end == End::Faults)
+            source.SetError(std::make_exception_ptr(InvalidOperationError("The watched task failed.")));
+        else if (test.end == End::Cancelled)
+            source.Cancel();
+        SendCustomEvent(machine->GetGameObject(), "look");
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.after));
+        EXPECT_EQ(TakeFailures().size(), std::string_view(test.after) == "False" ? 1 : 0);
+    }
+
+    // Either of two tasks that it watches sets it once it ends well.
+    const TaskSource<> first;
+    const TaskSource<> second;
+    for (const TaskSource<>& source : {first, second})
+        SendCustomEvent(machine->GetGameObject(), "go", {Value::Of(source.GetTask())});
+    first.SetResult();
+    SendCustomEvent(machine->GetGameObject(), "look");
+    EXPECT_THAT(TakeInfos(), ElementsAre("False", "False", "True"));
+
+    Destroy(machine->GetGameObject());
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("yes, Uninstantiate"));
 }
 
 } // namespace

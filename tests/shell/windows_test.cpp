@@ -11,6 +11,12 @@
 namespace Quarnel::UI {
 namespace {
 
+using Packages::Quarnel::UI::ActiveCameraUI;
+using Packages::Quarnel::UI::IActiveCameraReceiver;
+using Packages::Quarnel::UI::IActiveCameraUIReceiver;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
 struct MenuData final : Object {};
 class MenuView final : public UIViewWithDataWith3DBase<MenuData> {};
 class MenuSystem final : public UISystemBase<MenuView, MenuData> {};
@@ -56,6 +62,50 @@ TEST_F(AppTest, AFailedLoadOfTheUiRootIsTriedAgain) {
     Step();
     EXPECT_FALSE(duplicate);
     EXPECT_EQ(UIManager::Instance(), root);
+}
+
+TEST_F(AppTest, TheMainCanvasIsTheFirstActiveOneOnTheRootAndALayerClears) {
+    AddContent("UIManager", R"({"template": {"name": "Root", "components": [
+        {"type": "Quarnel.UIManager", "_viewsLayers": [{"object": "Views/Lobby"}]}],
+      "children": [
+        {"name": "Hidden", "active": false, "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+          {"type": "Zendra.CanvasScaler"}]},
+        {"name": "Lobby", "children": [{"name": "Main", "components": [{"type": "Zendra.RectTransform"},
+            {"type": "Zendra.Canvas"}, {"type": "Zendra.CanvasScaler"}]}, {"name": "Window"}],
+          "components": [{"type": "Quarnel.GUILayer"}]},
+        {"name": "Game", "children": [{"name": "Hud"}], "components": [{"type": "Quarnel.GUILayer"}]},
+        {"name": "Views", "children": [{"name": "Lobby", "children": [{"name": "Menu"}, {"name": "Shop"}]}]}]}})");
+    Finish(App::InitShared());
+    const auto find = [](std::string_view path) {
+        const auto found = UIManager::Instance()->GetTransform()->Find(path);
+        return found ? found->GetGameObject() : nullptr;
+    };
+    const auto main = find("Lobby/Main");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(UIManager::GetMainCanvas(), main->GetComponent<Canvas>());
+    EXPECT_EQ(UIManager::GetMainCanvasScaler(), main->GetComponent<CanvasScaler>());
+
+    // The canvases found are kept while they live; then the search is made again.
+    const auto hidden = find("Hidden");
+    hidden->SetActive(true);
+    EXPECT_EQ(UIManager::GetMainCanvas(), main->GetComponent<Canvas>());
+    EXPECT_EQ(UIManager::GetMainCanvasScaler(), main->GetComponent<CanvasScaler>());
+
+    const auto lobby = UIManager::GetLayer("Lobby");
+    const auto views = lobby->viewTransform;
+    ASSERT_EQ(views, find("Views/Lobby")->GetTransform());
+    lobby->Clear();
+    Step();
+    EXPECT_TRUE(lobby && views);
+    EXPECT_EQ(lobby->GetTransform()->Children().size() + views->Children().size(), 0);
+    EXPECT_EQ(UIManager::GetMainCanvas(), hidden->GetComponent<Canvas>());
+    EXPECT_EQ(UIManager::GetMainCanvasScaler(), hidden->GetComponent<CanvasScaler>());
+
+    // Without a view transform, the layer's own children go and then it fails.
+    const auto game = UIManager::GetLayer("Game");
+    EXPECT_THROW(game->Clear(), NullReferenceError);
+    Step();
+    EXPECT_FALSE(find("Game/Hud"));
 }
 
 TEST_F(AppTest, SystemsStartTogetherAndAreKnownWhileEnabled) {
@@ -215,6 +265,48 @@ TEST_F(ActiveCameraTest, CamerasAreStackedAndHandedOverWhenTheyAppear) {
     EXPECT_FALSE(ActiveCamera3D::OnChange());
     ActiveCamera3D::GetActiveCamera()->SetEnabled(false);
     EXPECT_FALSE(ActiveCamera3D::GetCameraInActiveCamera3D());
+}
+
+std::vector<std::string> camerasGiven;
+
+/// Writes down each camera that it is given, and as which kind of receiver.
+template <class Receiver>
+class CameraTaker final : public Scriptlet, public Receiver {
+    void SetCamera(Ref<Camera> camera) override {
+        camerasGiven.push_back(fmt::format("{} {} {}", std::is_same_v<Receiver, IActiveCameraReceiver> ? "any" : "ui",
+                                           GetGameObject()->Name(), camera->GetGameObject()->Name()));
+    }
+};
+
+const Registration takers[] = {Class<CameraTaker<IActiveCameraUIReceiver>>("Test.UiCameraTaker"),
+                               Class<CameraTaker<IActiveCameraReceiver>>("Test.AnyCameraTaker")};
+
+TEST_F(ActiveCameraTest, TheUiCameraIsHandedOverOnceItIsOn) {
+    camerasGiven.clear();
+    const auto taker = [&](std::string_view name) {
+        return Spawn(fmt::format(R"({{"name": "{}", "components": [{{"type": "Test.AnyCameraTaker"}},
+            {{"type": "Test.UiCameraTaker"}}, {{"type": "Packages.Quarnel.UI.SetActiveCameraUIComponent"}}]}})",
+                                 name));
+    };
+    taker("Early");
+    Destroy(taker("Gone"));
+    Spawn(R"({"components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCamera3D"}]})");
+    const auto off = Spawn(R"({"name": "Off", "components": [{"type": "Zendra.Camera"},
+        {"type": "Packages.Quarnel.UI.ActiveCameraUI", "enabled": false}]})");
+    Step(5);
+    EXPECT_THAT(camerasGiven, IsEmpty());
+
+    const auto overlay = Spawn(
+        R"({"name": "Overlay", "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]})");
+    Step(2);
+    EXPECT_THAT(camerasGiven, ElementsAre("ui Early Overlay", "any Early Overlay"));
+
+    // It does not follow a change; a later one takes the camera that is on when it looks.
+    off->GetComponent<ActiveCameraUI>()->SetEnabled(true);
+    overlay->SetActive(false);
+    taker("Late");
+    Step(3);
+    EXPECT_THAT(camerasGiven, ElementsAre("ui Early Overlay", "any Early Overlay", "ui Late Off", "any Late Off"));
 }
 
 TEST_F(ActiveCameraTest, AButtonDestroysItsObject) {

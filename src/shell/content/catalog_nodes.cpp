@@ -144,10 +144,15 @@ class TaskCheckIsDone final : public Unit {
                [=, this](Flow& flow) { Watch(flow.Get(task).value_or(Task<>())).LogFaults(); });
     }
 
+    /// A cancelled task is logged as well: a task that nobody awaits would not report its cancellation.
     Task<> Watch(Task<> task) {
         _isDone = false;
-        co_await task;
-        _isDone = true;
+        try {
+            co_await task;
+            _isDone = true;
+        } catch (const CancelledError&) {
+            Log::Exception();
+        }
     }
 
     void Uninstantiate(const GraphReference& reference) override {
