@@ -1,3 +1,4 @@
+#include "engine/input/screen.h"
 #include "engine/ui/image.h"
 #include "support/ui_test.h"
 #include "ui/map/map_panning.h"
@@ -92,6 +93,38 @@ TEST_F(ScenePointerTest, ARenderTextureIsAsLargeAsItsRectangleOnTheScreen) {
     Step();
     EXPECT_EQ(Find<RawImage>("View")->texture->Size(), Vector2(300, 100));
     EXPECT_EQ(Find<Camera>("Studio")->targetTexture, Find<RawImage>("View")->texture);
+}
+
+TEST_F(ScenePointerTest, WithoutAUiCameraTheSizerOnlyLightsItsImageAndReportsTheScreen) {
+    Screen::SetResolution({1920, 1080});
+    SpawnCanvas(R"([{"name": "View", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.RawImage", "color": [0, 0, 0, 0]}, {"type": "Karvo.UI.SetSizeRenderTextureByCanvasScaler",
+         "_rawImage": {"object": "Canvas/View"}}]}])");
+    Step();
+    EXPECT_EQ(Find<RawImage>("View")->color, Color::White);
+    EXPECT_FALSE(Find<RawImage>("View")->texture);
+    const auto sizer = SceneManager::FindObject("View")->Components().back();
+    const auto resolution = sizer->GetType().FindMethod("GetCurrentResolution", 0)->Invoke(sizer, {}).As<Resolution>();
+    EXPECT_EQ(std::pair(resolution.width, resolution.height), std::pair(1920, 1080));
+}
+
+TEST_F(ScenePointerTest, MapHelpersKeepTheirSizeAndReportClicks) {
+    Spawn(R"({"name": "Canvas", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+            {"type": "Zendra.CanvasScaler", "referenceResolution": [320, 180]}],
+        "children": [{"name": "Pin", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [50, 50]},
+            {"type": "Zendra.Image"}, {"type": "Karvo.UI.Map.ClickOnImage"},
+            {"type": "Karvo.UI.Map.InvertCanvasScaleComponent", "_targetCanvas": {"object": "Canvas"}}]}]})");
+    Step();
+    EXPECT_TRUE(Vector3::Approximately(Find<Transform>("Pin")->LocalScale(), {0.25f, 0.25f, 0.25f}));
+
+    const auto pin = SceneManager::FindObject("Pin")->Components();
+    const auto click = pin[2];
+    click->GetType().FindMember("OnClick")->Set(click, Value::Of(Callback<>([] { Log::Info("clicked"); })));
+    Press(Over(0, 0));
+    Release(Over(0, 0));
+    Press(Over(0, 0));
+    Release(Over(3, 3));
+    EXPECT_THAT(TakeInfos(), ElementsAre("clicked"));
 }
 
 } // namespace

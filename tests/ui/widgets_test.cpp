@@ -1,12 +1,17 @@
+#include "engine/core/files.h"
 #include "engine/input/screen.h"
+#include "support/temp_folder.h"
 #include "support/ui_test.h"
 #include "ui/effects/movement_to_component.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/layout/rect_transform_safe_area.h"
 #include "ui/lists/list_item_view_toggle.h"
 #include "ui/widgets/button_tags.h"
 #include "ui/widgets/rect_transform_full_size_slider.h"
 #include "ui/widgets/rect_transform_progress.h"
 #include "ui/widgets/ui_hold_button.h"
+
+#include <cstdlib>
 
 namespace Ostwick::UI {
 namespace {
@@ -130,6 +135,31 @@ TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
     EXPECT_NEAR(Find<RectTransform>("Second")->AnchorMax().y, 0.97863, 1e-5);
 }
 
+TEST_F(WidgetsTest, GraphsReachTheSafeAreasScreenEventThroughItsProperty) {
+    *RectTransformSafeArea::OnResolutionOrOrientationChanged += [] { Log::Info("changed"); };
+    const Value event = TypeOf<RectTransformSafeArea>().FindMember("OnResolutionOrOrientationChanged")->Get(Value());
+    event.As<Callback<>>()();
+    EXPECT_THAT(TakeInfos(), ElementsAre("changed"));
+}
+
+TEST_F(WidgetsTest, CornerSettersPutTheirCornerOnThePoint) {
+    using namespace RectTransformExtensions;
+    const std::pair<void (*)(const Ref<RectTransform>&, Vector2), Vector2> cases[] = {
+        {&SetLeftBottomPosition, {35, 50}},
+        {&SetLeftTopPosition, {35, 10}},
+        {&SetRightBottomPosition, {-65, 50}},
+        {&SetRightTopPosition, {-65, 10}},
+    };
+    SpawnCanvas(R"([{"name": "Box", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [100, 40],
+        "pivot": [0.25, 0.75]}]}])");
+    const auto box = Find<RectTransform>("Box");
+    box->SetLocalPosition({0, 0, 5});
+    for (const auto& [place, pivot] : cases) {
+        place(box, {10, 20});
+        EXPECT_EQ(box->LocalPosition(), Vector3(pivot, 5)) << pivot.ToString();
+    }
+}
+
 TEST_F(WidgetsTest, ATagLocksButtonsThatComeLater) {
     using ButtonDisableInteractableByGlobalTagSystem::SetInteractableButtons;
     SetInteractableButtons("shop", false);
@@ -176,6 +206,32 @@ TEST_F(WidgetsTest, SwapperFollowsItsToggle) {
     EXPECT_FALSE(SceneManager::FindObject("Off"));
 }
 
+TEST_F(WidgetsTest, SwapperTakesTheStateThatTheToggleHasWhenItStarts) {
+    SpawnCanvas(R"([{"name": "On"}, {"name": "Off"}, {"name": "T", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Toggle"}, {"type": "ToggleStateSwapper", "_targetToggle": {"object": "Canvas/T"},
+         "_on": {"object": "Canvas/On"}, "_off": {"object": "Canvas/Off"}}]}])");
+    EXPECT_FALSE(SceneManager::FindObject("On"));
+    Find<Toggle>("T")->SetIsOnWithoutNotify(true);
+    Step();
+    EXPECT_TRUE(SceneManager::FindObject("On"));
+    EXPECT_FALSE(SceneManager::FindObject("Off"));
+}
+
+TEST_F(WidgetsTest, AButtonHandsItsAddressToTheOpener) {
+    const Testing::TempFolder folder;
+    folder.Write("xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
+    std::filesystem::permissions(folder.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    const char* inherited = std::getenv("PATH");
+    const std::string path = inherited ? inherited : "";
+    setenv("PATH", (folder.Path().string() + ':' + path).c_str(), 1);
+    SpawnCanvas(R"([{"name": "Site", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"},
+        {"type": "Zendra.Button"}, {"type": "Ostwick.UI.ButtonOpenUrlByClick", "_url": "https://example.org/shop?a=1"}]}])");
+    Click(middle);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(StepUntil([&] { return exists(folder.Path() / "xdg-open.out"); }));
+    EXPECT_EQ(Files::Read(folder.Path() / "xdg-open.out"), "https://example.org/shop?a=1");
+}
+
 TEST_F(WidgetsTest, SizeHelpersFollowTheirTargets) {
     Screen::SetResolution({1920, 1080});
     SpawnCanvas(R"([
@@ -211,6 +267,16 @@ TEST_F(WidgetsTest, ModelViewTurnsByDragAndKeepsAModelThatIsSetAgain) {
     Drag(middle, middle + Vector2(-40, 0), 2);
     EXPECT_FALSE(SceneManager::FindObject("Old"));
     EXPECT_NEAR(Find<Transform>("Model")->EulerAngles().y, 80, 1e-3);
+}
+
+TEST_F(WidgetsTest, ModelViewShowsItsContainerAndEmptiesIt) {
+    SpawnCanvas(R"([{"name": "Stand", "children": [{"name": "Old"}]}, {"name": "View",
+        "components": [{"type": "Karvo.UI.SelectedRotationView", "_container": {"object": "Canvas/Stand"}}]}])");
+    const auto view = SceneManager::FindObject("View")->Components().back();
+    EXPECT_EQ(view->GetType().FindMember("Container")->Get(view), Value(Find<Transform>("Stand")));
+    Invoke(view, "SetView", {Value()});
+    Step();
+    EXPECT_EQ(Find<Transform>("Stand")->ChildCount(), 0);
 }
 
 TEST_F(WidgetsTest, SteppedProgressRebuildsItsRow) {

@@ -77,5 +77,39 @@ TEST_F(DataUINodesTest, ExposeAssignsOnlyConnectedDataAndPassesReadFailuresOn) {
     EXPECT_THAT(TakeFailures(), SizeIs(1));
 }
 
+TEST_F(DataUINodesTest, ReadsFindTheHolderAndShowWhatItHas) {
+    holder->SetData(7);
+    const auto withHolder = Spawn(R"({"components": [{"type": "Ostwick.UI.DataUI"}]})");
+    const auto shownHolder = Value(withHolder->GetComponent<DataUI>()).ToString();
+    const auto expose = [](std::string_view output) {
+        return Graph(
+            Format(R"("type": "Ostwick.UI.DataUIExpose", "inputs": {{"dataUI": {{"from": "enter.argument_0"}}}},
+            "next": {{"exit": "log.enter"}})"),
+            output);
+    };
+    struct Case {
+        std::string graph;
+        Value argument;
+        bool onHolder;
+        std::string shown;
+        int failures;
+    };
+    const Case cases[] = {
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet", "inputs": {"target": {"from": "enter.argument_0"}})", "dataUI"),
+         withHolder, false, shownHolder, 0},
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), true, shownHolder, 0},
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), false, "", 0},
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet", "inputs": {"target": {"from": "enter.argument_0"}})", "dataUI"),
+         "no object", false, "", 1},
+        {expose("data_"), holder, false, "7", 0},
+        {expose("keyPath"), holder, false, "", 0},
+    };
+    for (const Case& test : cases) {
+        Enter(RunGraph(test.graph, test.onHolder ? withHolder : nullptr), test.argument);
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.shown)) << test.graph;
+        EXPECT_THAT(TakeFailures(), SizeIs(test.failures)) << test.graph;
+    }
+}
+
 } // namespace
 } // namespace Ostwick::UI

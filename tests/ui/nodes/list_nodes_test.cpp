@@ -1,3 +1,4 @@
+#include "engine/ui/toggle.h"
 #include "ui/lists/list_view.h"
 #include "ui/nodes/node_test.h"
 
@@ -7,6 +8,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::UnorderedElementsAreArray;
 
 class ListNodesTest : public NodeTest {
 protected:
@@ -28,6 +30,27 @@ protected:
             "_itemsContainer": {{"object": "List"}}, "_listItemPrefab": {{"asset": "Item"}}}}]}})",
                          asynchronous ? "true" : "false"))
                 ->GetComponent<ListView>();
+    }
+
+    /// A list over toggles in a group, whose item graphs log their element and each turn of their toggle; "Box" holds
+    /// an item view that is placed there and an object that is not one.
+    void SpawnToggleList(bool disableToggles) {
+        AddContent("ToggleItemGraph", R"({"graph": {"nodes": {
+            "turn": {"type": "Ostwick.UI.ListItemViewToggleOnSetActiveNode", "next": {"trigger": "log.enter"}},
+            "own": {"type": "Ostwick.UI.ListItemViewGetData"},
+            "text": {"type": "Zendra.Format", "settings": {"argumentCount": 2}, "inputs": {"format": "{0} {1}",
+                     "argument_0": {"from": "own.data"}, "argument_1": {"from": "turn.value"}}},
+            "log": {"type": "Test.Log", "inputs": {"value": {"from": "text.result"}}}}}})");
+        AddContent("ToggleItem", R"({"template": {"name": "Item", "components": [{"type": "Zendra.RectTransform"},
+            {"type": "Zendra.Toggle"}, {"type": "Zendra.ScriptMachine", "graph": {"asset": "ToggleItemGraph"}},
+            {"type": "Ostwick.UI.ListItemView"}]}})");
+        SpawnCanvas(Format(R"([{{"name": "List", "components": [{{"type": "Zendra.RectTransform"}},
+            {{"type": "Zendra.ToggleGroup"}}, {{"type": "Ostwick.UI.ListView", "_listItemPrefab": {{"asset": "ToggleItem"}},
+             "_disableAutomaticTogglesControl": {0}, "_itemsContainer": {{"object": "Canvas/List"}},
+             "_toggleGroup": {{"object": "Canvas/List"}}}}]}}, {{"name": "Box", "components": [{{"type": "Zendra.RectTransform"}}],
+            "children": [{{"name": "Placed", "components": [{{"type": "Ostwick.UI.ListItemView"}}]}}, {{"name": "Junk"}}]}}])",
+                           disableToggles ? "true" : "false"));
+        list = Find<ListView>("List");
     }
 
     void Bind(int length, int selected = -1) {
@@ -56,6 +79,80 @@ TEST_F(ListNodesTest, AGraphBindsAListWhoseItemGraphsCompleteTheBind) {
     Enter(binder, list);
     Step(4);
     EXPECT_THAT(TakeInfos(), SizeIs(2));
+}
+
+TEST_F(ListNodesTest, SettersChangeWhereItemsGoAndWhetherTheirTogglesAreGrouped) {
+    struct Case {
+        std::string node;
+        bool onBox;
+        bool disabledBefore;
+        bool disabledAfter;
+        const char* container;
+        const char* switchedOn;
+        std::vector<std::string> heard;
+    };
+    const std::string container = R"("type": "Ostwick.UI.ListViewSetContainerNode", "inputs": {
+        "listView": {"from": "enter.argument_0"}, "container": {"from": "self.self"}}}, "self": {"type": "Zendra.This")";
+    const Case cases[] = {
+        {OnList("ListViewSetDisableAutomaticTogglesControl", R"(, "disableAutomaticTogglesControl": true)"),
+         false,
+         false,
+         true,
+         "List",
+         "-bc",
+         {"c True"}},
+        {OnList("ListViewSetDisableAutomaticTogglesControl"), false, true, false, "List", "--c", {"c True", "b False"}},
+        {container, true, false, false, "Box", "--c", {"c True", "b False"}},
+    };
+    for (const Case& test : cases) {
+        Reboot();
+        SpawnToggleList(test.disabledBefore);
+        Enter(RunGraph(Graph(test.node), test.onBox ? SceneManager::FindObject("Box") : nullptr), list);
+        EXPECT_EQ(list->DisableAutomaticTogglesControl(), test.disabledAfter) << test.node;
+        list->Bind(List::Of({"a", "b", "c"}), Value(), 1);
+        Step(2);
+        EXPECT_EQ(static_cast<bool>(SceneManager::FindObject("Junk")), !test.onBox) << test.node;
+        EXPECT_THAT(TakeInfos(), ElementsAre("b True")) << test.node;
+        list->SelectItem(2);
+        EXPECT_THAT(TakeInfos(), UnorderedElementsAreArray(test.heard)) << test.node;
+        std::string on;
+        for (const Ref<ListItemView>& view : list->ViewItems()) {
+            on += view->GetComponent<Toggle>()->IsOn() ? view->Data().ToString() : "-";
+            EXPECT_EQ(view->GetTransform()->Parent()->Name(), test.container) << test.node;
+        }
+        EXPECT_EQ(on, test.switchedOn) << test.node;
+    }
+}
+
+TEST_F(ListNodesTest, ReadsShowTheBindAndTheSelection) {
+    SpawnList();
+    const std::tuple<std::string, const char*, const char*> unbound[] = {
+        {"ListViewGetData", "data", ""},
+        {"ListViewGetData", "length", "0"},
+        {"ListViewGetSelectedItem", "itemIndex", "-1"},
+        {"ListViewGetSelectedItem", "itemView", ""},
+    };
+    for (const auto& [node, output, shown] : unbound) {
+        RunAndEnter(ReadGraph(OnList(node), output), list);
+        EXPECT_THAT(TakeInfos(), ElementsAre(shown)) << node << "." << output;
+    }
+    list->Bind(List::Of({"a", "b", "c"}), "s", 1);
+    Step(2);
+    TakeInfos();
+    const std::tuple<std::string, const char*, std::string> bound[] = {
+        {"ListViewGetData", "data", Value(list->DataItems()).ToString()},
+        {"ListViewGetData", "sharedData", "s"},
+        {"ListViewGetData", "length", "3"},
+        {"ListViewGetData", "selectedItemIndex", "1"},
+        {"ListViewGetSelectedItem", "itemIndex", "1"},
+        {"ListViewGetSelectedItem", "itemData", "b"},
+        {"ListViewGetSelectedItem", "itemView", Value(list->ViewItems().at(1)).ToString()},
+    };
+    for (const auto& [node, output, shown] : bound) {
+        RunAndEnter(ReadGraph(OnList(node), output), list);
+        EXPECT_THAT(TakeInfos(), ElementsAre(shown)) << node << "." << output;
+    }
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(ListNodesTest, SteppingWrapsAndSurvivesEmptyAndShrunkenLists) {

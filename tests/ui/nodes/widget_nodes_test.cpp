@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 #include "ui/nodes/node_test.h"
+#include "ui/toggles/active_camera_for_raycast.h"
 #include "ui/widgets/rect_transform_progress.h"
 
 namespace Ostwick::UI {
@@ -69,6 +70,15 @@ TEST_F(WidgetNodesTest, OneGraphSetsABarAndAnotherHearsIt) {
                    bar->GetGameObject()));
     EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("Bar")));
     EXPECT_EQ(bar->Progress(), 1);
+}
+
+TEST_F(WidgetNodesTest, TheRaycastCameraIsReadWhenAsked) {
+    const std::string read = ReadGraph(R"("type": "Ostwick.UI.GetActiveCameraForRaycast")", "camera");
+    RunAndEnter(read);
+    const auto camera = Spawn(R"({"name": "Eye", "components": [{"type": "Zendra.Camera"}]})")->GetComponent<Camera>();
+    ActiveCameraForRaycast::SetCamera(camera);
+    RunAndEnter(read);
+    EXPECT_THAT(TakeInfos(), ElementsAre("", Value(camera).ToString()));
 }
 
 TEST_F(WidgetNodesTest, LayoutAndLockingNodesActAndCatchNothing) {
