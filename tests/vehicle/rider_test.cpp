@@ -180,7 +180,7 @@ TEST_F(RiderTest, TheCharacterNodesDressRidersForTheShowroomAndPassOnlyIconBackg
     struct Case {
         std::string graph;
         std::vector<std::string> infos;
-        /// Of the renderers of the showroom body that wear only the locked material; -1 without a rider.
+        /// Of the renderers of the showroom body that wear only the locked material; -1 where no body is checked.
         int locked;
         size_t failures;
     };
