@@ -140,6 +140,34 @@ TEST_F(AssemblyTest, AGraphBuildsALobbyBike) {
     }
 }
 
+TEST_F(AssemblyTest, TheLobbyNodeTakesABikeAsItselfItsObjectOrItsTransform) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"from": "create.vehicle"})", "True"},
+        {R"({"from": "object.value"})", "True"},
+        {R"({"from": "place.value"})", "True"},
+        {R"("Frame")", "False"},
+    };
+    for (const auto& [vehicle, inLobby] : cases) {
+        RunGraph(Text::Replace(R"({
+          "start": {"type": "Zendra.Start", "next": {"trigger": "create.enter"}},
+          "create": {"type": "Karvo.Vehicle.VehicleCreate", "next": {"exit": "lobby.enter"},
+                     "inputs": {"vehiclePrefab": {"asset": "NewVehicle"}}},
+          "object": {"type": "Zendra.GetMember", "settings": {"member": "Zendra.Component.gameObject"},
+                     "inputs": {"target": {"from": "create.vehicle"}}},
+          "place": {"type": "Zendra.GetMember", "settings": {"member": "Zendra.Component.transform"},
+                    "inputs": {"target": {"from": "create.vehicle"}}},
+          "lobby": {"type": "Karvo.Vehicle.VehicleMakeForLobby", "next": {"exit": "log.enter"},
+                    "inputs": {"vehicle": VEHICLE}},
+          "mode": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Vehicle.NewVehicle.inLobby"},
+                   "inputs": {"target": {"from": "create.vehicle"}}},
+          "log": {"type": "Test.Log", "inputs": {"value": {"from": "mode.value"}}}})",
+                               "VEHICLE", vehicle));
+        Step();
+        EXPECT_THAT(TakeInfos(), ElementsAre(inLobby)) << vehicle;
+    }
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("is not an assembled bike")));
+}
+
 TEST_F(AssemblyTest, TheCreateNodeTriggersOnlyForABikeThatLoads) {
     for (const std::string key : {"Missing", "Trial"}) {
         RunGraph(R"({
@@ -178,6 +206,43 @@ TEST_F(AssemblyTest, AVariantShowsOnlyWithAllItsPointsAndGoesWithItsPart) {
     Destroy(part);
     Step();
     EXPECT_FALSE(points[0] || points[1]);
+}
+
+TEST_F(AssemblyTest, SlotsAndPointsNameTheFirstPartAboveThemInactiveOrNot) {
+    const auto part = Spawn(R"({"name": "P", "components": [{"type": "Karvo.Vehicle.VehiclePart", "partType": "Fork"}],
+        "children": [{"name": "Hidden", "active": false, "children": [
+            {"name": "S", "components": [{"type": "Karvo.Vehicle.VehicleConnectionSlot"}]},
+            {"name": "A", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint"}]}]}]})");
+    const auto other = Spawn(R"({"components": [{"type": "Karvo.Vehicle.VehiclePart", "partType": "Frame"}]})");
+    for (const char* path : {"Hidden/S", "Hidden/A"}) {
+        const Ref<Component> member = part->GetTransform()->Find(path)->GetGameObject()->Components().back();
+        const auto read = [&](const char* property) { return member->GetType().FindMember(property)->Get(member); };
+        EXPECT_EQ(read("vehiclePart").As<Ref<VehiclePart>>(), part->GetComponent<VehiclePart>()) << path;
+        member->GetTransform()->SetParent(other->GetTransform());
+        EXPECT_EQ(read("vehiclePartType").As<std::string>(), "Fork") << path << " looks its part up once";
+    }
+}
+
+TEST_F(AssemblyTest, AVisualHandedToItsPointGoesWithTheSlotsBodyAndThePoint) {
+    const auto socket = Spawn(R"({"position": [0, 9, 0], "components": [
+        {"type": "Zendra.Rigidbody", "isKinematic": true}, {"type": "Karvo.Vehicle.VehicleConnectionSlot"}]})")
+                            ->GetComponent<VehicleConnectionSlot>();
+    const auto part = Spawn(R"({"name": "P", "components": [{"type": "Karvo.Vehicle.VehiclePart",
+        "_points": [{"object": "P/A"}]}], "children": [
+        {"name": "A", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint"},
+            {"type": "Karvo.Vehicle.VehiclePartVisualSeparately", "_target": {"object": "P/Look"}}]},
+        {"name": "Look", "position": [1, 2, 3]}]})");
+    const auto point = part->GetComponent<VehiclePart>()->Points().at(0);
+    const auto look = part->GetTransform()->Find("Look");
+    point->PointConnectWithSlot(socket);
+    Step();
+    EXPECT_EQ(look->Parent(), socket->GetTransform());
+    EXPECT_EQ(look->Position(), Vector3(1, 2, 3));
+    point->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(look->GetGameObject()->ActiveSelf());
+    Destroy(point->GetGameObject());
+    Step();
+    EXPECT_FALSE(look);
 }
 
 } // namespace

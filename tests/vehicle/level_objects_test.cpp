@@ -30,6 +30,31 @@ TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     EXPECT_EQ(CountNamed("Ruin"), 1);
 }
 
+TEST_F(LevelTest, PropsThatWaitForATriggerContactStartWithTheFirst) {
+    const auto turned = [](const Ref<Transform>& part) { return part && part->EulerAngles().y > 1; };
+    const std::pair<const char*, std::function<bool(const Ref<GameObject>&)>> cases[] = {
+        {R"({"type": "Karvo.Levels.RotateObject", "isMoveByCollider": true})",
+         [&](const Ref<GameObject>& prop) { return turned(prop->GetTransform()); }},
+        {R"({"type": "Karvo.Levels.RotateMultipleObjects", "isMoveByCollider": true,
+             "rotatingObjects": [{"object": "Prop/Vane"}]})",
+         [&](const Ref<GameObject>& prop) { return turned(prop->GetTransform()->Find("Vane")); }},
+        {R"({"type": "Karvo.Levels.Breakable", "_audioAsset": {"asset": "Sound"}, "_EffectSource": {"asset": "Puff"}})",
+         [](const Ref<GameObject>& prop) { return !prop; }},
+    };
+    for (const auto& [components, started] : cases) {
+        const auto prop = Prop(components, R"({"name": "Vane"})");
+        prop->GetComponent<Collider>()->SetTrigger(true);
+        StepSeconds(0.5f);
+        EXPECT_FALSE(started(prop)) << components;
+        const auto ball = Ball({});
+        StepSeconds(0.5f);
+        EXPECT_TRUE(started(prop)) << components;
+        if (prop)
+            DestroyImmediate(prop);
+        DestroyImmediate(ball->GetGameObject());
+    }
+}
+
 TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
     const std::pair<const char*, float> cases[] = {
         {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 0.1})", 0.364f},
@@ -147,6 +172,24 @@ TEST_F(LevelTest, BodySettingsPushLockAndSleep) {
     body->AddTorque(Vector3::One * 500, ForceMode::Impulse);
     Step(2);
     EXPECT_LT(Vector3::Distance(body->AngularVelocity(), {2, 0, 0}), 0.05f);
+}
+
+TEST_F(LevelTest, ABodyPutToSleepAtStartStaysUntilWoken) {
+    Physics::SetGravity(Physics::DefaultGravity);
+    for (const char* sleeper : {"Karvo.Levels.SleepOnStart", "Karvo.Levels.Freeze"}) {
+        const auto body = Prop(fmt::format(R"({{"type": "Zendra.Rigidbody"}}, {{"type": "{}"}})", sleeper))
+                              ->GetComponent<Rigidbody>();
+        StepSeconds(0.5f);
+        EXPECT_EQ(body->Position(), Vector3::Zero) << sleeper;
+        body->WakeUp();
+        StepSeconds(0.5f);
+        EXPECT_LT(body->Position().y, -0.5f) << sleeper;
+        DestroyImmediate(body->GetGameObject());
+    }
+    // Freeze does without a body.
+    Prop(R"({"type": "Karvo.Levels.Freeze"})");
+    Step();
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
 }
 
 TEST_F(LevelTest, APusherStrikesWhatTouchesItAndReturns) {

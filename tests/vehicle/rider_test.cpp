@@ -89,6 +89,15 @@ TEST_F(RiderTest, PreparingAgainSkinsAndHandsOutTheNewRagdoll) {
     EXPECT_EQ(skin->GetGameObject()->Layer(), Layers::CHARACTER);
 }
 
+TEST_F(RiderTest, PreparingWithoutTemplatesIsReportedAndLeavesItUnprepared) {
+    const auto rider = GameObject::Create("Nobody")->AddComponent<Character>();
+    EXPECT_NO_THROW(rider->Prepare());
+    EXPECT_EQ(TakeFailures().size(), 1u);
+    Step();
+    EXPECT_EQ(TakeFailures().size(), 1u) << "the failure is reported once more on the main thread";
+    EXPECT_FALSE(rider->prepared());
+}
+
 TEST_F(RiderTest, WearsItsFlagOrTheGhostMaterial) {
     const auto rider = MakeRider();
     const auto flag = New<Texture>(1, 1, std::vector<Color32>(1));
@@ -148,6 +157,76 @@ TEST_F(RiderTest, TheCreateNodeGivesOnlyTheNewestRiderAndNoneThatFailed) {
     ASSERT_EQ(riders.size(), 1);
     EXPECT_EQ(riders[0]->View()->Name(), "Sam@Night");
     EXPECT_FALSE(riders[0]->prepared());
+}
+
+TEST_F(RiderTest, TheCharacterNodesDressRidersForTheShowroomAndPassOnlyIconBackgrounds) {
+    AddContent("Picture", New<Texture>(1, 1, std::vector<Color32>(1))->EncodePng(), ".png");
+    AddContent("Backdrop",
+               R"({"asset": {"type": "Karvo.Character.IconBackgroundAsset", "_sprite": {"asset": "Picture"}}})");
+    AddContent("Locked", R"({"asset": {"type": "Zendra.Material"}})");
+    AddContent("Sam@Shop", R"({"template": {"name": "Shop", "children": [
+        {"name": "Board", "components": [{"type": "Zendra.MeshRenderer", "materials": [{}, {}]}]},
+        {"name": "Body", "components": [{"type": "Zendra.SkinnedMeshRenderer", "materials": [{}]}]},
+        {"name": "Spare", "active": false, "components": [{"type": "Zendra.MeshRenderer", "materials": [{}]}]}]}})");
+    const auto dress = [](std::string_view inputs) {
+        return Text::Replace(R"({
+          "start": {"type": "Zendra.Start", "next": {"trigger": "create.enter"}},
+          "create": {"type": "Karvo.Character.CharacterCreateNode", "next": {"trigger": "dress.enter"},
+                     "inputs": {"assetKey": "Sam", "styleAssetKey": "Sam@Shop"}},
+          "dress": {"type": "Karvo.Vehicle.CharacterPrepareForLobby", "next": {"exit": "log.enter"}, "inputs": INPUTS},
+          "log": {"type": "Test.Log", "inputs": {"value": "dressed"}}})",
+                             "INPUTS", inputs);
+    };
+    struct Case {
+        std::string graph;
+        std::vector<std::string> infos;
+        /// Of the renderers of the showroom body that wear only the locked material; -1 where no body is checked.
+        int locked;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {dress(R"({"character": {"from": "create.character"}, "withLockedStateMaterials": true,
+                   "lockedMaterial": {"asset": "Locked"}})"),
+         {"dressed"},
+         2,
+         0},
+        {dress(R"({"character": {"from": "create.character"}, "lockedMaterial": {"asset": "Locked"}})"),
+         {"dressed"},
+         0,
+         0},
+        {dress(R"({"character": "Sam", "withLockedStateMaterials": true})"), {"dressed"}, -1, 1},
+        {R"({
+          "start": {"type": "Zendra.Start", "next": {"trigger": "each.enter"}},
+          "each": {"type": "Zendra.ForEach", "inputs": {"collection": [{"asset": "Backdrop"}, "Backdrop"]},
+                   "next": {"body": "icon.enter"}},
+          "icon": {"type": "Karvo.Character.IconBackgroundAssetNode", "next": {"exit": "asset.enter"},
+                   "inputs": {"object": {"from": "each.item"}}},
+          "asset": {"type": "Test.Log", "next": {"exit": "sprite.enter"},
+                    "inputs": {"value": {"from": "icon.iconBackgroundAsset"}}},
+          "sprite": {"type": "Test.Log", "inputs": {"value": {"from": "icon.sprite"}}}})",
+         {"Backdrop (Karvo.Character.IconBackgroundAsset)", "Picture (Zendra.Sprite)", "", ""},
+         -1,
+         0},
+    };
+    const auto locked = Content::LoadNow("Locked").Cast<Material>();
+    for (const Case& row : cases) {
+        RunGraph(row.graph);
+        Step(6);
+        EXPECT_THAT(TakeInfos(), testing::ContainerEq(row.infos)) << row.graph;
+        EXPECT_EQ(TakeFailures().size(), row.failures) << row.graph;
+        const auto riders = SceneManager::FindComponents<Character>();
+        if (row.locked >= 0) {
+            ASSERT_EQ(riders.size(), 1);
+            const auto renderers = riders[0]->View()->GetComponentsInChildren<Renderer>(true);
+            const auto wearsLocked = [&](const Ref<Renderer>& renderer) {
+                return std::ranges::all_of(renderer->sharedMaterials, [&](const auto& slot) { return slot == locked; });
+            };
+            EXPECT_EQ(renderers.size(), 3);
+            EXPECT_EQ(std::ranges::count_if(renderers, wearsLocked), row.locked) << row.graph;
+        }
+        for (const auto& rider : riders)
+            DestroyImmediate(rider->GetGameObject());
+    }
 }
 
 TEST_F(RiderTest, TheRollShowsOneCharacterAtATime) {

@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 #include "vehicle/bike_test.h"
+#include "vehicle/racer_events.h"
 
 namespace Karvo::Vehicle {
 namespace {
@@ -34,6 +35,33 @@ TEST_F(RigTest, HelpersPointThePiecesAtTheirTargets) {
     EXPECT_FALSE(root->Find("Aid"));
 }
 
+TEST_F(RigTest, AHandBecomesTheTargetOfTheActiveArmsOfItsBike) {
+    const auto bike = Spawn(R"({"name": "Bike", "active": false, "components": [
+        {"type": "Zendra.Rigidbody", "isKinematic": true}, {"type": "Karvo.Vehicle.NewVehicle"}], "children": [
+        {"name": "Limb"},
+        {"name": "Arm", "rotation": [0, 90, 0], "components": [
+            {"type": "Karvo.Vehicle.Arm", "arm": {"object": "Bike/Limb"}}]},
+        {"name": "Spare", "active": false, "components": [{"type": "Karvo.Vehicle.Arm"}]},
+        {"name": "Hand", "position": [0, 3, 0], "components": [{"type": "Karvo.Vehicle.SetTargetToArms"}]}]})");
+    // So that it does not try to build itself.
+    bike->GetComponent<NewVehicle>()->MakeForLobby();
+    bike->SetActive(true);
+    const auto loose = Spawn(R"({"name": "Loose", "children": [
+        {"name": "Arm", "components": [{"type": "Karvo.Vehicle.Arm"}]},
+        {"name": "Hand", "components": [{"type": "Karvo.Vehicle.SetTargetToArms"}]}]})");
+    const auto target = [](const Ref<Transform>& root, const char* name) {
+        const Ref<Component> arm = root->Find(name)->GetGameObject()->Components().back();
+        return arm->GetType().FindMember("Target")->Get(arm).As<Ref<Transform>>();
+    };
+    Step(2);
+    const auto root = bike->GetTransform();
+    EXPECT_EQ(target(root, "Arm"), root->Find("Hand"));
+    EXPECT_FALSE(target(root, "Spare"));
+    EXPECT_FALSE(target(loose->GetTransform(), "Arm"));
+    EXPECT_TRUE(Quaternion::Approximately(root->Find("Limb")->Rotation(),
+                                          Quaternion::LookRotation(Vector3::Right, Vector3::Up)));
+}
+
 TEST_F(RigTest, PedalsTurnWithTheWheelAndThenCoast) {
     Mount(MakeBike("Trial"));
     const auto pedals = Spawn(R"({"position": [0, 9, 0], "components": [
@@ -57,6 +85,22 @@ TEST_F(RigTest, TheRiderLooksBehindWhileRollingBack) {
     bike->GetVehicle()->AddForce({-200, 0, 0}, ForceMode::Impulse);
     StepSeconds(1);
     EXPECT_LT(gaze->LocalPosition().z, -1);
+}
+
+TEST_F(RigTest, AScreamTurnsTheGazeToTheActiveCameraForASecond) {
+    const auto rider = Spawn(R"({"name": "Rider", "components": [{"type": "Zendra.Rigidbody", "isKinematic": true},
+        {"type": "Karvo.Vehicle.Attraction", "_headIKPoint": {"object": "Rider/Gaze"},
+         "_forwardPoint": {"object": "Rider/Ahead"}}], "children": [{"name": "Gaze"}, {"name": "Ahead", "position": [0, 0, 5]}]})");
+    const auto gaze = rider->GetTransform()->Find("Gaze");
+    rider->GetComponent<Code::IRacerEventListener>()->OnRacerEvent(nullptr, nullptr, Code::RacerEvents::Scream);
+    StepSeconds(0.5f);
+    EXPECT_GT(gaze->Position().z, 3) << "without a camera it looks ahead";
+    Spawn(
+        R"({"position": [0, 8, 0], "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCamera3D"}]})");
+    StepSeconds(0.4f);
+    EXPECT_LT(Vector3::Distance(gaze->Position(), {0, 8, 0}), 0.5f);
+    StepSeconds(1);
+    EXPECT_GT(gaze->Position().z, 3);
 }
 
 TEST_F(RigTest, WheelsRaiseDustOnlyAtSpeed) {

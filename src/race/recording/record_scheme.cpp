@@ -28,7 +28,7 @@ const Registration GameObjectRecordDataComponent::registered =
         .Method("CopyTo", &GameObjectRecordDataComponent::CopyTo);
 
 void GameObjectRecordData::SetFields(std::vector<Ref<FieldRecordData>> fields) {
-    ++fieldsRevision;
+    ++*fieldsRevision;
     _fields = std::move(fields);
     for (const Ref<FieldRecordData>& field : _fields)
         field->NamePath = NamePath;

@@ -38,7 +38,7 @@ public:
     /// Gives them this entry's `NamePath`.
     void SetFields(std::vector<Ref<FieldRecordData>> fields);
     /// Grows whenever the fields of any entry are set.
-    static uint64_t FieldsRevision() { return fieldsRevision; }
+    static uint64_t FieldsRevision() { return *fieldsRevision; }
     int Size() const;
 
     void Get() { ForEachField(&FieldRecordData::Get); }
@@ -57,7 +57,7 @@ private:
             (*field.*operation)(arguments...);
     }
 
-    static inline uint64_t fieldsRevision = 0;
+    static inline PerBoot<uint64_t> fieldsRevision;
 
     std::vector<Ref<FieldRecordData>> _fields;
 };

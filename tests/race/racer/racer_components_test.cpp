@@ -205,5 +205,59 @@ TEST_F(RacerComponentsTest, TheOpponentPlaysTheOppositeResultUntilItRunsAgain) {
     EXPECT_FALSE(opponent->IsPlaying());
 }
 
+TEST_F(RacerComponentsTest, PosesBindToTheFirstActiveRiderPointOfTheirKey) {
+    const auto racer = AddRacer();
+    const auto points = Spawn(R"({"name": "Points", "children": [
+        {"name": "Hidden", "active": false, "components": [{"type": "Karvo.Track.RacerIKComponent", "_pointKey": "Hand"}]},
+        {"name": "Palm", "position": [1, 2, 3], "rotation": [0, 30, 0],
+         "components": [{"type": "Karvo.Track.RacerIKComponent", "_pointKey": "Hand"}]},
+        {"name": "Head", "position": [0, 4, 0], "rotation": [10, 0, 0],
+         "components": [{"type": "Karvo.Track.RacerIKComponent"}]}]})")
+                            ->GetTransform();
+    points->SetParent(racer->GetTransform(), false);
+    const std::string target = "Karvo.Track.SetTargetToRacerLoseWinnerAnimationFromRacerIKComponent";
+    const std::string driver = target + "2";
+    struct Case {
+        std::string binding;
+        const char* key;
+        /// None when no point has the key.
+        const char* point;
+    };
+    const Case cases[] = {
+        {target, "Hand", "Palm"}, {target, "Head", "Head"}, {target, "Foot", nullptr},
+        {driver, "Hand", "Palm"}, {driver, "Head", "Head"},
+    };
+    for (const Case& row : cases) {
+        const auto pose = Spawn(fmt::format(R"({{"name": "Pose", "active": false, "position": [9, 9, 9], "components": [
+            {{"type": "Karvo.Track.RacerLoseWinnerAnimationComponent", "_onState": "Winner"}},
+            {{"type": "{}", "_searchPointKey": "{}"}}]}})",
+                                            row.binding, row.key));
+        pose->GetTransform()->SetParent(racer->GetTransform());
+        pose->SetActive(true);
+        const Ref<Transform> point = row.point ? points->Find(row.point) : nullptr;
+        const auto poseTransform = pose->GetTransform();
+        if (row.binding == target) {
+            EXPECT_EQ(pose->GetComponent<RacerLoseWinnerAnimationComponent>()->Target(), point) << row.key;
+            EXPECT_EQ(poseTransform->Position(), Vector3(9, 9, 9)) << row.key;
+        } else {
+            EXPECT_LT(Vector3::Distance(poseTransform->Position(), point->Position()), 1e-4f) << row.key;
+            EXPECT_TRUE(Quaternion::Approximately(poseTransform->Rotation(), point->Rotation())) << row.key;
+            poseTransform->SetPositionAndRotation({5, 6, 7}, Quaternion::Euler(0, 0, 45));
+            StepSeconds(0.1f);
+            EXPECT_LT(Vector3::Distance(point->Position(), {5, 6, 7}), 1e-4f) << row.key;
+            EXPECT_TRUE(Quaternion::Approximately(point->Rotation(), Quaternion::Euler(0, 0, 45))) << row.key;
+        }
+        DestroyImmediate(pose);
+    }
+
+    // Without a racer above it, a binding goes.
+    for (const std::string& binding : {target, driver}) {
+        const auto loose =
+            Spawn(fmt::format(R"({{"components": [{{"type": "{}", "_searchPointKey": "Hand"}}]}})", binding));
+        Step();
+        EXPECT_EQ(loose->Components().size(), 1) << binding;
+    }
+}
+
 } // namespace
 } // namespace Karvo::Track

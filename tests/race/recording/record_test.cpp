@@ -1,6 +1,7 @@
 #include "engine/core/encoding.h"
 #include "race/recording/all_fields_record_data.h"
 #include "race/recording/frame_data_controller.h"
+#include "race/recording/record_scheme.h"
 #include "support/engine_test.h"
 
 namespace Quarnel::Recording {
@@ -69,6 +70,8 @@ TEST_F(RecordTest, BytesFollowTheFormatAndTheCollatedOrder) {
     EXPECT_EQ(recorder->Save(false), ToBase64(expected));
     EXPECT_EQ(recorder->SaveToBytes(), expected);
     EXPECT_EQ(recorder->Save(false), "BQAAAAAAAAA=");
+    const Ref<RecordData> record = recorder->GetRecordData();
+    EXPECT_EQ(record->GetType().FindMember("Version")->Get(record).As<int>(), 10);
 }
 
 TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
@@ -224,6 +227,14 @@ TEST_F(RecordTest, ARecordOfAnotherLayoutIsRefusedOnceAndMovesNothing) {
                         testing::ElementsAre(testing::HasSubstr("frames hold 4 bytes, and the objects read 16")));
         }
     }
+}
+
+TEST_F(RecordTest, TheRevisionOfTheFieldsCountsWithinOneBoot) {
+    const uint64_t before = GameObjectRecordData::FieldsRevision();
+    New<GameObjectRecordData>()->SetFields({});
+    EXPECT_EQ(GameObjectRecordData::FieldsRevision(), before + 2);
+    Reboot();
+    EXPECT_EQ(GameObjectRecordData::FieldsRevision(), 0u);
 }
 
 TEST_F(RecordTest, FieldsSetOnAnEntryDuringAReplayTakeOver) {

@@ -6,6 +6,7 @@
 #include "race/recording/record_scheme.h"
 #include "race/track/check_point.h"
 #include "race/volumes/track_test_racer.h"
+#include "shell/windows/ui_manager.h"
 #include "vehicle/bike_test.h"
 
 namespace Karvo::Track {
@@ -113,6 +114,31 @@ TEST_F(TrackTest, FailuresThatNobodyAwaitsAreLogged) {
     track->Restart(false);
     Step();
     EXPECT_EQ(TakeFailures().size(), 1u) << "there is no racer to spawn";
+}
+
+TEST_F(TrackTest, TheGameLayerTakesOverFromTheLobbyOnlyOnceTheAwaitedWorkSucceeds) {
+    Spawn(R"({"name": "Ui", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Canvas"},
+        {"type": "Quarnel.UIManager"}], "children": [
+        {"name": "Lobby", "components": [{"type": "Zendra.RectTransform"}, {"type": "Quarnel.GUILayer"}]},
+        {"name": "Game", "active": false, "components": [{"type": "Zendra.RectTransform"}, {"type": "Quarnel.GUILayer"}]}]})");
+    Open();
+    const auto shown = [](std::string_view layer) {
+        return Quarnel::UIManager::GetLayer(layer)->GetGameObject()->ActiveSelf();
+    };
+    for (const bool fails : {true, false}) {
+        const TaskSource<> loading;
+        track->WaitUntilLoadedUIManager(loading.GetTask());
+        Step();
+        EXPECT_TRUE(shown("Lobby") && !shown("Game"));
+        if (fails)
+            loading.SetError(std::make_exception_ptr(InvalidOperationError("The UI did not load.")));
+        else
+            loading.SetResult();
+        Step();
+        EXPECT_EQ(shown("Lobby"), fails);
+        EXPECT_EQ(shown("Game"), !fails);
+        EXPECT_EQ(TakeFailures().size(), fails ? 1u : 0u);
+    }
 }
 
 TEST_F(TrackTest, ACrashRespawnsAtTheCheckPointAndTheRunReplaysOnAGhost) {
