@@ -57,6 +57,26 @@ TEST_F(StringTableThreadTest, FetchesOnlyWhenTheCacheLacksASoundTableOfThisVersi
     EXPECT_EQ(Settings::GetString("locHash"), "v2");
 }
 
+TEST_F(StringTableThreadTest, ANewLanguageForgetsTheVersionWhereTheStartedSystemKeepsIt) {
+    using testing::Pair;
+    const std::string renamed = R"(, "_dataItemHashKeepboxKey": "h", "_locFileKeepboxKey": "f")";
+    const auto table = [](const std::string& text) { return R"({"result": {"hi": ")" + text + "\"}}"; };
+    LocalizationSystem::SetLanguage("Russian");
+    EXPECT_THAT(RunApplication("v1", table("Привет"), renamed), Pair("Привет", "Russian"));
+    Settings::SetString("locHash", "v1");
+
+    LocalizationSystem::SetLanguage("Turkish");
+    EXPECT_FALSE(Settings::HasKey("h"));
+    EXPECT_EQ(Settings::GetString("locHash"), "v1");
+    EXPECT_THAT(RunApplication("v1", table("Selam"), renamed), Pair("Selam", "Turkish"));
+
+    // Before any system has started, the version is where a system keeps it by default.
+    Reboot();
+    LocalizationSystem::SetLanguage("English");
+    EXPECT_FALSE(Settings::HasKey("locHash"));
+    EXPECT_EQ(Settings::GetString("h"), "v1");
+}
+
 using DeviceLanguageTest = NetTest;
 
 TEST_F(DeviceLanguageTest, StandsInUntilThePlayerChooses) {

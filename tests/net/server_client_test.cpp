@@ -69,6 +69,52 @@ TEST_F(ClientThreadTest, AGraphMakesTheClientLogsInAndReadsTheResult) {
     EXPECT_THAT(Marks(1), ElementsAre("got 5"));
 }
 
+TEST_F(ClientThreadTest, GraphsMakeEachRequestByItsTypeWithTheTokenKnownThen) {
+    server.Serve("/game/login", {R"({"token": "t"})"});
+    Finish(New<RequestLogin>()->Send());
+    struct Case {
+        /// The node "make", whose result "read" reads.
+        const char* make;
+        const char* read;
+        testing::Matcher<const std::string&> body;
+    };
+    using testing::Eq;
+    const Case cases[] = {
+        {R"("Quarnel.Server.Request2.Create"})", "Quarnel.Server.Request2.ToJson", Eq(R"({"token":"t"})")},
+        {R"("Quarnel.Server.RequestCommand.Create", "argumentCount": 2}, "inputs": {"argument_0": "bike",
+            "argument_1": "buy"})",
+         "Quarnel.Server.RequestCommand.ToJson", Eq(R"({"token":"t","item":"bike","command":"buy"})")},
+        {R"("Quarnel.Server.RequestCommand.Create", "argumentCount": 3}, "inputs": {"argument_0": "bike",
+            "argument_1": "buy", "argument_2": {"json": {"n": 2, "item": "car"}}})",
+         "Quarnel.Server.RequestCommand.ToJson", Eq(R"({"token":"t","item":"car","command":"buy","n":2})")},
+        {R"("Quarnel.Server.RequestCommand_Start.Create", "argumentCount": 1}, "inputs": {"argument_0": "task"})",
+         "Quarnel.Server.RequestCommand.ToJson", Eq(R"({"token":"t","item":"task","command":"start"})")},
+        // Its data is made when it is sent.
+        {R"("Quarnel.Server.RequestCommand_Complete.Create", "argumentCount": 1}, "inputs": {"argument_0": "task"})",
+         "Quarnel.Server.RequestCommand.ToJson", Eq(R"({"token":"t","item":"task","command":"complete"})")},
+        {R"("Quarnel.Server.MessageEntry.Create", "argumentCount": 1},
+            "inputs": {"argument_0": {"from": "inner.result"}})",
+         "Quarnel.Server.MessageEntry.body", Eq(R"({"token":"t"})")},
+        {R"("Quarnel.Server.RequestBase.Create"})", "Quarnel.Server.RequestBase.ToJson",
+         testing::MatchesRegex(R"(\{"user":"","deviceId":"","platform":"Linux","version":"[0-9.]+","device":".+",)"
+                               R"("facebookAccessToken":""\})")},
+    };
+    for (const Case& test : cases) {
+        const bool field = std::string_view(test.read).ends_with(".body");
+        RunGraph(fmt::format(R"({{
+            "start": {{"type": "Zendra.Start", "next": {{"trigger": "make.enter"}}}},
+            "inner": {{"type": "Zendra.InvokeMember", "settings": {{"member": "Quarnel.Server.Request2.Create"}}}},
+            "make": {{"type": "Zendra.InvokeMember", "settings": {{"member": {}, "next": {{"exit": "log.enter"}}}},
+            "read": {{"type": "Zendra.{}", "settings": {{"member": "{}"}}, "inputs": {{"target": {{"from": "make.result"}}}}}},
+            {}}})",
+                             test.make, field ? "GetMember" : "InvokeMember", test.read,
+                             Mark("log", field ? "read.value" : "read.result")));
+        const std::vector<std::string> marks = Marks(1);
+        ASSERT_THAT(marks, ElementsAre(StartsWith("log "))) << test.make;
+        EXPECT_THAT(marks[0].substr(4), test.body) << test.make;
+    }
+}
+
 TEST_F(ClientThreadTest, TheEnvelopeDecidesTheResult) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "false"},

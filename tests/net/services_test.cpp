@@ -43,7 +43,10 @@ struct ScriptedAttribution final : AttributionService {
 };
 
 struct ScriptedSocial final : SocialService {
-    void Initialize(Callback<> onComplete, Callback<bool>) override { finishInitializing = onComplete; }
+    void Initialize(Callback<> onComplete, Callback<bool> onGameShown) override {
+        finishInitializing = onComplete;
+        gameShown = onGameShown;
+    }
     bool IsInitialized() const override { return initialized; }
     bool IsLoggedIn() const override { return token.has_value(); }
     void LogIn(PermissionKind, const std::vector<std::string>&, Callback<LoginResult> onResult) override {
@@ -55,6 +58,7 @@ struct ScriptedSocial final : SocialService {
     bool initialized = false;
     std::optional<AccessToken> token;
     Callback<> finishInitializing;
+    Callback<bool> gameShown;
     Callback<LoginResult> answer;
 };
 
@@ -143,6 +147,46 @@ TEST_F(ServicesTest, TheOfflineProvidersNeverReportASuccess) {
     EXPECT_FALSE(FacebookController::FacebookIsConnect());
 }
 
+TEST_F(ServicesTest, TheStateNodesReadTheServicesAndDisconnectLogsOut) {
+    const auto reads = GraphAround(R"(
+        "it": {"type": "Test.Log", "inputs": {"value": {"from": "state.result"}}, "next": {"exit": "off.enter"}},
+        "off": {"type": "FacebookDisconnect", "next": {"exit": "after.enter"}},
+        "after": {"type": "Test.Log", "inputs": {"value": {"from": "state.result"}}},
+        "state": {"type": "Zendra.Format", "settings": {"argumentCount": 4}, "inputs": {"format": "{0} {1} {2} {3}",
+            "argument_0": {"from": "loaded.isLoaded"}, "argument_1": {"from": "initialized.isInitialized"},
+            "argument_2": {"from": "connected.isConnected"}, "argument_3": {"from": "token.token"}}},
+        "loaded": {"type": "Ostwick.Adverts.AdvertRewardIsLoaded"},
+        "initialized": {"type": "FacebookIsInitialized"},
+        "connected": {"type": "FacebookIsConnected"},
+        "token": {"type": "FacebookGetAccessToken"})");
+    struct Case {
+        /// With the offline providers otherwise.
+        bool scripted;
+        bool ready;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {false, false, "False True False ", "False True False "},
+        {true, false, "False False False ", "False False False "},
+        {true, true, "True True True abc", "True True False "},
+    };
+    for (const Case& test : cases) {
+        if (test.scripted) {
+            const auto adverts = Plug<AdvertService, ScriptedAdverts>();
+            const auto social = Plug<SocialService, ScriptedSocial>();
+            SignalUpdatesDone();
+            adverts->advert->loaded = test.ready;
+            social->initialized = test.ready;
+            if (test.ready)
+                social->token = {"abc", "7"};
+        }
+        TakeInfos();
+        reads();
+        EXPECT_THAT(TakeInfos(), ElementsAre(test.before, test.after)) << test.scripted << test.ready;
+    }
+}
+
 TEST_F(ServicesTest, AnAdvertIsRetriedAndEachOutcomeRunsOnceAfterAPause) {
     const auto service = Plug<AdvertService, ScriptedAdverts>();
     SignalUpdatesDone("true");
@@ -218,6 +262,10 @@ TEST_F(ServicesTest, EachSocialWaiterIsCalledOnceAndMayRetryFromItsCallback) {
     const auto wait = GraphAround(
         R"("it": {"type": "FacebookWaitInitialization", "next": {"onComplete": "ready.enter"}},)" + Mark("ready"));
     wait();
+    EXPECT_THAT(Marks(), IsEmpty());
+    // Hiding and showing the game is no end of the initialisation.
+    service->gameShown(false);
+    service->gameShown(true);
     EXPECT_THAT(Marks(), IsEmpty());
     service->initialized = true;
     service->finishInitializing();

@@ -214,6 +214,74 @@ TEST_F(WebSocketThreadTest, UnconnectedKeysAndEventsAreNoneNotEmpty) {
     EXPECT_THAT(Marks(), IsEmpty());
 }
 
+TEST_F(WebSocketThreadTest, GraphsMakeSocketsByTheirTypesConnectThemAndTagTheirConnections) {
+    RunGraph(fmt::format(R"({{
+        "start": {{"type": "Zendra.Start", "next": {{"trigger": "server.enter"}}}},
+        "server": {{"type": "Zendra.InvokeMember", "settings": {{"member": "Ostwick.Socket.WebSocketServer.Create", "argumentCount": 2}},
+                   "inputs": {{"argument_0": "s", "argument_1": {0}}}, "next": {{"exit": "listen.enter"}}}},
+        "listen": {{"type": "Ostwick.Socket.WebSocketServerStartNode", "inputs": {{"server": {{"from": "server.result"}}}},
+                   "next": {{"exit": "client.enter"}}}},
+        "client": {{"type": "Zendra.InvokeMember", "settings": {{"member": "Ostwick.Socket.WebSocketClient.Create", "argumentCount": 2}},
+                   "inputs": {{"argument_0": "c", "argument_1": "ws://127.0.0.1:{0}"}}, "next": {{"exit": "connect.enter"}}}},
+        "connect": {{"type": "Ostwick.Socket.WebSocketClientConnectNode", "inputs": {{"client": {{"from": "client.result"}}}},
+                    "next": {{"exit": "connected.enter"}}}},
+        {1}}})",
+                         port, Mark("connected")));
+    std::map<std::string, Ref<KeyedSocket>> sockets;
+    for (const std::string key : {"s", "c"}) {
+        WebSocketProtocolSubscribes::GetOrWaitOnCreateWebSocket(
+            key, [&](const std::string& found, const Ref<KeyedSocket>& socket) { sockets[found] = socket; });
+    }
+    EXPECT_THAT(Marks(1), ElementsAre("connected"));
+    ASSERT_TRUE(StepUntil([&] {
+        return sockets.size() == 2 && sockets["s"]->ProtocolSubscribes()->Connections().size() == 1 &&
+               sockets["c"]->ProtocolSubscribes()->Connections().size() == 1;
+    }));
+    ASSERT_TRUE(sockets["s"].As<WebSocketServer>() && sockets["c"].As<WebSocketClient>());
+    const Connection client = sockets["c"]->ProtocolSubscribes()->Connections().front();
+    const Connection server = sockets["s"]->ProtocolSubscribes()->Connections().front();
+
+    // Each row tags a connection, or fails to, and reads the tag back through the node.
+    struct Case {
+        Connection connection;
+        const char* tagInput;
+        Value tag;
+        /// Absent when the node fails, which ends the flow that entered it.
+        std::optional<std::string> read;
+    };
+    const Case cases[] = {
+        {client, R"(, "_customData": {"from": "go.argument_1"})", Value("mine"), "mine"},
+        {client, R"(, "_customData": {"from": "go.argument_1"})", Value(), "mine"},
+        {client, "", Value(), "mine"},
+        {server, R"(, "_customData": {"from": "go.argument_1"})", Value(7), "7"},
+        {nullptr, R"(, "_customData": {"from": "go.argument_1"})", Value(8), std::nullopt},
+    };
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& test = cases[row];
+        const auto host = RunGraph(fmt::format(R"({{
+            "go": {{"type": "Zendra.CustomEvent", "settings": {{"argumentCount": 2}}, "inputs": {{"name": "go"}},
+                    "next": {{"trigger": "tag.enter"}}}},
+            "tag": {{"type": "Ostwick.Socket.WebSocketConnectionNode",
+                    "inputs": {{"connection": {{"from": "go.argument_0"}}{}}}, "next": {{"exit": "check.enter"}}}},
+            "same": {{"type": "Zendra.Equal", "inputs": {{"a": {{"from": "tag._connection"}}, "b": {{"from": "go.argument_0"}}}}}},
+            "check": {{"type": "Zendra.If", "inputs": {{"condition": {{"from": "same.result"}}}}, "next": {{"ifTrue": "read.enter"}}}},
+            {}}})",
+                                               test.tagInput, Mark("read", "tag.customData")))
+                              ->GetGameObject();
+        Step();
+        bool failed = false;
+        try {
+            SendCustomEvent(host, "go", {Value(test.connection), test.tag});
+        } catch (const NullReferenceError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, !test.read) << row;
+        EXPECT_EQ(Marks(), test.read ? std::vector{"read " + *test.read} : std::vector<std::string>()) << row;
+    }
+    EXPECT_EQ(client->customData, Value("mine"));
+    EXPECT_EQ(server->customData, Value(7));
+}
+
 TEST_F(WebSocketThreadTest, GraphsServeAndAReplyRunsInTheInstanceThatAsked) {
     RunGraph(R"({
         "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},

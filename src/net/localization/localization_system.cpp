@@ -25,6 +25,8 @@ struct State {
     Ref<LocalizationItemData> item;
     JsonNode data;
     Ref<List> localesList;
+    /// Where the system that was started last keeps the table's version: a new language must clear that one.
+    std::string hashKey{HashSetting};
 };
 
 PerBoot<State> state;
@@ -105,6 +107,7 @@ void LocalizationSystem::StaticInitialize() {
 }
 
 Task<> LocalizationSystem::Initialize() {
+    state->hashKey = _dataItemHashKeepboxKey;
     LoadTable({_dataItemHashKeepboxKey, _locFileKeepboxKey}).LogFaults(this);
     return Task<>::Completed();
 }
@@ -130,7 +133,7 @@ void LocalizationSystem::SetLanguage(std::string_view language) {
     const std::string before = Language();
     Settings::SetString(LanguageSetting, language);
     if (Language() != before)
-        Settings::DeleteKey(HashSetting);
+        Settings::DeleteKey(state->hashKey);
 }
 
 Task<> LocalizationSystem::DownloadLocalesList() {
