@@ -204,7 +204,7 @@ TEST_F(MathAndTextTest, TextHelpersWorkOnCharacters) {
     const Member& isNullOrEmpty = *ReflectionUtils::FindMethodInfo(*Type::Find("Quarnel.StringUtils"), "IsNullOrEmpty");
     for (const auto& [text, expected] : {std::pair<Value, bool>{Value(), true}, {"", true}, {"x", false}}) {
         const Value arguments[] = {text};
-        EXPECT_EQ(isNullOrEmpty.Invoke({}, arguments), Value(expected)) << "for a graph: " << text.ToString();
+        EXPECT_EQ(isNullOrEmpty.Invoke({}, arguments).As<bool>(), expected) << "for a graph: " << text.ToString();
     }
 }
 

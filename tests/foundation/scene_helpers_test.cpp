@@ -389,6 +389,7 @@ TEST_F(SceneHelpersTest, AdaptedRoutinesEndWithWhatTheyWaitFor) {
     const AnyContentHandle load = Content::Load<TextAsset>("Note");
     ASSERT_FALSE(load.IsDone());
     const Routine loading = probe->StartCoroutine(ToIEnumerator(load));
+    EXPECT_TRUE(loading.IsRunning());
     for (const Routine& empty :
          {probe->StartCoroutine(ToIEnumerator(Callback<>())), probe->StartCoroutine(ToIEnumerator(Routine())),
           probe->StartCoroutine(ToIEnumerator(AnyContentHandle()))})
@@ -397,9 +398,9 @@ TEST_F(SceneHelpersTest, AdaptedRoutinesEndWithWhatTheyWaitFor) {
     for (int frame = 0; two.IsRunning(); ++frame, Step()) {
         ASSERT_LT(frame, 3);
         EXPECT_TRUE(afterTwo.IsRunning());
+        EXPECT_EQ(loading.IsRunning(), !load.IsDone());
     }
     EXPECT_TRUE(StepUntil([&] { return !afterTwo.IsRunning(); }, 1));
-    EXPECT_TRUE(loading.IsRunning() || load.IsDone());
     EXPECT_TRUE(StepUntil([&] { return !loading.IsRunning(); }));
     EXPECT_TRUE(load.IsDone());
     EXPECT_EQ(calls, 1);
