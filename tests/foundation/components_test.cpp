@@ -3,11 +3,13 @@
 #include "engine/core/files.h"
 #include "engine/render/display.h"
 #include "engine/render/render_settings.h"
+#include "foundation/collections/array_utils.h"
 #include "foundation/components/command.h"
 #include "foundation/components/following.h"
 #include "foundation/math/math_utils.h"
 #include "foundation/reflection/reflection_utils.h"
 #include "foundation/scene/animation_utils.h"
+#include "foundation/scene/component_utils.h"
 #include "support/sound_test.h"
 
 namespace Quarnel {
@@ -59,6 +61,31 @@ TEST_F(ComponentsTest, APoseStoresOnlyItsFlaggedComponents) {
     EXPECT_EQ(target->LocalPosition(), Vector3(4, 4, 3));
     EXPECT_TRUE(MathUtils::Near(target->LocalEulerAngles(), Vector3(0, 20, 0)));
     EXPECT_TRUE(MathUtils::Near(Degree::Lerp(read, pose, 2).euler, pose.euler));
+}
+
+TEST_F(ComponentsTest, APoseTakesOnlyTheFlaggedComponentsOfAPart) {
+    using Axis = Degree::Axis;
+    const auto part = Spawn(R"({"position": [1, 2, 3], "rotation": [10, 20, 30]})")->GetTransform();
+    const struct {
+        Axis axes;
+        Vector3 position;
+        Vector3 euler;
+    } cases[] = {
+        {Axis::None, {7, 7, 7}, {5, 5, 5}},
+        {Axis::PosX, {1, 7, 7}, {5, 5, 5}},
+        {Axis::PosY | Axis::RotX, {7, 2, 7}, {10, 5, 5}},
+        {Axis::PosAll | Axis::RotZ, {1, 2, 3}, {5, 5, 30}},
+        {Axis::RotAll, {7, 7, 7}, {10, 20, 30}},
+        {Axis::RotY | Axis::PosZ, {7, 7, 3}, {5, 20, 5}},
+    };
+    for (const auto& [axes, position, euler] : cases) {
+        Degree pose;
+        pose.position = {7, 7, 7};
+        pose.euler = {5, 5, 5};
+        pose.AssignFrom(axes, part);
+        EXPECT_EQ(pose.position, position) << static_cast<int>(axes);
+        EXPECT_TRUE(MathUtils::NearAxis(pose.euler, euler, 1e-3f)) << static_cast<int>(axes);
+    }
 }
 
 TEST_F(ComponentsTest, OnlyAHardHitSoundsAndABusySourceDropsTheSound) {
@@ -133,6 +160,19 @@ TEST_F(ComponentsTest, ClipProgressPosesAndStops) {
     Step(5);
     EXPECT_FLOAT_EQ(object->GetTransform()->LocalPosition().x, 5);
     EXPECT_THROW(AnimationUtils::SetClipProgress(player, New<AnimationClip>(), 0), NullReferenceError);
+}
+
+TEST_F(ComponentsTest, StatesComeInTheOrderOfTheClips) {
+    for (const char* name : {"Slide", "Lift"})
+        AddContent(name, fmt::format(R"({{"asset": {{"type": "Zendra.AnimationClip", "name": "{}",
+            "tracks": [{{"property": "localPosition", "x": [[0, 0], [1, 1]]}}]}}}})",
+                                     name));
+    const auto object = Spawn(R"({"components": [{"type": "Zendra.ClipPlayer",
+        "clips": [{"asset": "Lift"}, {"asset": "Slide"}]}]})");
+    const auto player = object->GetComponent<ClipPlayer>();
+    EXPECT_THAT(ArrayUtils::SelectArray(ComponentUtils::GetStates(player),
+                                        [](const Ref<ClipState>& state) { return state->Clip()->Name(); }),
+                ElementsAre("Lift", "Slide"));
 }
 
 TEST_F(ComponentsTest, GraphsPoseByAStateOrByAClip) {

@@ -1,4 +1,5 @@
 #include "foundation/convert_utils.h"
+#include "foundation/math/math_utils.h"
 #include "foundation/math/quaternion_utils.h"
 #include "foundation/reflection/reflection_utils.h"
 #include "foundation/text/color_utils.h"
@@ -47,6 +48,92 @@ TEST_F(MathAndTextTest, AnglesAndBlendsMatchKnownValues) {
     EXPECT_EQ(look, QuaternionUtils::LookRotationX(along, Vector3::Up));
 }
 
+/// Numbers and vectors within a rounding error; rotations as rotations; anything else exactly.
+bool Close(const Value& actual, const Value& expected) {
+    constexpr float Tolerance = 1e-4f;
+    const auto near = [](float a, float b) { return std::abs(a - b) < Tolerance; };
+    if (actual.IsNumber() && expected.IsNumber())
+        return near(actual.As<float>(), expected.As<float>());
+    if (const auto *a = actual.Stored<Vector2>(), *b = expected.Stored<Vector2>(); a && b)
+        return near(a->x, b->x) && near(a->y, b->y);
+    if (const auto *a = actual.Stored<Vector3>(), *b = expected.Stored<Vector3>(); a && b)
+        return near(a->x, b->x) && near(a->y, b->y) && near(a->z, b->z);
+    if (const auto *a = actual.Stored<Quaternion>(), *b = expected.Stored<Quaternion>(); a && b)
+        return Quaternion::Approximately(*a, *b);
+    return actual == expected;
+}
+
+TEST_F(MathAndTextTest, VectorAndScalarHelpersGiveTheirDefinedResults) {
+    using namespace MathUtils;
+    const Vector3 v(1, 2, 3);
+    const Color black(0, 0, 0, 0);
+    const struct {
+        const char* what;
+        Value actual;
+        Value expected;
+    } cases[] = {
+        {"a look turns forward onto the direction", DirectionToRotation(Vector3::Right) * Vector3::Forward,
+         Vector3::Right},
+        {"and up onto the given up", DirectionToRotation({0, 0, 5}, Vector3::Right) * Vector3::Up, Vector3::Right},
+        {"a zero direction is no turn", DirectionToRotation(Vector3::Zero, Vector3::Right), Quaternion::Identity},
+        {"a direction of 1e-5 is still zero", DirectionToRotation({1e-5f, 0, 0}), Quaternion::Identity},
+        {"angles of a direction", DirectionToAngles(Vector3::Right), Vector3(0, 90, 0)},
+        {"angles lie in [0, 360)", DirectionToAngles(Vector3::Left), Vector3(0, 270, 0)},
+        {"angles with an up", DirectionToAngles(Vector3::Forward, Vector3::Right), Vector3(0, 0, 270)},
+        {"angles of no direction", DirectionToAngles(Vector3::Zero), Vector3::Zero},
+        {"a turn against the normal is negative", Angle(Vector3::Right, Vector3::Forward, Vector3::Up), -90.f},
+        {"a turn along the normal is positive", Angle(Vector3::Forward, Vector3::Right, Vector3::Up), 90.f},
+        {"a normal across the turn counts as along it", Angle(Vector3::Right, Vector3::Forward, Vector3::Right), 90.f},
+        {"opposite vectors have no turn axis", Angle(Vector3::Right, Vector3::Left, Vector3::Down), 180.f},
+        {"lengths do not count", Angle(Vector3::Right, {3, 3, 0}, Vector3::Forward), 45.f},
+        {"a zero vector has no angle", Angle(Vector3::Zero, Vector3::Right, Vector3::Up), 0.f},
+        {"beyond the end", FreeLerp(2, 4, 1.5f), 5.f},
+        {"before the start", FreeLerp(2, 4, -1), 0.f},
+        {"vectors beyond the end", FreeLerp(Vector3::Zero, Vector3(2, 4, -2), 2), Vector3(4, 8, -4)},
+        {"the furthest component of a colour", InverseLerp(black, Color::White, Color(0.25f, 0.5f, 0, 0)), 0.5f},
+        {"alpha counts too", InverseLerp(black, Color::White, Color(0.25f, 0.5f, 0, 0.75f)), 0.75f},
+        {"a colour beyond the end", InverseLerp(black, Color(0.5f, 0.5f, 0.5f, 0.5f), Color::White), 1.f},
+        {"a colour before the start", InverseLerp(Color::White, black, Color(2, 2, 2, 2)), 0.f},
+        {"a colour that spans nothing", InverseLerp(Color::White, Color::White, black), 0.f},
+        {"vectors that span nothing", InverseLerp(v, v, Vector3::Zero), 0.f},
+        {"a vector before the start", InverseLerp(Vector3::Zero, Vector3::One, -Vector3::One), 0.f},
+        {"on the tolerance", Near(1, 1.5f, 0.5f), true},
+        {"either way round", Near(1.5f, 1, 0.5f), true},
+        {"past the tolerance", Near(1, 1.6f, 0.5f), false},
+        {"differences do not cancel", Near(Vector2(1, 0), Vector2(0, 1)), false},
+        {"small differences add up", Near(Vector4(0.0004f, 0, 0, 0.0004f), Vector4()), true},
+        {"w counts", Near(Vector4(0, 0, 0, 0.002f), Vector4()), false},
+        {"the whole difference within a delta", Near(v, Vector3::Zero, 6), true},
+        {"the whole difference past a delta", Near(v, Vector3::Zero, 5.9f), false},
+        {"each axis by itself", NearAxis({1, 0, 0}, {0.6f, 0.4f, 0}, 0.5f), true},
+        {"one axis too far", NearAxis({1, 0, 0}, {0, 1, 0}, 0.5f), false},
+        {"z too far", NearAxis({0, 0, 1}, Vector3::Zero, 0.5f), false},
+        {"the smaller magnitude", AbsMin(-2, 3), -2.f},
+        {"the smaller magnitude second", AbsMin(3, -2), -2.f},
+        {"a tie gives the second", AbsMin(-2, 2), 2.f},
+        {"zero is even", Even(0), true},
+        {"negative even", Even(-2), true},
+        {"negative odd", Even(-3), false},
+        {"odd", Even(7), false},
+        {"the lowest integer is even", Even(INT32_MIN), true},
+        {"an index of a grid", GetIndex(3, 2, 4), 11},
+        {"a negative column", GetIndex(-1, 0, 4), -1},
+        {"the index wraps", GetIndex(1, INT32_MAX, 2), -1},
+        {"x replaced", X(v, 9), Vector3(9, 2, 3)},
+        {"y replaced", Y(v, 9), Vector3(1, 9, 3)},
+        {"z replaced", Z(v, 9), Vector3(1, 2, 9)},
+        {"x and y", XY(v), Vector2(1, 2)},
+        {"y and z", YZ(v), Vector2(2, 3)},
+        {"x and z", XZ(v), Vector2(1, 3)},
+        {"each component into its range", Clamp({-1, 5, 0.5f}, Vector3::Zero, Vector3::One), Vector3(0, 1, 0.5f)},
+        {"below a minimum above the maximum", Clamp({1.5f, 0, 0}, {2, 0, 0}, {1, 0, 0}), Vector3(2, 0, 0)},
+        {"reciprocals of a 2-vector", InverseValues(Vector2(2, 0)), Vector2(0.5f, 0)},
+        {"reciprocals of a 3-vector", InverseValues(Vector3(4, -0.5f, 0)), Vector3(0.25f, -2, 0)},
+    };
+    for (const auto& [what, actual, expected] : cases)
+        EXPECT_TRUE(Close(actual, expected)) << what << ": " << actual.ToString();
+}
+
 TEST_F(MathAndTextTest, IntegerHelpersAreDefinedForEveryInput) {
     using namespace MathUtils;
     EXPECT_EQ(GetCol(-1, 4), -1);
@@ -80,6 +167,11 @@ TEST_F(MathAndTextTest, ColoursTruncateAndOnlyDigitsParse) {
     EXPECT_EQ(StringToColor("ABC"), Color(171 / 255.f, 1, 1));
     EXPECT_EQ(TakeWarnings().size(), 1U);
 
+    Random::Seed(7);
+    const float drawn[] = {Random::Unit(), Random::Unit(), Random::Unit()};
+    Random::Seed(7);
+    EXPECT_EQ(RandomColor(), Color(drawn[0], drawn[1], drawn[2], 1)) << "red, green and blue in that order; opaque";
+
     Color color;
     EXPECT_TRUE(TryParse("00ff0000", color));
     EXPECT_EQ(color, Color::Green.WithAlpha(0));
@@ -106,6 +198,14 @@ TEST_F(MathAndTextTest, TextHelpersWorkOnCharacters) {
     EXPECT_TRUE(ContainsMaskParts("Red Sports Car", GetMaskParts("  red   car ")));
     EXPECT_FALSE(ContainsMask("", "red"));
     EXPECT_TRUE(ContainsMask("", ""));
+
+    EXPECT_TRUE(IsNullOrEmpty(std::nullopt) && IsNullOrEmpty(""));
+    EXPECT_FALSE(IsNullOrEmpty(" "));
+    const Member& isNullOrEmpty = *ReflectionUtils::FindMethodInfo(*Type::Find("Quarnel.StringUtils"), "IsNullOrEmpty");
+    for (const auto& [text, expected] : {std::pair<Value, bool>{Value(), true}, {"", true}, {"x", false}}) {
+        const Value arguments[] = {text};
+        EXPECT_EQ(isNullOrEmpty.Invoke({}, arguments).As<bool>(), expected) << "for a graph: " << text.ToString();
+    }
 }
 
 TEST_F(MathAndTextTest, GraphsFormatWithOneArgumentOrAnArrayOfThem) {

@@ -20,6 +20,7 @@ struct ITagged {
 
 struct Link : Object, ITagged {
     int Twice(int n) const { return 2 * n; }
+    int Doubled() const { return 2 * hidden; }
 
     int hidden = 1;
     Value next;
@@ -35,8 +36,14 @@ const Registration registered[] = {
         .Attribute(New<Mark>())
         .Field("_hidden", &Link::hidden)
         .Field("next", &Link::next)
-        .Method("Twice", &Link::Twice),
-    Class<NamedLink>("Test.NamedLink").Field("name", &NamedLink::name).State("onChanged", &NamedLink::onChanged),
+        .Method("Twice", &Link::Twice)
+        .Property("doubled", &Link::Doubled),
+    Class<NamedLink>("Test.NamedLink")
+        .Field("name", &NamedLink::name)
+        .State("onChanged", &NamedLink::onChanged)
+        .Method("Twice", &NamedLink::Doubled)
+        .NonPublic()
+        .Property("_secret", &NamedLink::Doubled),
 };
 
 TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
@@ -55,6 +62,56 @@ TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     EXPECT_EQ(GetDefaultValue(TypeOf<Vector2>()), Value(Vector2::Zero));
     EXPECT_EQ(GetAttributeValue<Mark>(named, &Mark::number, 0), 7);
     EXPECT_TRUE(GetAttributes<Mark>(named, false).empty());
+}
+
+TEST_F(ReflectionTest, AnswersWhatATypeIsAndWhatItHolds) {
+    const Type& named = TypeOf<NamedLink>();
+    const Type& link = TypeOf<Link>();
+    const Type& ints = Type::ListOf(TypeOf<int>(), true);
+    const Type& texts = Type::ListOf(TypeOf<std::string>());
+    const std::string universal = TypeOf<Value>().Name();
+    const auto name = [](const Type* type) { return type ? type->Name() : "none"; };
+    const auto member = [](const Member* found) { return found ? found->owner->Name() + "." + found->name : "none"; };
+    const auto methods = [](const LazySequence<const Member*>& found) {
+        return fmt::format("{}", fmt::join(ArrayUtils::SelectArray(found,
+                                                                   [](const Member* method) {
+                                                                       return fmt::format("{}({})",
+                                                                                          method->owner->Name(),
+                                                                                          method->parameters.size());
+                                                                   }),
+                                           " "));
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {LoadTypeOrDefault("NamedLink").Name(), "Test.NamedLink"},
+        {LoadTypeOrDefault("Test.Link").Name(), "Test.Link"},
+        {LoadTypeOrDefault("Nothing").Name(), universal},
+        {LoadTypeOrDefault("").Name(), universal},
+        {fmt::format("{}", IsStatic(*Type::Find("Quarnel.MathUtils"))), "true"},
+        {fmt::format("{}", IsStatic(link)), "false"},
+        {fmt::format("{}", IsStatic(TypeOf<Ref<ITagged>>())), "false"},
+        {fmt::format("{} {}", IsZendraArray(ints), name(GetZendraArrayElementType(ints))), "true int32"},
+        {fmt::format("{} {}", IsZendraArray(texts), name(GetZendraArrayElementType(texts))), "true string"},
+        {fmt::format("{} {}", IsZendraArray(link), name(GetZendraArrayElementType(link))), "false none"},
+        {fmt::format("{}", IsZendraArray(TypeOf<std::string>())), "false"},
+        {member(FindPropertyInfo(named, "doubled")), "Test.Link.doubled"},
+        {member(FindPropertyInfo(named, "_secret")), "none"},
+        {member(FindPropertyInfo(named, "name")), "none"},
+        {member(FindPropertyInfo(*Type::Find("Zendra.Transform"), "position")), "Zendra.Transform.position"},
+        {methods(FindMethods(named, "Twice")), "Test.Link(1) Test.NamedLink(0)"},
+        {methods(FindMethods(link, "Twice")), "Test.Link(1)"},
+        {methods(FindMethods(named, "Thrice")), ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(entry.first, entry.second) << "case " << &entry - cases;
+    EXPECT_EQ(FindPropertyInfo(named, "doubled")->Get(New<NamedLink>()), Value(2));
+
+    ASSERT_EQ(GetAssemblies().size(), 1U);
+    const ReflectionUtils::Assembly& program = GetAssemblies().front();
+    EXPECT_THAT(program.types, testing::Contains(&named));
+    const std::vector<std::string>& namespaces = GetNamespaces(program);
+    EXPECT_THAT(namespaces, testing::IsSupersetOf({"Test", "Quarnel.Following", "Zendra"}));
+    EXPECT_EQ(ArrayUtils::ToHashSet(namespaces).size(), namespaces.size()) << "each namespace once";
+    EXPECT_EQ(&GetNamespaces(program), &namespaces);
 }
 
 TEST_F(ReflectionTest, ATypeConvertsToAnyOfItsOwnTypeItsBasesOrTheUniversalOne) {

@@ -1,3 +1,4 @@
+#include "engine/content/content.h"
 #include "foundation/collections/array_utils.h"
 #include "foundation/convert_utils.h"
 #include "foundation/scene/component_utils.h"
@@ -13,6 +14,8 @@ using testing::IsEmpty;
 
 struct Probe final : Scriptlet {
     void Awake() override { numberAtWaking = number; }
+    void Bump() { ++number; }
+    void Add(int step) { number += step; }
     Routine Count(int step) {
         for (;; co_await NextFrame())
             number += step;
@@ -23,7 +26,31 @@ struct Probe final : Scriptlet {
     int numberAtWaking = -1;
 };
 
-const auto registered = Class<Probe>("Test.SceneProbe").Field("number", &Probe::number);
+const auto registered = Class<Probe>("Test.SceneProbe")
+                            .Field("number", &Probe::number)
+                            .Method("Bump", &Probe::Bump)
+                            .Method("Bump", &Probe::Add);
+
+/// Rounded, so that a row reads as the result it expects.
+std::string Text(Vector3 v) {
+    const auto round = [](float value) { return std::abs(value) < 0.005f ? 0.f : value; };
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", round(v.x), round(v.y), round(v.z));
+}
+
+/// Angles in [0, 360), as the engine reports them; a full turn reads as none.
+std::string Angles(Vector3 angles) {
+    const auto turn = [](float angle) { return std::abs(angle - 360) < 0.005f ? 0.f : angle; };
+    return Text({turn(angles.x), turn(angles.y), turn(angles.z)});
+}
+
+std::string Pose(const Ref<Transform>& transform) {
+    return fmt::format("{} at {} turned {} sized {}", transform->Parent() ? transform->Parent()->Name() : "root",
+                       Text(transform->Position()), Angles(transform->EulerAngles()), Text(transform->LocalScale()));
+}
+
+std::string Names(const std::vector<Ref<Transform>>& transforms) {
+    return fmt::format("{}", fmt::join(ArrayUtils::SelectArray(transforms, &Transform::Name), " "));
+}
 
 class SceneHelpersTest : public Testing::EngineTest {
 protected:
@@ -69,6 +96,183 @@ TEST_F(SceneHelpersTest, PosesChangeOnlyBeyondTheTolerance) {
     EXPECT_EQ(copy->Parent(), c);
     EXPECT_EQ(copy->LocalPosition(), Vector3::Zero);
     EXPECT_EQ(copy->LocalScale(), Vector3::One);
+}
+
+TEST_F(SceneHelpersTest, PosesAreResetCopiedAndChangedBeyondTheTolerance) {
+    using namespace TransformUtils;
+    // t is a root at (3, 3, 3), rolled 45 degrees, of scale 3. q lies under p at (0, 5, 0), which is turned 90
+    // degrees and of scale 2, so q is at (0, 5, -2) in the world.
+    using Run = std::function<std::string(const Ref<Transform>& t, const Ref<Transform>& q)>;
+    const auto change = [](bool changed, Vector3 now) { return fmt::format("{} {}", changed, Text(now)); };
+    const std::pair<Run, std::string> cases[] = {
+        {[](auto& t, auto&) { return Pose(ResetPR(t)); }, "root at (0.00, 0.00, 0.00) turned (0.00, 0.00, 0.00) "
+                                                          "sized (3.00, 3.00, 3.00)"},
+        {[](auto& t, auto& q) { return Pose(ResetPR(t, q->Parent())); },
+         "P at (0.00, 5.00, 0.00) turned (0.00, 90.00, 0.00) sized (1.50, 1.50, 1.50)"},
+        {[](auto& t, auto& q) { return Pose(ResetPRS(t, q->Parent())); },
+         "P at (0.00, 5.00, 0.00) turned (0.00, 90.00, 0.00) sized (1.00, 1.00, 1.00)"},
+        {[](auto& t, auto& q) { return Pose(AssignPRFrom(t, q)); },
+         "root at (0.00, 5.00, -2.00) turned (0.00, 90.00, 0.00) sized (3.00, 3.00, 3.00)"},
+        {[](auto& t, auto& q) { return Pose(AssignPRSFrom(t, q)); },
+         "root at (0.00, 5.00, -2.00) turned (0.00, 90.00, 0.00) sized (1.00, 1.00, 1.00)"},
+        {[](auto& t, auto& q) { return Pose(AssignFrom(t, q)); },
+         "P at (0.00, 5.00, -2.00) turned (0.00, 90.00, 0.00) sized (1.00, 1.00, 1.00)"},
+        {[](auto& t, auto& q) { return Pose(AssignFrom(q, t)); },
+         "root at (3.00, 3.00, 3.00) turned (0.00, 0.00, 45.00) sized (3.00, 3.00, 3.00)"},
+        {[](auto&, auto& q) {
+             const Ref<Transform> p = q->Parent();
+             return Angles(InverseRotation(p, p->Rotation() * Quaternion::Euler(30, 0, 0)).EulerAngles());
+         },
+         "(30.00, 0.00, 0.00)"},
+        {[](auto&, auto& q) {
+             const Ref<Transform> p = q->Parent();
+             return Angles(InverseTransformEulerAngles(p, (p->Rotation() * Quaternion::Euler(30, 0, 0)).EulerAngles()));
+         },
+         "(30.00, 0.00, 0.00)"},
+        {[](auto&, auto& q) { return Angles(InverseTransformEulerAngles(q->Parent(), Vector3::Zero)); },
+         "(0.00, 270.00, 0.00)"},
+        {[&](auto& t, auto&) { return change(ChangePosition(t, {3.0005f, 3, 3}), t->Position()); },
+         "false (3.00, 3.00, 3.00)"},
+        {[&](auto& t, auto&) { return change(ChangePosition(t, {4, 2, 3}), t->Position()); },
+         "true (4.00, 2.00, 3.00)"},
+        {[&](auto& t, auto&) { return change(ChangePosition(t, {3.5f, 3, 3}, 1), t->Position()); },
+         "false (3.00, 3.00, 3.00)"},
+        {[&](auto&, auto& q) { return change(ChangePosition(q, {0, 5, -2}), q->LocalPosition()); },
+         "false (1.00, 0.00, 0.00)"},
+        {[&](auto&, auto& q) { return change(ChangePosition(q, {0, 5, 0}), q->LocalPosition()); },
+         "true (0.00, 0.00, 0.00)"},
+        {[&](auto&, auto& q) { return change(ChangeAngles(q, {0, 90, 0}), q->LocalEulerAngles()); },
+         "false (0.00, 0.00, 0.00)"},
+        {[&](auto&, auto& q) { return change(ChangeAngles(q, Vector3::Zero), q->LocalEulerAngles()); },
+         "true (0.00, 270.00, 0.00)"},
+        {[&](auto& t, auto&) { return change(ChangeAngles(t, {0, 0, 45.0005f}), t->EulerAngles()); },
+         "false (0.00, 0.00, 45.00)"},
+        {[&](auto&, auto& q) { return change(ChangeLocalAngles(q, Vector3::Zero), q->EulerAngles()); },
+         "false (0.00, 90.00, 0.00)"},
+        {[&](auto&, auto& q) { return change(ChangeLocalAngles(q, {0, 90, 0}), q->EulerAngles()); },
+         "true (0.00, 180.00, 0.00)"},
+        {[&](auto&, auto& q) { return change(ChangeLocalScale(q, {1, 1, 1.0005f}), q->LocalScale()); },
+         "false (1.00, 1.00, 1.00)"},
+        {[&](auto&, auto& q) { return change(ChangeLocalScale(q, {1.5f, 1, 1}, 1), q->LocalScale()); },
+         "false (1.00, 1.00, 1.00)"},
+        {[&](auto&, auto& q) { return change(ChangeLocalScale(q, {1, 2, 0}), q->LocalScale()); },
+         "true (1.00, 2.00, 0.00)"},
+        {[](auto& t, auto& q) {
+             std::vector<Ref<Transform>> list{t};
+             GetChildren(q->Parent(), list);
+             return Names(list);
+         },
+         "T Q"},
+        {[](auto&, auto& q) {
+             const Ref<Transform> p = q->Parent();
+             std::vector<Ref<Transform>> visited;
+             ForEachChildren(p, [&](const Ref<Transform>& child) {
+                 visited.push_back(child);
+                 if (child == q)
+                     GameObject::Create("R")->GetTransform()->SetParent(p);
+             });
+             return Names(visited);
+         },
+         "Q R"},
+    };
+    for (const auto& entry : cases) {
+        const auto p = Spawn(R"({"name": "P", "position": [0, 5, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+            "children": [{"name": "Q", "position": [1, 0, 0]}]})");
+        const auto t = Spawn(R"({"name": "T", "position": [3, 3, 3], "rotation": [0, 0, 45], "scale": [3, 3, 3]})");
+        EXPECT_EQ(entry.first(t->GetTransform(), p->GetTransform()->Find("Q")), entry.second)
+            << "case " << &entry - cases;
+        DestroyImmediate(p);
+        DestroyImmediate(t);
+    }
+}
+
+TEST_F(SceneHelpersTest, ObjectsAreActivatedFilledAndMessagedOnlyWhereAsked) {
+    using namespace GameObjectUtils;
+    // g is active and on layer 5; h is inactive, with i under it; j carries a probe, as g does.
+    using Run =
+        std::function<std::string(const Ref<GameObject>& g, Ref<GameObject> h, Ref<GameObject> i, Ref<GameObject> j)>;
+    const auto numbers = [](const Ref<GameObject>& g, const Ref<GameObject>& j) {
+        return fmt::format("g {} j {}", g->GetComponent<Probe>()->number,
+                           j ? std::to_string(j->GetComponent<Probe>()->number) : "gone");
+    };
+    const std::pair<Run, std::string> cases[] = {
+        {[](auto& g, auto h, auto i, auto) {
+             return fmt::format("{} {} {}", GetActive(g), GetActive(h), GetActive(i));
+         },
+         "true false false"},
+        {[](auto&, auto, auto, auto) { return fmt::format("{}", GetActive(nullptr)); }, "false"},
+        {[](auto&, auto, auto, auto j) {
+             DestroyImmediate(j);
+             return fmt::format("{}", GetActive(j));
+         },
+         "false"},
+        {[](auto&, auto h, auto i, auto) { return fmt::format("{} {}", ChangeActive(h, false), GetActive(i)); },
+         "false false"},
+        {[](auto&, auto h, auto i, auto) { return fmt::format("{} {}", ChangeActive(h, true), GetActive(i)); },
+         "true true"},
+        {[](auto&, auto, auto i, auto) { return fmt::format("{} {}", ChangeActive(i, true), GetActive(i)); },
+         "false false"},
+        {[](auto& g, auto, auto, auto j) { return fmt::format("{} {}", ChangeActive(g, false), GetActive(j)); },
+         "true false"},
+        {[](auto& g, auto, auto, auto j) {
+             return fmt::format("{} {} {}", InLayer(g, LayerMask::Of(5)), InLayer(g, LayerMask::Of(4).value | 1 << 6),
+                                InLayer(j, LayerMask::Of(5)));
+         },
+         "true false false"},
+        {[](auto& g, auto, auto, auto) {
+             const Ref<GameObject> seat = CreateChild(g, "Seat");
+             const Ref<Transform> pose = seat->GetTransform();
+             return fmt::format("{} under {} on {} at {} turned {} sized {}", seat->Name(), pose->Parent()->Name(),
+                                seat->Layer(), Text(pose->LocalPosition()), Angles(pose->LocalEulerAngles()),
+                                Text(pose->LocalScale()));
+         },
+         "Seat under G on 5 at (0.00, 0.00, 0.00) turned (0.00, 0.00, 0.00) sized (1.00, 1.00, 1.00)"},
+        {[this](auto& g, auto h, auto, auto) {
+             DestroyChildren(g);
+             const int left = g->GetTransform()->ChildCount();
+             const bool parted = !h->GetTransform()->Parent();
+             Step();
+             return fmt::format("{} {} {}", left, parted, ObjectUtils::IsDestroyed(h));
+         },
+         "0 true true"},
+        {[&](auto& g, auto, auto, auto j) {
+             SendToReceiverOrSelf(g, j, "Bump");
+             return numbers(g, j);
+         },
+         "g 0 j 1"},
+        {[&](auto& g, auto, auto, auto j) {
+             SendToReceiverOrSelf(g, nullptr, "Bump");
+             return numbers(g, j);
+         },
+         "g 1 j 0"},
+        {[&](auto& g, auto, auto, auto j) {
+             DestroyImmediate(j);
+             SendToReceiverOrSelf(g, j, "Bump");
+             return numbers(g, j);
+         },
+         "g 1 j gone"},
+        {[&](auto& g, auto, auto, auto j) {
+             SendToReceiverOrSelf(g, j, "");
+             SendToReceiverOrSelf(g, j, "", 4);
+             return numbers(g, j);
+         },
+         "g 0 j 0"},
+        {[&](auto& g, auto, auto, auto j) {
+             SendToReceiverOrSelf(g, j, "Bump", 5);
+             SendToReceiverOrSelf(g, nullptr, "Bump", 2);
+             return numbers(g, j);
+         },
+         "g 2 j 5"},
+    };
+    for (const auto& entry : cases) {
+        const auto g = Spawn(R"({"name": "G", "layer": 5, "position": [1, 2, 3], "rotation": [0, 30, 0],
+            "scale": [2, 2, 4], "components": [{"type": "Test.SceneProbe"}], "children": [
+            {"name": "H", "active": false, "children": [{"name": "I"}]},
+            {"name": "J", "components": [{"type": "Test.SceneProbe"}]}]})");
+        const auto part = [&](std::string_view path) { return g->GetTransform()->Find(path)->GetGameObject(); };
+        EXPECT_EQ(entry.first(g, part("H"), part("H/I"), part("J")), entry.second) << "case " << &entry - cases;
+        DestroyImmediate(g);
+    }
 }
 
 TEST_F(SceneHelpersTest, LayersChangeSelectively) {
@@ -172,6 +376,34 @@ TEST_F(SceneHelpersTest, WaitsEndInTheirFrame) {
     Step();
     EXPECT_THAT(TakeInfos(), ElementsAre("released", "all"));
     EXPECT_FALSE(chain.IsRunning());
+}
+
+TEST_F(SceneHelpersTest, AdaptedRoutinesEndWithWhatTheyWaitFor) {
+    using ConvertUtils::ToIEnumerator;
+    int calls = 0;
+    const Routine called = probe->StartCoroutine(ToIEnumerator(Callback<>([&] { ++calls; })));
+    EXPECT_TRUE(calls == 1 && !called.IsRunning()) << "called and ended in the first step";
+    const Routine two = ScriptletUtils::WaitFrames(probe, 2, {});
+    const Routine afterTwo = probe->StartCoroutine(ToIEnumerator(two));
+    AddContent("Note", "text", ".txt");
+    const AnyContentHandle load = Content::Load<TextAsset>("Note");
+    ASSERT_FALSE(load.IsDone());
+    const Routine loading = probe->StartCoroutine(ToIEnumerator(load));
+    EXPECT_TRUE(loading.IsRunning());
+    for (const Routine& empty :
+         {probe->StartCoroutine(ToIEnumerator(Callback<>())), probe->StartCoroutine(ToIEnumerator(Routine())),
+          probe->StartCoroutine(ToIEnumerator(AnyContentHandle()))})
+        EXPECT_FALSE(empty.IsRunning());
+
+    for (int frame = 0; two.IsRunning(); ++frame, Step()) {
+        ASSERT_LT(frame, 3);
+        EXPECT_TRUE(afterTwo.IsRunning());
+        EXPECT_EQ(loading.IsRunning(), !load.IsDone());
+    }
+    EXPECT_TRUE(StepUntil([&] { return !afterTwo.IsRunning(); }, 1));
+    EXPECT_TRUE(StepUntil([&] { return !loading.IsRunning(); }));
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(SceneHelpersTest, ProgressFollowsItsOwnClock) {
