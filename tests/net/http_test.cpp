@@ -72,6 +72,29 @@ TEST_F(HttpThreadTest, AServerWithAnUntrustedCertificateIsRefused) {
     Output(std::move(impostor));
 }
 
+TEST_F(HttpThreadTest, OnlyTheFlagThatContentSetsForcesTheLogForThisBoot) {
+    const Member& flag = *Type::Find("Ostwick.Http.HttpRequest")->FindMember("FORCE_LOG_IN_RELEASE_BUILD");
+    remote.Serve("/", {"{}"});
+    for (const bool force : {false, true}) {
+        EXPECT_FALSE(flag.Get(Value()).As<bool>());
+        flag.Set(Value(), force);
+        EXPECT_EQ(HttpRequest::ForceLogInReleaseBuild(), force);
+        const auto logged = [&] {
+            std::vector<std::string> heads = TakeInfos();
+            for (std::string& line : heads)
+                line = line.substr(0, line.find(" = "));
+            return heads;
+        };
+        const auto expected =
+            force ? std::vector<std::string>{"Post to url", "Post result: url"} : std::vector<std::string>{};
+        EXPECT_EQ(Post(remote.Url("/"), R"({"a": 1})"), "{}");
+        EXPECT_EQ(logged(), expected) << force;
+        EXPECT_EQ(Finish(HttpRequest::PostAsync(remote.Url("/"), std::nullopt, 0)), "{}");
+        EXPECT_EQ(logged(), expected) << force;
+        Reboot();
+    }
+}
+
 TEST_F(HttpThreadTest, TheForcedLogHoldsNoTokenAndNeverFailsTheRequest) {
     HttpRequest::SetForceLogInReleaseBuild(true);
     for (const std::string text :

@@ -1,7 +1,9 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/label.h"
+#include "net/localization/localization_object.h"
 #include "net/localization/localization_system.h"
 #include "net/net_test.h"
+#include "net/server/profile2.h"
 
 namespace Karvo::Testing {
 namespace {
@@ -75,6 +77,28 @@ TEST_F(StringTableThreadTest, ANewLanguageForgetsTheVersionWhereTheStartedSystem
     LocalizationSystem::SetLanguage("English");
     EXPECT_FALSE(Settings::HasKey("locHash"));
     EXPECT_EQ(Settings::GetString("h"), "v1");
+}
+
+TEST_F(StringTableThreadTest, TheFoundItemAndAGivenTableServeTheElements) {
+    EXPECT_FALSE(LocalizationSystem::GetLocalizationItemData());
+    RunApplication("v7", R"({"result": {"hi": "Hello"}})");
+    const auto item = LocalizationSystem::GetLocalizationItemData();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item, Quarnel::Server::Profile2::Get("Localization"));
+    EXPECT_EQ(item->GetValueByKey("hash"), "v7");
+    EXPECT_EQ(item->GetValueByKey("type"), "Localization");
+    EXPECT_EQ(item->GetValueByKey("Hash"), std::nullopt);
+
+    // A table handed over by content is what the elements show from then on.
+    LocalizationSystem::SetData(JsonNode::Parse(R"({"hi": "Hej", "bye": "Hej då"})"));
+    EXPECT_EQ(LocalizationSystem::Data()["bye"].AsText(), "Hej då");
+    for (const auto& [key, shown] : {std::pair{"hi", "Hej"}, {"bye", "Hej då"}, {"gone", ""}}) {
+        const auto element = Spawn(R"({"components": [{"type": "Zendra.Label", "text": "untouched"},
+            {"type": "Quarnel.Localization.LocalizationTextOld", "_key": ")" +
+                                   std::string(key) + "\"}]}");
+        element->GetComponent<Quarnel::Localization::LocalizationTextOld>()->UpdateLocalization();
+        EXPECT_EQ(element->GetComponent<Label>()->GetText(), shown) << key;
+    }
 }
 
 using DeviceLanguageTest = NetTest;

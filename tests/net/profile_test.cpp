@@ -79,6 +79,86 @@ TEST_F(ProfileTest, EachRewardListReplacesTheLast) {
     EXPECT_THAT(TakeFailures(), SizeIs(1));
 }
 
+TEST_F(ProfileTest, ConvertedItemsStayOutOfTheProfile) {
+    EXPECT_TRUE(Profile2::GetJsonNode().IsAbsent());
+    Merge(R"([{"key": "bike", "type": "Vehicle", "power": 1}])");
+    EXPECT_EQ(Profile2::GetJsonNode().ToString(), R"({"bike":{"key":"bike","type":"Vehicle","power":1}})");
+    std::vector<std::string> added;
+    Profile2::SubscribeOnAddedItemData("bike", [&](const Ref<ItemData>& item) { added.push_back(item->key); });
+
+    EXPECT_FALSE(Profile2::ConvertToItemData(JsonNode::Null()));
+    const auto converted =
+        Profile2::ConvertToItemData(JsonNode::Parse(R"({"key": "bike", "type": "Vehicle", "power": 7})"));
+    EXPECT_EQ(converted.As<VehicleItemData>()->power, 7);
+    EXPECT_THAT(added, IsEmpty());
+    EXPECT_NE(Profile2::Get("bike"), converted);
+    EXPECT_EQ(Profile2::Get<VehicleItemData>("bike")->power, 1);
+    EXPECT_THAT(added, ElementsAre("bike"));
+
+    const auto items = Profile2::ConvertToItemDataArray(JsonNode::Parse(
+        R"([{"key": "a", "type": "Character", "level": 2}, {"key": "b", "value": 3}, {"key": "c", "type": "Odd"}])"));
+    std::vector<std::string> described;
+    for (const Ref<ItemData>& item : items)
+        described.push_back(fmt::format("{} {}", item->GetType().Name(), item->key));
+    EXPECT_THAT(described, ElementsAre("Quarnel.Server.CharacterItemData a", "Quarnel.Server.ItemDataValueChanger b",
+                                       "Quarnel.Server.ItemData c"));
+    EXPECT_EQ(std::pair(items[0].As<CharacterItemData>()->level, items[1].As<ItemDataValueChanger>()->value),
+              std::pair(2, 3));
+    EXPECT_FALSE(Profile2::Exists("a"));
+    EXPECT_THAT(Profile2::ConvertToItemDataArray(JsonNode::Parse("[]")), IsEmpty());
+}
+
+TEST_F(ProfileTest, AWithdrawnCallbackHearsNoMoreAndAWaiterHearsOnce) {
+    std::vector<std::string> heard;
+    const auto listener = [&](std::string name) {
+        return Profile2::ItemCallback(
+            [&heard, name](const Ref<ItemData>& item) { heard.push_back(name + " " + (item ? item->key : "none")); });
+    };
+    const auto changeA = listener("~a");
+    const auto changeB = listener("~b");
+    const auto addedA = listener("+a");
+    const auto addedB = listener("+b");
+    Profile2::UnsubscribeOnChangeItemData("Vehicle", changeA);
+    Profile2::UnsubscribeOnAddedItemData("x", addedA);
+    Profile2::SubscribeOnChangeItemData("Vehicle", changeA);
+    Profile2::SubscribeOnChangeItemData("Vehicle", changeB);
+    Profile2::SubscribeOnAddedItemData("x", addedA);
+    Profile2::SubscribeOnAddedItemData("x", addedB);
+    Profile2::UnsubscribeOnChangeItemData("Vehicle", changeA);
+    Profile2::UnsubscribeOnAddedItemData("x", addedB);
+    Profile2::UnsubscribeOnAddedItemData("y", addedA);
+
+    // Before the item is there, the waiter is subscribed under its key; once it is, it is called at once.
+    Profile2::GetOrWaitOnAddItemData("x", listener("wait"));
+    Merge(R"([{"key": "x", "type": "Vehicle"}])");
+    EXPECT_THAT(heard, ElementsAre("~b none"));
+    heard.clear();
+    Profile2::GetOrWaitOnAddItemData("x", listener("now"));
+    EXPECT_THAT(heard, ElementsAre("+a x", "wait x", "now x"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    heard.clear();
+    Profile2::GetOrWaitOnAddItemData("later", listener("later"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("ItemData по ключу = later")));
+    Merge(R"([{"key": "later"}])");
+    EXPECT_THAT(heard, IsEmpty());
+    EXPECT_TRUE(Profile2::Get("later"));
+    EXPECT_THAT(heard, ElementsAre("later later"));
+}
+
+TEST_F(ProfileTest, ACommandIsTheItemsEntryOfThatName) {
+    Merge(R"([{"key": "shop", "type": "Task",
+               "buy": {"key": "purchase", "type": "Command", "incs": [{"target": "me", "value": -1}]}}])");
+    const auto shop = Profile2::Get("shop");
+    const auto command = shop->GetCommand("buy");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(std::tuple(command->key, command->type, command->GetJsonNode().ToString()),
+              std::tuple("purchase", "Command", shop->GetJsonNode()["buy"].ToString()));
+    EXPECT_EQ(command->GetType().Name(), "Quarnel.Server.CommandItemData");
+    EXPECT_FALSE(shop->GetCommand("sell"));
+    EXPECT_FALSE(New<ItemData>()->GetCommand("buy"));
+}
+
 TEST_F(ProfileTest, CommandsAreCheckedAgainstTheProfile) {
     Merge(R"([{"key": "shop", "type": "Task",
                "enter": {"conditions": [{"target": "me", "key": "gold", "min": 1, "max": 3}]},
@@ -133,6 +213,17 @@ TEST_F(ProfileTest, AGraphHandsReplyValuesToTheStoredProfile) {
     }
     EXPECT_EQ(heard, "gold ");
     EXPECT_EQ(Settings::GetString("Profile"), R"({"gold":2,"flag":true})");
+}
+
+TEST_F(ProfileTest, TheStoredProfilesFlagIsSetByContentAndClearedByEachBoot) {
+    const Member& flag = *Type::Find("Karvo.Data.Profile3")->FindMember("Initialized");
+    EXPECT_FALSE(flag.Get(Value()).As<bool>());
+    flag.Set(Value(), true);
+    EXPECT_TRUE(Profile3::Initialized());
+    Profile3::Update(JsonNode::Parse(R"({"gold": 1})"), true);
+    EXPECT_TRUE(flag.Get(Value()).As<bool>());
+    Reboot();
+    EXPECT_FALSE(Profile3::Initialized());
 }
 
 TEST_F(ProfileTest, RecordsDecodeAndAGhostSurvivesEncoding) {

@@ -49,7 +49,11 @@ struct ScriptedSocial final : SocialService {
     }
     bool IsInitialized() const override { return initialized; }
     bool IsLoggedIn() const override { return token.has_value(); }
-    void LogIn(PermissionKind, const std::vector<std::string>&, Callback<LoginResult> onResult) override {
+    void LogIn(PermissionKind kind, const std::vector<std::string>& permissions,
+               Callback<LoginResult> onResult) override {
+        logIns.emplace_back(kind == PermissionKind::Read ? "read" : "publish");
+        for (const std::string& permission : permissions)
+            logIns.back() += " " + permission;
         answer = onResult;
     }
     void LogOut() override { token.reset(); }
@@ -60,6 +64,7 @@ struct ScriptedSocial final : SocialService {
     Callback<> finishInitializing;
     Callback<bool> gameShown;
     Callback<LoginResult> answer;
+    std::vector<std::string> logIns;
 };
 
 struct ScriptedPresenceClient final : PresenceClient {
@@ -218,6 +223,105 @@ TEST_F(ServicesTest, AnAdvertIsRetriedAndEachOutcomeRunsOnceAfterAPause) {
     advert->onUserEarnedReward("coins", 3);
     EXPECT_THAT(Marks(), ElementsAre("earned 2.5", "closed"));
     EXPECT_EQ(std::pair(advert->shows, advert->loads), std::pair(3, 4));
+}
+
+TEST_F(ServicesTest, ALoadedOrOpeningAdvertIsOnlyLogged) {
+    const auto service = Plug<AdvertService, ScriptedAdverts>();
+    SignalUpdatesDone();
+    const auto advert = service->advert;
+    const auto show = AdvertGraph();
+    TakeInfos();
+    advert->onLoaded();
+    advert->loaded = true;
+    show();
+    advert->onOpening();
+    advert->onUserEarnedReward("gems", 4);
+    advert->onClosed();
+    Step(3);
+
+    std::vector<std::string> events;
+    std::vector<std::string> marks;
+    for (const std::string& line : TakeInfos()) {
+        if (line.starts_with("> "))
+            marks.push_back(line.substr(2));
+        else if (line.find("event received") != std::string::npos)
+            events.push_back(line);
+    }
+    EXPECT_THAT(events,
+                ElementsAre("HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
+                            "1 HandleRewardedAdRewarded event received for ",
+                            "2 HandleRewardedAdRewarded event received for 4 gems",
+                            "1 HandleRewardedAdClosed event received", "2 HandleRewardedAdClosed event received"));
+    EXPECT_THAT(marks, ElementsAre("exit", "earned 4", "closed"));
+    EXPECT_EQ(std::pair(advert->shows, advert->loads), std::pair(1, 2));
+}
+
+TEST_F(ServicesTest, TheDevelopmentDialogKeepsWhatItIsGivenAndRunsOnlyItsOwnCallbacks) {
+    AdvertsController::Show();
+    const auto window = SceneManager::FindComponent<UIFakeAdvertWindow>();
+    std::string heard;
+    /// Its texts, its three flags and what its callbacks did since the last look.
+    const auto look = [&] {
+        const Type& type = window->GetType();
+        const auto text = [&](const char* name) { return type.FindMember(name)->Get(window).As<std::string>(); };
+        const auto flag = [&](const char* name) { return type.FindMember(name)->Get(window).As<bool>() ? '1' : '0'; };
+        return fmt::format("{}|{}|{}|{}|{}{}{}|{}", text("m_QueryText"), text("m_OkText"), text("m_CancelText"),
+                           text("m_LastSelectedOptionText"), flag("m_CancelEnabled"), flag("m_DropdownEnabled"),
+                           flag("m_DoDropdown"), std::exchange(heard, ""));
+    };
+    const Callback<> onOk = [&] { heard += "ok"; };
+    const Callback<> onCancel = [&] { heard += "cancel"; };
+    const Callback<int> onDropdown = [&](int index) { heard += fmt::format("option {}", index); };
+    struct Case {
+        std::function<void()> run;
+        const char* after;
+    };
+    const Case cases[] = {
+        {[] {}, "|Ok|Close||000|"},
+        {[&] { window->ConfigureMainDialogText("Watch?", "Yes", "Skip"); }, "Watch?|Yes|Skip||000|"},
+        {[&] { window->AssignCallbacks(onOk, nullptr, onDropdown); }, "Watch?|Yes|Skip||010|"},
+        {[&] { window->ConfigureDropdownOptions({"one", "two"}); }, "Watch?|Yes|Skip|one|010|"},
+        {[&] { window->ConfigureDropdownOptions({}); }, "Watch?|Yes|Skip|one|010|"},
+        {[&] { window->DoDropDown(); }, "Watch?|Yes|Skip|one|011|"},
+        {[&] { window->OnDropdown(1, "two"); }, "Watch?|Yes|Skip|two|010|option 1"},
+        {[&] { window->OnOkClicked(); }, "Watch?|Yes|Skip|two|010|ok"},
+        {[&] { window->OnCancelClicked(); }, "Watch?|Yes|Skip|two|010|"},
+        {[&] { window->AssignCallbacks(nullptr, onCancel, nullptr); }, "Watch?|Yes|Skip|two|100|"},
+        {[&] { window->OnCancelClicked(); }, "Watch?|Yes|Skip|two|100|cancel"},
+        {[&] { window->DoDropDown(); }, "Watch?|Yes|Skip|two|101|"},
+        {[&] { window->OnDropdown(0, "one"); }, "Watch?|Yes|Skip|one|100|"},
+        {[&] { window->OnOkClicked(); }, "Watch?|Yes|Skip|one|100|"},
+    };
+    for (size_t step = 0; step < std::size(cases); ++step) {
+        cases[step].run();
+        EXPECT_EQ(look(), cases[step].after) << step;
+    }
+}
+
+TEST_F(ServicesTest, EachSocialLoginAsksForItsPermissionsAndAnyAnswerEndsTheWait) {
+    const auto service = Plug<SocialService, ScriptedSocial>();
+    std::string heard;
+    const Callback<> first = [&] { heard += "first "; };
+    const Callback<> second = [&] { heard += "second "; };
+    FacebookController::OnInitialize() += first;
+    FacebookController::OnInitialize() += second;
+    FacebookController::OnInitialize() -= first;
+    const Member& waiting = *Type::Find("FacebookController")->FindMember("OnInitialize");
+    EXPECT_EQ(waiting.Get(Value()).As<Callback<>>().Count(), 1);
+    FacebookController::OnInitComplete();
+    FacebookController::OnInitComplete();
+    EXPECT_EQ(heard, "second ");
+    EXPECT_FALSE(FacebookController::OnInitialize());
+
+    heard.clear();
+    FacebookController::FacebookConnect(first);
+    FacebookController::CallFBLoginForPublish();
+    EXPECT_THAT(service->logIns,
+                ElementsAre("read public_profile user_friends email gaming_profile gaming_user_picture",
+                            "publish publish_actions"));
+    service->answer(SocialService::LoginResult::Error);
+    service->answer(SocialService::LoginResult::Success);
+    EXPECT_EQ(heard, "first ");
 }
 
 TEST_F(ServicesTest, TheDevelopmentWindowStopsTimeAndRewardsOnce) {
