@@ -133,8 +133,9 @@ TEST_F(FlowChannelThreadTest, ARunRequestHandsBackTheRawReplyOfItsCommand) {
     EXPECT_THROW(Item("User.buy")->SendRunRequest(JsonNode::NewObject(), nullptr), InvalidOperationError);
     ConnectSocket({R"({"meta": {"data": {"a": 1}}})"});
     std::vector<std::string> answers;
-    Item("User.buy")->SendRunRequest(JsonNode::Parse(R"({"what": "hat"})"),
-                                     [&](const JsonNode& reply) { answers.push_back(reply.ToString()); });
+    Item("User.buy")->SendRunRequest(JsonNode::Parse(R"({"what": "hat"})"), [&](const JsonNode& reply) {
+        answers.push_back(reply.ToString());
+    });
     ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
     EXPECT_THAT(socketRequests, ElementsAre(R"({"item":"User","command":"buy","data":{"what":"hat"}})"));
     // Handed over as it came: the text the server sent, not merged.
@@ -231,7 +232,8 @@ TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
 }
 
 TEST_F(DataItemsTest, AJsonListBindsTheElementsAtItsPath) {
-    AddContent("Row", R"({"template": {"components": [{"type": "Ostwick.UI.ListItemView"}, {"type": "Ostwick.UI.DataUI"}]}})");
+    AddContent("Row",
+               R"({"template": {"components": [{"type": "Ostwick.UI.ListItemView"}, {"type": "Ostwick.UI.DataUI"}]}})");
     const auto describe = [](const Value& element) {
         if (element.Is<JsonMember>()) {
             const auto member = element.As<JsonMember>();
@@ -243,10 +245,13 @@ TEST_F(DataItemsTest, AJsonListBindsTheElementsAtItsPath) {
     // The list's path (whose segments are keys only), what it is bound to, its elements, and the value it keeps
     // (none when it keeps nothing).
     const std::tuple<const char*, Value, std::vector<std::string>, const char*> cases[] = {
-        {"stats.rows", Value(JsonNode::Parse(R"({"stats": {"rows": ["s", 2, {"o": 1}, true, null, [3]]}})")),
+        {"stats.rows",
+         Value(JsonNode::Parse(R"({"stats": {"rows": ["s", 2, {"o": 1}, true, null, [3]]}})")),
          {"s", "2", R"(json {"o":1})", "json true", "json null", "json [3]"},
          R"({"stats":{"rows":["s",2,{"o":1},true,null,[3]]}})"},
-        {"stats", Value(JsonNode::Parse(R"({"stats": {"b": "x", "a": 1}})")), {"b=\"x\"", "a=1"},
+        {"stats",
+         Value(JsonNode::Parse(R"({"stats": {"b": "x", "a": 1}})")),
+         {"b=\"x\"", "a=1"},
          R"({"stats":{"b":"x","a":1}})"},
         {"", Value(JsonNode::Parse(R"(["t", 1.5])")), {"t", "1.5"}, R"(["t",1.5])"},
         {"0", Value(JsonNode::Parse(R"([[4]])")), {}, "[[4]]"},

@@ -105,7 +105,7 @@ TEST_F(LocalizationFontsTest, AFontIsTheFirstListedForExactlyThatLanguage) {
     const auto fonts = Content::LoadNow("Fonts").Cast<LocalizationFonts>();
     const auto bold = Content::LoadNow("Bold"), plain = Content::LoadNow("Plain");
     const std::pair<const char*, Ref<EngineObject>> cases[] = {
-        {"Russian", bold}, {"English", plain}, {"German", nullptr},
+        {"Russian", bold},    {"English", plain},    {"German", nullptr},
         {"russian", nullptr}, {"Russian ", nullptr}, {"", nullptr},
     };
     for (const auto& [language, expected] : cases)

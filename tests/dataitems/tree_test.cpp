@@ -147,8 +147,9 @@ TEST_F(TreeTest, AChangeMarkAboveAnItemIsSeenFromIt) {
     Merge(R"({"a": {"type": "T", "b": {"type": "T", "c": {"type": "T"}}}})");
     // Which items carry the mark, and which ask.
     const std::tuple<std::vector<const char*>, const char*, bool> cases[] = {
-        {{}, "a.b.c", false},   {{"a.b.c"}, "a.b.c", false}, {{"a"}, "a.b.c", true}, {{""}, "a.b", true},
-        {{"a.b"}, "a", false},  {{""}, "", true},            {{}, "", false},        {{"a.b"}, "a.b.c", true},
+        {{}, "a.b.c", false}, {{"a.b.c"}, "a.b.c", false}, {{"a"}, "a.b.c", true},
+        {{""}, "a.b", true},  {{"a.b"}, "a", false},       {{""}, "", true},
+        {{}, "", false},      {{"a.b"}, "a.b.c", true},
     };
     for (const auto& [marked, asking, expected] : cases) {
         for (const char* path : {"", "a", "a.b", "a.b.c"})
