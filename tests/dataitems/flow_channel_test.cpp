@@ -12,6 +12,7 @@ namespace {
 
 using namespace Localization;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 class FlowChannelThreadTest : public DataItemsTest {
@@ -28,7 +29,7 @@ protected:
             {"type": "Ostwick.DataItemSystem.DataItemListItemView"}, {"type": "Ostwick.DataItemSystem.DataItemUIListItemView"}]}})");
     }
 
-    /// Answers each "/flow" message with the next of `replies`.
+    /// Answers each "/flow" message with the next of `replies`, sent as text; keeps what each message held as text.
     void ConnectSocket(std::vector<std::string> replies) {
         Socket::WebSocketMainThread::Instance();
         const uint16_t port = Zendra::Testing::UnusedPort();
@@ -36,7 +37,7 @@ protected:
         server->ProtocolSubscribes()->OnData("/flow", [this, replies](const Ref<Socket::WebSocketConnection_>& from,
                                                                       const std::string&, const JsonNode& data) {
             from->Send("/flow", replies.at(socketRequests.size()));
-            socketRequests.push_back(data.AsText());
+            socketRequests.push_back(data.IsString() ? data.AsText() : data.ToString());
         });
         server->Start();
         const auto client = New<Socket::WebSocketClient>("client", fmt::format("ws://127.0.0.1:{}", port));
@@ -128,6 +129,21 @@ TEST_F(FlowChannelThreadTest, OverlappingSocketRequestsEachGetTheirOwnReply) {
     EXPECT_TRUE(root->jsonNode.Has("a") && root->jsonNode.Has("b"));
 }
 
+TEST_F(FlowChannelThreadTest, ARunRequestHandsBackTheRawReplyOfItsCommand) {
+    EXPECT_THROW(Item("User.buy")->SendRunRequest(JsonNode::NewObject(), nullptr), InvalidOperationError);
+    ConnectSocket({R"({"meta": {"data": {"a": 1}}})"});
+    std::vector<std::string> answers;
+    Item("User.buy")->SendRunRequest(JsonNode::Parse(R"({"what": "hat"})"), [&](const JsonNode& reply) {
+        answers.push_back(reply.ToString());
+    });
+    ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+    EXPECT_THAT(socketRequests, ElementsAre(R"({"item":"User","command":"buy","data":{"what":"hat"}})"));
+    // Handed over as it came: the text the server sent, not merged.
+    EXPECT_THAT(answers, ElementsAre(JsonNode(R"({"meta": {"data": {"a": 1}}})").ToString()));
+    EXPECT_FALSE(root->jsonNode.Has("a"));
+    EXPECT_EQ(root->token, "first");
+}
+
 TEST_F(FlowChannelThreadTest, ChangingTheLanguageAsksTheServer) {
     http.Serve("/flow", {R"({"meta": {"data": {"Localization": {"localizedStrings": {"hi": "Привет"}}}}})"});
     LocalizationSystem::Instance()->SelectedLanguage();
@@ -213,6 +229,56 @@ TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
     EXPECT_EQ(rows(R"([{"type": "B"}, {"type": "A"}, {"type": "B"}])"), "B_0A_1B_2");
     EXPECT_EQ(rows(R"([{"type": "A"}, {"type": "C"}])"), "A_0");
     EXPECT_THAT(TakeFailures(), testing::Contains("Нет префаба для элемента type = C"));
+}
+
+TEST_F(DataItemsTest, AJsonListBindsTheElementsAtItsPath) {
+    AddContent("Row",
+               R"({"template": {"components": [{"type": "Ostwick.UI.ListItemView"}, {"type": "Ostwick.UI.DataUI"}]}})");
+    const auto describe = [](const Value& element) {
+        if (element.Is<JsonMember>()) {
+            const auto member = element.As<JsonMember>();
+            return member.key + "=" + member.value.ToString();
+        }
+        return element.Is<JsonNode>() ? "json " + element.As<JsonNode>().ToString() : element.ToString();
+    };
+    const JsonNode object = JsonNode::Parse(R"({"n": 1})");
+    // The list's path (whose segments are keys only), what it is bound to, its elements, and the value it keeps
+    // (none when it keeps nothing).
+    const std::tuple<const char*, Value, std::vector<std::string>, const char*> cases[] = {
+        {"stats.rows",
+         Value(JsonNode::Parse(R"({"stats": {"rows": ["s", 2, {"o": 1}, true, null, [3]]}})")),
+         {"s", "2", R"(json {"o":1})", "json true", "json null", "json [3]"},
+         R"({"stats":{"rows":["s",2,{"o":1},true,null,[3]]}})"},
+        {"stats",
+         Value(JsonNode::Parse(R"({"stats": {"b": "x", "a": 1}})")),
+         {"b=\"x\"", "a=1"},
+         R"({"stats":{"b":"x","a":1}})"},
+        {"", Value(JsonNode::Parse(R"(["t", 1.5])")), {"t", "1.5"}, R"(["t",1.5])"},
+        {"0", Value(JsonNode::Parse(R"([[4]])")), {}, "[[4]]"},
+        {"stats", Value(JsonNode::Parse(R"({"stats": 5})")), {}, R"({"stats":5})"},
+        {"stats", Value(JsonNode::Parse(R"({"other": []})")), {}, R"({"other":[]})"},
+        {"", Value(object["missing"]), {}, nullptr},
+        {"", Value("text"), {}, nullptr},
+        {"", Value(), {}, nullptr},
+    };
+    for (const auto& [path, bound, expected, kept] : cases) {
+        const auto list = Spawn(fmt::format(R"({{"name": "List", "components": [{{"type": "Zendra.RectTransform"}},
+            {{"type": "Ostwick.DataItemSystem.JsonListView", "_itemsContainer": {{"object": "List"}},
+            "_localKeyPath": "{}", "_listItemPrefab": {{"asset": "Row"}}}}]}})",
+                                            path))
+                              ->GetComponent<JsonListView>();
+        list->Bind(bound, {}, -1);
+        Step();
+        std::vector<std::string> elements;
+        for (const Value& element : list->DataItems()->Items())
+            elements.push_back(describe(element));
+        EXPECT_THAT(elements, ElementsAreArray(expected)) << path;
+        EXPECT_EQ(list->ViewItems().size(), expected.size()) << path;
+        if (kept)
+            EXPECT_EQ(list->DataItem().ToString(), kept) << path;
+        else
+            EXPECT_TRUE(list->DataItem().IsAbsent()) << path;
+    }
 }
 
 } // namespace

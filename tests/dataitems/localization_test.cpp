@@ -9,6 +9,7 @@ namespace Ostwick::Localization {
 namespace {
 
 using testing::ElementsAre;
+using LocalizationFontsTest = Zendra::Testing::EngineTest;
 
 class LocalizationNodesTest : public DataItemSystem::DataItemsTest {
 protected:
@@ -93,6 +94,22 @@ TEST_F(LocalizationNodesTest, NodesReadAndChangeTheLanguageAndSetKeys) {
     // Only the last case asks the server, once.
     ASSERT_EQ(http.Requests().size(), 1);
     EXPECT_EQ(http.Requests()[0].body, R"({"item":"User","command":"changeLocale","locale":"Russian","token":"t"})");
+}
+
+TEST_F(LocalizationFontsTest, AFontIsTheFirstListedForExactlyThatLanguage) {
+    AddContent("Bold", R"({"asset": {"type": "Zendra.FontAsset", "bold": true}})");
+    AddContent("Plain", R"({"asset": {"type": "Zendra.FontAsset"}})");
+    AddContent("Fonts", R"({"asset": {"type": "Ostwick.Localization.LocalizationFonts", "_items": [
+        {"language": "Russian", "font": {"asset": "Bold"}}, {"language": "English", "font": {"asset": "Plain"}},
+        {"language": "Russian", "font": {"asset": "Plain"}}, {"language": "German"}]}})");
+    const auto fonts = Content::LoadNow("Fonts").Cast<LocalizationFonts>();
+    const auto bold = Content::LoadNow("Bold"), plain = Content::LoadNow("Plain");
+    const std::pair<const char*, Ref<EngineObject>> cases[] = {
+        {"Russian", bold},    {"English", plain},    {"German", nullptr},
+        {"russian", nullptr}, {"Russian ", nullptr}, {"", nullptr},
+    };
+    for (const auto& [language, expected] : cases)
+        EXPECT_EQ(Ref<EngineObject>(fonts->GetFontByLanguage(language)), expected) << language;
 }
 
 } // namespace

@@ -6,6 +6,7 @@ namespace Ostwick::DataItemSystem {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 class ItemNodesTest : public DataItemsTest {
@@ -167,6 +168,43 @@ TEST_F(ItemNodesTest, BindingsRelayAnItemAndWaitWhileInactive) {
     Step();
     EXPECT_THAT(TakeInfos(), ElementsAre("b"));
     EXPECT_EQ(EventsAfter(R"({"a": {}})"), 0);
+}
+
+TEST_F(ItemNodesTest, ADependentThatJoinsAHostWithDataHearsItOnce) {
+    // Steps: "set X" gives the host data, "join" registers the dependent, then "off", "on", "step" and "destroy".
+    // An update that is still waiting when the dependent joins is the one that reaches it.
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"set one", "join"}, {"host one", "dependent", "host one"}},
+        {{"set one", "join", "step", "set two"}, {"host one", "dependent", "host one", "dependent", "host two"}},
+        {{"join", "step"}, {}},
+        {{"join", "set one"}, {"dependent", "host one"}},
+        {{"set one", "off", "join", "step"}, {"host one"}},
+        {{"set one", "off", "join", "set two", "on", "step", "step"}, {"host one", "dependent", "host two"}},
+        {{"set one", "off", "join", "destroy", "step"}, {"host one"}},
+    };
+    for (const auto& [steps, expected] : cases) {
+        const auto host = Spawn(R"({"components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent"}]})");
+        RunGraph(R"({"on": {"type": "Ostwick.UI.DataItemBindingComponentOnSetOrUpdateData",
+            "next": {"complete": "log.enter"}},
+            "log": {"type": "Test.Log", "inputs": {"value": {"from": "on.data"}}}})",
+                 host);
+        const auto binding = host->GetComponent<DataBindingComponent>();
+        for (const std::string& step : steps) {
+            if (step.starts_with("set "))
+                binding->SetData(Value("host " + step.substr(4)));
+            else if (step == "join")
+                binding->RegisterOnSetAndUpdateData([] { Log::Info("dependent"); });
+            else if (step == "off" || step == "on")
+                host->SetActive(step == "on");
+            else if (step == "destroy")
+                DestroyImmediate(host);
+            else
+                Step();
+        }
+        EXPECT_THAT(TakeInfos(), ElementsAreArray(expected)) << Text::Join(steps, ", ");
+        if (host)
+            DestroyImmediate(host);
+    }
 }
 
 TEST_F(ItemNodesTest, JsonGettersLeaveByTheRightExit) {

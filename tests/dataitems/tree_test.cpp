@@ -1,4 +1,5 @@
 #include "dataitems/data_items_test.h"
+#include "dataitems/tree/item_data_owner_management.h"
 
 namespace Ostwick::DataItemSystem {
 namespace {
@@ -7,6 +8,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using TreeTest = DataItemsTest;
+
+std::vector<std::string> KeysOf(const JsonNode& json) {
+    std::vector<std::string> keys;
+    for (const JsonMember& member : json.Members())
+        keys.push_back(member.key);
+    return keys;
+}
 
 TEST_F(TreeTest, MergesKeepOneDocument) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
@@ -118,6 +126,68 @@ TEST_F(TreeTest, Queries) {
     EXPECT_THAT(matches, ElementsAre(b, c, Item("p.d")));
     EXPECT_THAT(parent->GetItemDataArrayByField("n", ""), ElementsAre(Item("p.e")));
     EXPECT_THAT(parent->GetItemDataArrayByField("n", std::nullopt), IsEmpty());
+}
+
+TEST_F(TreeTest, ADeepLookupStopsAtTheLastItemItFinds) {
+    Merge(R"({"a": {"type": "T", "b": {"type": "T", "c": {"type": "T"}}}})");
+    const std::tuple<const char*, const char*, bool, const char*> cases[] = {
+        {"", "a.b.c", false, "a.b.c"}, {"", "a.b.x.y", false, "a.b"}, {"", "x.a", false, ""},
+        {"", "", false, ""},           {"a", "b.q", false, "a.b"},    {"a", "q", false, "a"},
+        {"a", "b..c", false, "a.b"},   {"", "a.n.m", true, "a.n.m"},
+    };
+    for (const auto& [from, keyPath, create, expected] : cases) {
+        const Ref<ItemData> found = Item(from)->GetItemDataByKeyPathReturnLastFoundInKeyPath(keyPath, create, "T");
+        ASSERT_TRUE(found) << keyPath;
+        EXPECT_EQ(found->KeyPath(), expected) << from << " / " << keyPath;
+        EXPECT_EQ(found, Item(expected)) << keyPath;
+    }
+}
+
+TEST_F(TreeTest, AChangeMarkAboveAnItemIsSeenFromIt) {
+    Merge(R"({"a": {"type": "T", "b": {"type": "T", "c": {"type": "T"}}}})");
+    // Which items carry the mark, and which ask.
+    const std::tuple<std::vector<const char*>, const char*, bool> cases[] = {
+        {{}, "a.b.c", false}, {{"a.b.c"}, "a.b.c", false}, {{"a"}, "a.b.c", true},
+        {{""}, "a.b", true},  {{"a.b"}, "a", false},       {{""}, "", true},
+        {{}, "", false},      {{"a.b"}, "a.b.c", true},
+    };
+    for (const auto& [marked, asking, expected] : cases) {
+        for (const char* path : {"", "a", "a.b", "a.b.c"})
+            Item(path)->ClearMarks();
+        for (const char* path : marked)
+            Item(path)->isChanged = true;
+        EXPECT_EQ(Item(asking)->AnyParentIsChanged(), expected) << asking;
+    }
+}
+
+TEST_F(TreeTest, SummariesDescribeTheLastFlush) {
+    Merge(R"({"a": {"type": "T", "b": {"type": "T", "n": 1}}, "gone": {"type": "T"}, "old": {"type": "T"}})");
+    const auto owner = root->OwnerManagement();
+    EXPECT_TRUE(root->GetItemDataChanges().IsNull() && root->GetItemDataRemoves().IsNull());
+    EXPECT_TRUE(owner->GetItemDataCreates().IsNull());
+
+    root->ReceiveData(R"({"meta": {"deleted": ["gone", "old"], "data": {"a.b": {"n": 2, "new": {"type": "T"}}}}})");
+    owner->CalculateItemDataCreates();
+    owner->CalculateItemDataRemoves();
+    owner->CalculateItemDataChanges();
+    EXPECT_EQ(owner->GetItemDataCreates().ToString(), R"({"a.b.new":{"key":"new","type":"T"}})");
+    EXPECT_EQ(Item("a")->GetItemDataRemoves().ToString(), R"(["gone","old"])");
+    const JsonNode changes = Item("a.b")->GetItemDataChanges();
+    EXPECT_THAT(KeysOf(changes), ElementsAre("", "a.b.new", "a.b", "a"));
+    EXPECT_TRUE(changes["a.b"].IsSame(Item("a.b")->jsonNode));
+    EXPECT_EQ(changes["a.b"]["n"].AsInt(), 2);
+
+    // Marked again since: in the order of the last flush, what has no marked ancestor enters, and each walked
+    // mark is cleared, so the root (walked first) no longer hides "a".
+    Item("a.b")->ChangeItemData();
+    root->ClearMarks();
+    owner->CalculateItemDataChanges();
+    EXPECT_THAT(KeysOf(owner->GetItemDataChanges()), ElementsAre("", "a"));
+    for (const char* path : {"", "a", "a.b", "a.b.new"})
+        EXPECT_FALSE(Item(path)->isChanged) << path;
+    Item("a")->ChangeItemData();
+    owner->CalculateItemDataChanges();
+    EXPECT_THAT(KeysOf(owner->GetItemDataChanges()), ElementsAre("a"));
 }
 
 } // namespace

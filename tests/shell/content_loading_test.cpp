@@ -47,6 +47,41 @@ TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
     EXPECT_EQ(AssetReferenceExt::GetAddressFromAssetReference(New<AssetReference>("Missing")), "");
 }
 
+TEST_F(ContentLoadingTest, ContentOperationsAsTasksEndWithTheirResultWhateverTheOutcome) {
+    AddContent("Level", R"({"scene": [{"name": "Gate"}]})");
+    // Content operations end in a later frame, and so do the tasks.
+    const auto started = Quarnel::AddressablesExt::InitializeAsync();
+    EXPECT_FALSE(started.IsCompleted());
+    Finish(started);
+
+    const auto load = Quarnel::AddressablesExt::LoadSceneAsync("Level", LoadSceneMode::Additive);
+    EXPECT_FALSE(load.IsCompleted());
+    const Ref<Scene> level = Finish(load);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Name(), "Level");
+    EXPECT_EQ(SceneManager::FindScene("Level"), level);
+    const auto gate = SceneManager::FindObject("Gate");
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->GetScene(), level);
+
+    EXPECT_FALSE(Finish(Quarnel::AddressablesExt::LoadSceneAsync("Missing", LoadSceneMode::Additive)));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Missing")));
+
+    const auto lookup = Quarnel::AddressablesExt::LoadResourceLocationsAsync("Level");
+    EXPECT_FALSE(lookup.IsCompleted());
+    const auto locations = Finish(lookup);
+    ASSERT_EQ(locations.size(), 1);
+    EXPECT_EQ(locations[0].primaryKey, "Level");
+    EXPECT_EQ(locations[0].Read(), R"({"scene": [{"name": "Gate"}]})");
+    EXPECT_THAT(Finish(Quarnel::AddressablesExt::LoadResourceLocationsAsync("Missing")), IsEmpty());
+
+    const auto unload = Quarnel::AddressablesExt::UnloadSceneAsync(level);
+    EXPECT_FALSE(unload.IsCompleted());
+    Finish(unload);
+    EXPECT_FALSE(level || gate);
+    EXPECT_FALSE(SceneManager::FindScene("Level"));
+}
+
 TEST_F(ContentLoadingTest, EnumerationsComeFromTheAssetNamedAfterTheirType) {
     EXPECT_FALSE(Medals::Instance());
     AddContent("Medals", R"({"asset": {"type": "Test.Medals", "items": [{"_key": "A", "_index": 4},
@@ -94,6 +129,28 @@ TEST_F(ContentLoadingTest, AnUpdateReportsProgressAndFailsWithoutCompleting) {
     EXPECT_THROW(Finish(CheckUpdatesUtilities::LoadContentCatalogs({server.Url("/none.json")}, [] { FAIL(); })),
                  ContentError);
     EXPECT_EQ(TakeFailures().size(), 1);
+}
+
+TEST_F(ContentLoadingTest, ATrialUpdateMakesUpFiveSecondsOfProgressOnTheUnscaledClock) {
+    std::vector<float> progress;
+    int completed = 0;
+    Time::SetTimeScale(0);
+    const auto update = CheckUpdatesUtilities::UpdateCatalogsTest(
+        {server.Url("/none.json")}, [&](float value) { progress.push_back(value); }, [&] { ++completed; });
+    StepSeconds(4.9f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_GT(progress.size(), 40);
+    Finish(update);
+    EXPECT_EQ(completed, 1);
+    // Summed in floats, fifty steps stay just below five seconds.
+    ASSERT_EQ(progress.size(), 51);
+    EXPECT_FLOAT_EQ(progress.front(), 0.02f);
+    EXPECT_NEAR(progress.back(), 1.02f, 1e-4f);
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+    EXPECT_TRUE(server.Requests().empty());
+    Time::SetTimeScale(1);
+
+    EXPECT_THROW(Finish(CheckUpdatesUtilities::UpdateCatalogsTest({}, nullptr, nullptr)), NullReferenceError);
 }
 
 TEST_F(ContentLoadingTest, ProgressReachesOnlyTheInstanceThatEntered) {

@@ -61,6 +61,25 @@ TEST_F(JobLoopTest, RunsQueriesThenUpdatersThenActionsOfEachStepKind) {
     EXPECT_NEAR(job->ticks, 50, 1);
 }
 
+TEST_F(JobLoopTest, EachStepKindMeasuresItsOwnStep) {
+    Time::SetFixedDeltaTime(0.005f);
+    const std::pair<UpdateMode, float> cases[] = {
+        {UpdateMode::Update, FrameSeconds}, {UpdateMode::LateUpdate, FrameSeconds}, {UpdateMode::FixedUpdate, 0.005f}};
+    for (const auto& [mode, expected] : cases) {
+        const auto job = New<Job>();
+        job->mode = mode;
+        std::vector<float> measured;
+        job->onTick = [&, mode] { measured.push_back(UpdateModeUtils::GetDeltaTime(mode)); };
+        AsyncAppLoop::AddUpdater(job);
+        Step(3);
+        AsyncAppLoop::RemoveUpdater(job);
+        ASSERT_FALSE(measured.empty());
+        for (const float seconds : measured)
+            EXPECT_FLOAT_EQ(seconds, expected) << static_cast<int>(mode);
+        EXPECT_FLOAT_EQ(UpdateModeUtils::GetDeltaTime(mode), expected) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(JobLoopTest, AFinishingQueryMayRemoveOthersOrItself) {
     int polls = 0;
     const auto first = Add([] { return true; });

@@ -196,6 +196,49 @@ TEST_F(WindowTest, GoingBackShowsTheWindowBelowAndPassesOverClosedOnes) {
     EXPECT_TRUE(bottom && !top);
 }
 
+TEST_F(AppTest, TheHistoryGoesBackAStepOrForgetsEverythingWithoutRunningIt) {
+    std::vector<std::string> ran;
+    int changes = 0;
+    TransitionHistory::OnChangedSteps() += [&] { ++changes; };
+    // Steps: "add X" opens window X with history, "back" goes back one step, "clear" forgets the history.
+    struct Case {
+        std::vector<std::string> steps;
+        std::vector<std::string> ran;
+        int stepsLeft;
+        int changes;
+    };
+    const Case cases[] = {
+        {{"add a"}, {"open a 0"}, 1, 1},
+        {{"add a", "back"}, {"open a 0", "close a 0"}, 0, 2},
+        {{"add a", "add b", "back"}, {"open a 0", "open b 0", "open a 1", "close b 0"}, 1, 3},
+        {{"back"}, {}, 0, 0},
+        {{"add a", "add b", "clear"}, {"open a 0", "open b 0"}, 0, 3},
+        {{"add a", "clear", "back"}, {"open a 0"}, 0, 2},
+        {{"clear"}, {}, 0, 1},
+    };
+    for (const Case& test : cases) {
+        TransitionHistory::Clear();
+        ran.clear();
+        changes = 0;
+        for (const std::string& step : test.steps) {
+            if (step.starts_with("add ")) {
+                const std::string window = step.substr(4);
+                TransitionHistory::AddTransitionAction(
+                    [&, window](float progress) { ran.push_back(fmt::format("open {} {}", window, progress)); },
+                    [&, window](float progress) { ran.push_back(fmt::format("close {} {}", window, progress)); });
+            } else if (step == "back") {
+                TransitionHistory::CancelTransitionStep();
+            } else {
+                TransitionHistory::Clear();
+            }
+        }
+        const std::string trace = Text::Join(test.steps, ", ");
+        EXPECT_THAT(ran, testing::ElementsAreArray(test.ran)) << trace;
+        EXPECT_EQ(TransitionHistory::Steps(), test.stepsLeft) << trace;
+        EXPECT_EQ(changes, test.changes) << trace;
+    }
+}
+
 TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
     const auto window =
         WindowsLayers::CreateWindowFromView(Content::LoadNow("Menu").Cast<GameObject>())->GetWindowView();
