@@ -7,9 +7,9 @@
 #include "ui/layout/rect_transform_safe_area.h"
 #include "ui/lists/list_item_view_toggle.h"
 #include "ui/widgets/button_tags.h"
+#include "ui/widgets/json_data_component.h"
 #include "ui/widgets/rect_transform_full_size_slider.h"
 #include "ui/widgets/rect_transform_progress.h"
-#include "ui/widgets/json_data_component.h"
 #include "ui/widgets/ui_hold_button.h"
 #include "ui/widgets/ui_services.h"
 
@@ -165,47 +165,30 @@ TEST_F(WidgetsTest, GraphsReachTheSafeAreasScreenEventThroughItsProperty) {
 
 TEST_F(WidgetsTest, ResizingKeepsThePivotAndAnchoredSizeSpansTheAnchors) {
     using namespace RectTransformExtensions;
+    enum class Operation { AnchoredSize, Height100, Width50 };
+    // The anchored size, or the size after the change.
+    const auto run = [](Operation operation, const Ref<RectTransform>& rect) {
+        switch (operation) {
+        case Operation::AnchoredSize: return GetAnchoredSize(rect);
+        case Operation::Height100: SetHeight(rect, 100); break;
+        case Operation::Width50: SetWidth(rect, 50); break;
+        }
+        return GetSize(rect);
+    };
     struct Case {
-        const char* operation;
+        Operation operation;
         const char* rect;
-        Vector2 (*apply)(const Ref<RectTransform>&);
         Vector2 result;
         Vector2 offsetMin;
         Vector2 offsetMax;
     };
     // Both start 10 x 20 beyond their anchors, pivot (0.25, 0.75); Box's anchors span half the 1280 x 720 canvas.
     const Case cases[] = {
-        {"anchored size", "Box", [](const auto& rect) { return GetAnchoredSize(rect); }, {640, 360}, {-2.5f, -15},
-         {7.5f, 5}},
-        {"anchored size", "Loose", [](const auto& rect) { return GetAnchoredSize(rect); }, {0, 0}, {-2.5f, -15},
-         {7.5f, 5}},
-        {"height",
-         "Box",
-         [](const auto& rect) {
-             SetHeight(rect, 100);
-             return GetSize(rect);
-         },
-         {650, 100},
-         {-2.5f, 195},
-         {7.5f, -65}},
-        {"height",
-         "Loose",
-         [](const auto& rect) {
-             SetHeight(rect, 100);
-             return GetSize(rect);
-         },
-         {10, 100},
-         {-2.5f, -75},
-         {7.5f, 25}},
-        {"width",
-         "Box",
-         [](const auto& rect) {
-             SetWidth(rect, 50);
-             return GetSize(rect);
-         },
-         {50, 380},
-         {147.5f, -15},
-         {-442.5f, 5}},
+        {Operation::AnchoredSize, "Box", {640, 360}, {-2.5f, -15}, {7.5f, 5}},
+        {Operation::AnchoredSize, "Loose", {0, 0}, {-2.5f, -15}, {7.5f, 5}},
+        {Operation::Height100, "Box", {650, 100}, {-2.5f, 195}, {7.5f, -65}},
+        {Operation::Height100, "Loose", {10, 100}, {-2.5f, -75}, {7.5f, 25}},
+        {Operation::Width50, "Box", {50, 380}, {147.5f, -15}, {-442.5f, 5}},
     };
     const std::string rect =
         R"("components": [{"type": "Zendra.RectTransform", "sizeDelta": [10, 20], "pivot": [0.25, 0.75]}])";
@@ -213,12 +196,13 @@ TEST_F(WidgetsTest, ResizingKeepsThePivotAndAnchoredSizeSpansTheAnchors) {
     Spawn(R"({"children": [{"name": "Loose", )" + rect + "}]}");
     Find<RectTransform>("Box")->SetAnchorMin({0.25f, 0});
     Find<RectTransform>("Box")->SetAnchorMax({0.75f, 0.5f});
-    for (const auto& [operation, name, apply, result, offsetMin, offsetMax] : cases) {
+    for (const auto& [operation, name, result, offsetMin, offsetMax] : cases) {
         const auto target = Find<RectTransform>(name);
         target->SetSizeDelta({10, 20});
-        EXPECT_EQ(apply(target), result) << operation << " of " << name;
-        EXPECT_EQ(target->OffsetMin(), offsetMin) << operation << " of " << name;
-        EXPECT_EQ(target->OffsetMax(), offsetMax) << operation << " of " << name;
+        const std::string label = fmt::format("{} on {}", static_cast<int>(operation), name);
+        EXPECT_EQ(run(operation, target).ToString(), result.ToString()) << label;
+        EXPECT_EQ(target->OffsetMin().ToString(), offsetMin.ToString()) << label;
+        EXPECT_EQ(target->OffsetMax().ToString(), offsetMax.ToString()) << label;
     }
 }
 

@@ -257,9 +257,13 @@ TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
 }
 
 TEST_F(ViewsTest, ThePagersProgressStaysAmongItsPages) {
+    const char* const viewChild = R"({"type": "~ViewChild"})";
+    // What else is on the pager's object, its pages, the progress it has and the one it should keep.
     const std::tuple<const char*, int, float, float> cases[] = {
-        {R"({"type": "~ViewChild"})", 3, 3.7f, 2},  {R"({"type": "~ViewChild"})", 3, -1, 0},
-        {R"({"type": "~ViewChild"})", 3, 1.5f, 1.5f}, {R"({"type": "~ViewChild"})", 0, 1.5f, 0},
+        {viewChild, 3, 3.7f, 2},
+        {viewChild, 3, -1, 0},
+        {viewChild, 3, 1.5f, 1.5f},
+        {viewChild, 0, 1.5f, 0},
         {R"({"type": "Zendra.RectTransform"})", 3, 1.5f, 0},
     };
     for (const auto& [holder, pages, progress, expected] : cases) {
@@ -567,9 +571,9 @@ TEST_F(ViewsTest, AStackHolderKeepsItsOwnAndItsTargetCamera) {
 using LayerCameraTest = Zendra::Testing::UiTest;
 
 TEST_F(LayerCameraTest, WithoutAViewManagerALayerCameraStacksItself) {
-    const auto spawn = [&](const char* type) {
-        return Spawn(Qualified(fmt::format(R"({{"components": [{{"type": "Zendra.Camera"}}, {{"type": "{}"}}]}})", type)))
-            ->GetComponent<Camera>();
+    const auto spawn = [&](std::string_view type) {
+        const std::string object = R"({"components": [{"type": "Zendra.Camera"}, {"type": "TYPE"}]})";
+        return Spawn(Qualified(Text::Replace(object, "TYPE", type)))->GetComponent<Camera>();
     };
     const auto older = spawn("~EnvironmentCamera");
     const auto front = spawn("~UICamera");
