@@ -1,11 +1,13 @@
 #include "engine/graph/event_bus.h"
 #include "support/ui_test.h"
+#include "ui/lists/list_item_view_toggle.h"
 #include "ui/lists/list_view.h"
 
 namespace Ostwick::UI {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class ListViewTest : public Testing::UiTest {
@@ -206,6 +208,38 @@ TEST_F(ListViewTest, InactiveViewsQueueTheirGraphEvent) {
         Step();
         EXPECT_EQ(TakeInfos(), expected);
     }
+}
+
+TEST_F(ListViewTest, AnInstanceOfTheTemplateJoinsTheContainerButNotTheList) {
+    MakeList();
+    Bind("AB");
+    Step();
+    const auto view = list->InstantiateListItemView("C");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetTransform()->Parent(), list->GetTransform());
+    EXPECT_EQ(list->GetTransform()->ChildCount(), 3);
+    EXPECT_THAT(list->ViewItems(), testing::Not(testing::Contains(view)));
+
+    list->GetType().FindMember("_listItemPrefab")->Set(list, Value());
+    EXPECT_FALSE(list->InstantiateListItemView("D"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Нет префаба для элемента")));
+    EXPECT_EQ(list->GetTransform()->ChildCount(), 3);
+}
+
+TEST_F(ListViewTest, AnItemWithoutAToggleGetsOneForTheScene) {
+    const auto bare = Spawn(R"({"components": [{"type": "Ostwick.UI.ListItemViewToggle"}]})");
+    const auto added = bare->GetComponent<Toggle3D>();
+    ASSERT_TRUE(added);
+    const auto toggle = bare->GetComponent<ListItemViewToggle>();
+    EXPECT_EQ(toggle->GetToggle3D(), added);
+    toggle->SetIsOn(true);
+    EXPECT_TRUE(added->IsOn());
+    EXPECT_EQ(bare->GetComponents<Toggle>().size(), 1U);
+
+    const auto placed =
+        Spawn(R"({"components": [{"type": "Ostwick.UI.Toggle3D"}, {"type": "Ostwick.UI.ListItemViewToggle"}]})");
+    EXPECT_EQ(placed->GetComponent<ListItemViewToggle>()->GetToggle3D(), placed->GetComponent<Toggle3D>());
+    EXPECT_EQ(placed->GetComponents<Toggle>().size(), 1U);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "ui/layout/rect_transform_safe_area.h"
 #include "ui/lists/list_item_view_toggle.h"
 #include "ui/widgets/button_tags.h"
+#include "ui/widgets/json_data_component.h"
 #include "ui/widgets/rect_transform_full_size_slider.h"
 #include "ui/widgets/rect_transform_progress.h"
 #include "ui/widgets/ui_hold_button.h"
+#include "ui/widgets/ui_services.h"
 
 #include <cstdlib>
 
@@ -135,11 +137,73 @@ TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
     EXPECT_NEAR(Find<RectTransform>("Second")->AnchorMax().y, 0.97863, 1e-5);
 }
 
+TEST_F(WidgetsTest, ATurnOfTheScreenIsToldOnceWhetherOrNotTheDeviceTurns) {
+    for (const bool mobile : {true, false}) {
+        Reboot();
+        Screen::SetResolution(Screen::DefaultResolution);
+        Screen::SetMobile(mobile);
+        SpawnCanvas(R"([{"name": "Panel", "components": [{"type": "Zendra.RectTransform"},
+            {"type": "Ostwick.UI.RectTransformSafeArea"}]}])");
+        *RectTransformSafeArea::OnResolutionOrOrientationChanged += [] { Log::Info("changed"); };
+        Step();
+        Screen::SetResolution({720, 1280});
+        Step(3);
+        EXPECT_THAT(TakeInfos(), ElementsAre("changed")) << mobile;
+        RectTransformSafeArea::OrientationChanged();
+        Step(2);
+        EXPECT_THAT(TakeInfos(), ElementsAre("changed")) << mobile;
+    }
+    Screen::SetMobile(false);
+}
+
 TEST_F(WidgetsTest, GraphsReachTheSafeAreasScreenEventThroughItsProperty) {
     *RectTransformSafeArea::OnResolutionOrOrientationChanged += [] { Log::Info("changed"); };
     const Value event = TypeOf<RectTransformSafeArea>().FindMember("OnResolutionOrOrientationChanged")->Get(Value());
     event.As<Callback<>>()();
     EXPECT_THAT(TakeInfos(), ElementsAre("changed"));
+}
+
+TEST_F(WidgetsTest, ResizingKeepsThePivotAndAnchoredSizeSpansTheAnchors) {
+    using namespace RectTransformExtensions;
+    enum class Operation { AnchoredSize, Height100, Width50 };
+    // The anchored size, or the size after the change.
+    const auto run = [](Operation operation, const Ref<RectTransform>& rect) {
+        switch (operation) {
+        case Operation::AnchoredSize: return GetAnchoredSize(rect);
+        case Operation::Height100: SetHeight(rect, 100); break;
+        case Operation::Width50: SetWidth(rect, 50); break;
+        }
+        return GetSize(rect);
+    };
+    struct Case {
+        Operation operation;
+        const char* rect;
+        Vector2 result;
+        Vector2 offsetMin;
+        Vector2 offsetMax;
+    };
+    // Both start 10 x 20 beyond their anchors, pivot (0.25, 0.75); Box's anchors span half the 1280 x 720 canvas.
+    const Case cases[] = {
+        {Operation::AnchoredSize, "Box", {640, 360}, {-2.5f, -15}, {7.5f, 5}},
+        {Operation::AnchoredSize, "Loose", {0, 0}, {-2.5f, -15}, {7.5f, 5}},
+        {Operation::Height100, "Box", {650, 100}, {-2.5f, 195}, {7.5f, -65}},
+        {Operation::Height100, "Loose", {10, 100}, {-2.5f, -75}, {7.5f, 25}},
+        {Operation::Width50, "Box", {50, 380}, {147.5f, -15}, {-442.5f, 5}},
+    };
+    const std::string rect =
+        R"("components": [{"type": "Zendra.RectTransform", "sizeDelta": [10, 20], "pivot": [0.25, 0.75]}])";
+    SpawnCanvas(R"([{"name": "Box", )" + rect + "}]");
+    Spawn(R"({"children": [{"name": "Loose", )" + rect + "}]}");
+    Find<RectTransform>("Box")->SetAnchorMin({0.25f, 0});
+    Find<RectTransform>("Box")->SetAnchorMax({0.75f, 0.5f});
+    for (const auto& [operation, name, result, offsetMin, offsetMax] : cases) {
+        const auto target = Find<RectTransform>(name);
+        target->SetSizeDelta({10, 20});
+        const std::string label = fmt::format("{} on {}", static_cast<int>(operation), name);
+        EXPECT_EQ(run(operation, target).ToString(), result.ToString()) << label;
+        EXPECT_EQ(target->OffsetMin().ToString(), offsetMin.ToString()) << label;
+        EXPECT_EQ(target->OffsetMax().ToString(), offsetMax.ToString()) << label;
+    }
 }
 
 TEST_F(WidgetsTest, CornerSettersPutTheirCornerOnThePoint) {
@@ -293,6 +357,48 @@ TEST_F(WidgetsTest, SteppedProgressRebuildsItsRow) {
         for (const Ref<Transform>& step : Find<Transform>("Steps")->Children())
             names += step->Name();
         EXPECT_EQ(names, expected);
+    }
+}
+
+TEST_F(WidgetsTest, PointerChecksSeeOnlyInterfaceElementsAndOnlyAFreshPress) {
+    SpawnCanvas(R"([{"name": "Button", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [100, 100]},
+        {"type": "Zendra.Image"}]}])");
+    EXPECT_TRUE(UIExt::CheckPointOnOverUI(middle));
+    EXPECT_FALSE(UIExt::CheckPointOnOverUI({10, 10}));
+    const auto press = [&](Vector2 position) {
+        Input::Feed(Input::PointerAction{Input::PointerAction::Kind::Down, position, Input::Mouse});
+        Step();
+        return UIExt::CheckPointerOnOverUI();
+    };
+    EXPECT_TRUE(press(middle));
+    Step();
+    EXPECT_FALSE(UIExt::CheckPointerOnOverUI());
+    Release(middle);
+    EXPECT_FALSE(press({10, 10}));
+    Release({10, 10});
+}
+
+TEST_F(WidgetsTest, TheUpdaterIsOnePersistentObjectPerBoot) {
+    const auto updater = UIUpdater::Instance();
+    EXPECT_EQ(UIUpdater::Instance(), updater);
+    EXPECT_EQ(updater->GetGameObject(), SceneManager::FindObject("UIUpdater"));
+    EXPECT_EQ(updater->GetGameObject()->GetScene(), SceneManager::PersistentScene());
+    Reboot();
+    EXPECT_TRUE(UIUpdater::Instance());
+    EXPECT_NE(UIUpdater::Instance(), updater);
+}
+
+TEST_F(WidgetsTest, AJsonHolderKeepsOnlyJsonAndReportsEverySet) {
+    const auto holder = GameObject::Create()->AddComponent<Karvo::JsonDataComponent>();
+    std::vector<Ref<JsonData>> reported;
+    holder->OnChangeData += [&](const JsonNode& node) { reported.push_back(node.Data()); };
+    const JsonNode json = JsonNode::Parse(R"({"coins": 3})");
+    const std::pair<Value, Ref<JsonData>> cases[] = {{Value(json.Data()), json.Data()}, {Value("text"), nullptr}};
+    for (const auto& [argument, kept] : cases) {
+        Invoke(holder, "SetData", {argument});
+        EXPECT_EQ(holder->GetType().FindMember("data")->Get(holder).AsObject<JsonData>(), kept);
+        EXPECT_THAT(reported, ElementsAre(kept));
+        reported.clear();
     }
 }
 

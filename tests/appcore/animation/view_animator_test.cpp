@@ -55,6 +55,38 @@ TEST_F(ViewAnimatorTest, TheDispatcherReportsClipsUnderThePlayedName) {
                                               "end of Show", "audio Hide", "audio Hide", "start Hide", "end of Hide"));
 }
 
+TEST_F(ViewAnimatorTest, UnregisteringDropsTheFirstCopyUnderItsNameOnly) {
+    using Dispatcher = ViewAnimationEventDispatcher;
+    using Change = void (Dispatcher::*)(const std::string&, const Callback<>&);
+    struct Case {
+        const char* list;
+        Change add;
+        Change remove;
+        void (Dispatcher::*run)(const std::string&);
+    };
+    const Case cases[] = {
+        {"start", &Dispatcher::RegisterOnAnimationStart, &Dispatcher::UnregisterOnAnimationStart,
+         &Dispatcher::RunOnAnimationStart},
+        {"end", &Dispatcher::RegisterOnAnimationEnd, &Dispatcher::UnregisterOnAnimationEnd,
+         &Dispatcher::RunOnAnimationEnd},
+        {"event", &Dispatcher::RegisterOnEvent, &Dispatcher::UnregisterOnEvent, &Dispatcher::RunOnEvent},
+    };
+    for (const auto& [list, add, remove, run] : cases) {
+        const auto dispatcher = GameObject::Create()->AddComponent<Dispatcher>();
+        const Callback<> twice = Say("twice");
+        (*dispatcher.*add)("Show", twice);
+        (*dispatcher.*add)("Show", Say("between"));
+        (*dispatcher.*add)("Show", twice);
+        (*dispatcher.*add)("Hide", twice);
+        (*dispatcher.*remove)("Show", twice);
+        (*dispatcher.*remove)("Show", Say("never added"));
+        (*dispatcher.*remove)("Idle", twice);
+        (*dispatcher.*run)("Show");
+        (*dispatcher.*run)("Hide");
+        EXPECT_THAT(TakeInfos(), ElementsAre("between", "twice", "twice")) << list;
+    }
+}
+
 TEST_F(ViewAnimatorTest, CallsFromContentReachTheCopysOwnObjects) {
     const auto source = Spawn(R"({"name": "View", "children": [{"name": "Lamp"}], "components": [
         {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "OnAnimationComplete": {"calls": [

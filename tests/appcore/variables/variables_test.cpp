@@ -46,6 +46,17 @@ TEST_F(VariableStoreTest, CreationComesFirstAndChangeGoesByIdentity) {
     EXPECT_EQ(SceneManager::FindObject("GlobalVariables")->GetScene(), SceneManager::PersistentScene());
 }
 
+TEST_F(VariableStoreTest, AWithdrawnCreationCallbackMissesTheCreation) {
+    const auto early = LogValue("early");
+    Store::SubscribeOnCreateVariable("k", early);
+    Store::SubscribeOnCreateVariable("k", LogValue("kept"));
+    Store::UnsubscribeOnCreateVariable("other", early);
+    Store::UnsubscribeOnCreateVariable("k", early);
+    Store::SetVariable("k", 1);
+    Store::SetVariable("other", 2);
+    EXPECT_THAT(TakeInfos(), ElementsAre("kept 1"));
+}
+
 TEST_F(VariableStoreTest, AWaitIsAnsweredOnceAlsoOnAClearedKey) {
     Store::GetOrWaitAddVariable("k", LogValue("early"));
     Store::GetOrWaitAddVariable("k", LogValue("withdrawn"))();

@@ -1,6 +1,7 @@
 #include "appcore/cameras/environment_camera.h"
 #include "appcore/controllers/view_controllers.h"
 #include "appcore/views/application_view_manager.h"
+#include "appcore/views/view_layout.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
@@ -134,11 +135,14 @@ TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
         fmt::format(R"({{"name": "Tabs", "components": [{{"type": "~BetterToggleGroup"}}], "children": [{}]}})",
                     Text::Join(tabs, ","))));
     const auto a = Load("A");
+    const auto betterGroup = group->GetComponent<BetterToggleGroup>();
+    EXPECT_FALSE(betterGroup->GetActiveToggle());
     for (const auto& tab : group->GetComponentsInChildren<Toggle>()) {
         tab->SetIsOn(true);
         Step(5);
     }
     Step(4 * clipFrames);
+    EXPECT_EQ(betterGroup->GetActiveToggle(), group->GetComponentsInChildren<Toggle>().back());
     EXPECT_FALSE(IsShown(a));
     EXPECT_FALSE(SceneManager::FindObject("BPart"));
     EXPECT_TRUE(IsShown(Load("C")));
@@ -250,6 +254,29 @@ TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
     }
     using Span = std::pair<float, float>;
     EXPECT_THAT(spans, ElementsAre(Span(-0.5f, 0.5f), Span(0.5f, 1.5f), Span(1.5f, 2.5f)));
+}
+
+TEST_F(ViewsTest, ThePagersProgressStaysAmongItsPages) {
+    const char* const viewChild = R"({"type": "~ViewChild"})";
+    // What else is on the pager's object, its pages, the progress it has and the one it should keep.
+    const std::tuple<const char*, int, float, float> cases[] = {
+        {viewChild, 3, 3.7f, 2},
+        {viewChild, 3, -1, 0},
+        {viewChild, 3, 1.5f, 1.5f},
+        {viewChild, 0, 1.5f, 0},
+        {R"({"type": "Zendra.RectTransform"})", 3, 1.5f, 0},
+    };
+    for (const auto& [holder, pages, progress, expected] : cases) {
+        const std::vector<std::string> children(pages, R"({"components": [{"type": "~ViewChild"}]})");
+        const auto pager = Spawn(Qualified(fmt::format(R"({{"components": [
+            {{"type": "~HorizontalUpdateOrderViewChildOverrideComponent", "_progress": {}}}, {}],
+            "children": [{}]}})",
+                                                       progress, holder, Text::Join(children, ","))));
+        const auto layout = pager->GetComponent<HorizontalUpdateOrderViewChildOverrideComponent>();
+        layout->UpdateProgress();
+        EXPECT_EQ(layout->GetType().FindMember("_progress")->Get(layout).As<float>(), expected)
+            << holder << " " << pages << " " << progress;
+    }
 }
 
 TEST_F(ViewsTest, TheViewNodesSwitchLayersPlayAndFollowAnimations) {
@@ -489,6 +516,46 @@ TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
     EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), older->GetComponent<Camera>());
 }
 
+TEST_F(ViewsTest, EveryEnvironmentCameraStacksTheLayerCamerasItIsGiven) {
+    // The callbacks stay registered until the engine shuts down.
+    using Registries = std::vector<std::vector<Ref<EnvironmentCamera>>>;
+    const auto enabled = std::make_shared<Registries>();
+    const auto disabled = std::make_shared<Registries>();
+    EnvironmentCamera::OnEnableCamera([enabled](const auto& cameras) { enabled->push_back(cameras); });
+    EnvironmentCamera::OnDisableCamera([disabled](const auto& cameras) { disabled->push_back(cameras); });
+    const auto layers = SceneManager::FindObject("Manager/View/Layers")->GetTransform();
+    for (const char* layer : {R"({"name": "Front")", R"({"name": "Back", "active": false)"}) {
+        Spawn(Qualified(std::string(layer) + R"(, "components": [{"type": "Zendra.Camera"}, {"type": "~UICamera"}]})"))
+            ->GetTransform()
+            ->SetParent(layers);
+    }
+    const auto layerCamera = [&](const char* name) { return layers->Find(name)->GetComponent<Camera>(); };
+    const auto spawn = [&] {
+        return Spawn(Qualified(R"({"components": [{"type": "Zendra.Camera"}, {"type": "~EnvironmentCamera"}]})"))
+            ->GetComponent<EnvironmentCamera>();
+    };
+    const auto first = spawn();
+    const auto second = spawn();
+    EXPECT_THAT(*enabled, ElementsAre(ElementsAre(first), ElementsAre(first, second)));
+
+    EnvironmentCamera::AddUICameraToStack(nullptr);
+    for (const auto& camera : {first, second})
+        EXPECT_THAT(camera->GetCamera()->stack, ElementsAre(layerCamera("Front")));
+    EnvironmentCamera::AddUICameraToStack2();
+    for (const auto& camera : {first, second})
+        EXPECT_THAT(camera->GetCamera()->stack, ElementsAre(layerCamera("Front"), layerCamera("Back")));
+
+    first->GetGameObject()->SetActive(false);
+    EXPECT_THAT(*disabled, ElementsAre(ElementsAre(second)));
+}
+
+TEST_F(ViewsTest, AViewChildsCameraIsTheFirstOnItsActiveObjects) {
+    const auto node = Spawn(Qualified(R"({"name": "Node", "components": [{"type": "~ViewChild"}], "children": [
+        {"name": "Off", "active": false, "components": [{"type": "Zendra.Camera"}]},
+        {"name": "On", "components": [{"type": "Zendra.Camera"}]}]})"));
+    EXPECT_EQ(node->GetComponent<ViewChild>()->GetCamera(), node->GetTransform()->Find("On")->GetComponent<Camera>());
+}
+
 TEST_F(ViewsTest, AStackHolderKeepsItsOwnAndItsTargetCamera) {
     const auto holder = Spawn(Qualified(R"({"name": "Holder", "components": [{"type": "Zendra.Camera"},
         {"type": "~AddUICameraToThisCameraStack", "_targetCamera": {"object": "Holder/Target"}}],
@@ -499,6 +566,22 @@ TEST_F(ViewsTest, AStackHolderKeepsItsOwnAndItsTargetCamera) {
     };
     EXPECT_EQ(read("targetCamera"), holder->GetTransform()->Find("Target")->GetComponent<Camera>());
     EXPECT_EQ(read("camera"), holder->GetComponent<Camera>());
+}
+
+using LayerCameraTest = Zendra::Testing::UiTest;
+
+TEST_F(LayerCameraTest, WithoutAViewManagerALayerCameraStacksItself) {
+    const auto spawn = [&](std::string_view type) {
+        const std::string object = R"({"components": [{"type": "Zendra.Camera"}, {"type": "TYPE"}]})";
+        return Spawn(Qualified(Text::Replace(object, "TYPE", type)))->GetComponent<Camera>();
+    };
+    const auto older = spawn("~EnvironmentCamera");
+    const auto front = spawn("~UICamera");
+    const auto back = spawn("~UICamera");
+    Step();
+    const auto newer = spawn("~EnvironmentCamera");
+    for (const auto& camera : {older, newer})
+        EXPECT_THAT(camera->stack, ElementsAre(front, back));
 }
 
 } // namespace

@@ -54,6 +54,17 @@ TEST_F(SimpleListViewTest, AViewThatOthersDestroyedIsMadeUpForAtTheEnd) {
     EXPECT_EQ(list->ItemViews()[1], before[2]);
 }
 
+TEST_F(SimpleListViewTest, ClearedHandlersLeaveViewsAsTheyAreAndNoMaker) {
+    list->ClearEvents();
+    list->SetData(List::Of({"p", "q"}));
+    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
+    EXPECT_EQ(list->ItemViews().size(), 2U);
+    EXPECT_THROW(list->SetData(List::Of({"p", "q", "r"})), NullReferenceError);
+    list->BindItem = LogAs("bind");
+    list->SetData(List::Of({"v"}));
+    EXPECT_THAT(TakeInfos(), ElementsAre("bind 0v"));
+}
+
 using KeyedListTest = Testing::UiTest;
 
 TEST_F(KeyedListTest, ItemsComeFromTheTemplatesOfTheirKeysAndFollowADrag) {
