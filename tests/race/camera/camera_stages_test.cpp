@@ -1,3 +1,4 @@
+#include "engine/physics/rigidbody.h"
 #include "race/camera/camera_stages.h"
 #include "race/camera/track_camera.h"
 #include "support/engine_test.h"
@@ -55,6 +56,30 @@ TEST_F(CameraStages, ThePlainFollowersStopWhenTheirTargetIsGone) {
     Step();
     EXPECT_FALSE(following.IsRunning());
     EXPECT_FALSE(mover->GetComponent<RaceCameraNormalFollower>()->Enabled());
+}
+
+TEST_F(CameraStages, TheBodyReadsGiveTheBodysStateOrZero) {
+    const auto bodyAt = [](Vector3 position, Vector3 velocity) {
+        const Ref<GameObject> object = GameObject::Create();
+        object->GetTransform()->SetPosition(position);
+        object->AddComponent<Rigidbody>()->SetVelocity(velocity);
+        return object;
+    };
+    const struct {
+        const char* name;
+        Ref<GameObject> object;
+        Vector3 position;
+        Vector3 velocity;
+    } cases[] = {
+        {"a body", bodyAt({3, 4, -5}, {1, -2, 6}), {3, 4, -5}, {1, -2, 6}},
+        {"a body at rest", bodyAt({0, 7, 0}, Vector3::Zero), {0, 7, 0}, Vector3::Zero},
+        {"no body", GameObject::Create(), Vector3::Zero, Vector3::Zero},
+    };
+    cases[2].object->GetTransform()->SetPosition({8, 8, 8});
+    for (const auto& [name, object, position, velocity] : cases) {
+        EXPECT_EQ(TrackCamera::GetRigidbodyPosition(object), position) << name;
+        EXPECT_EQ(TrackCamera::GetRigidbodyVelocity(object), velocity) << name;
+    }
 }
 
 } // namespace

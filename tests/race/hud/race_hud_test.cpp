@@ -1,3 +1,4 @@
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "race/hud/track_finished_view.h"
 #include "race/hud/track_progress_view.h"
@@ -7,14 +8,18 @@
 #include "race/track/track.h"
 #include "race/volumes/track_test_racer.h"
 #include "shell/app/system_base.h"
+#include "shell/views/ui_system_base.h"
+#include "shell/windows/window_view.h"
 #include "ui/widgets/ui_hold_button.h"
 #include "vehicle/bike_test.h"
 
 namespace Karvo::Track {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::FloatNear;
+using testing::IsEmpty;
 
 /// A track without a rail, with checkpoints at x = 0, 25 and 100, and every system of the HUD.
 class RaceHudTest : public Vehicle::BikeTest {
@@ -111,6 +116,17 @@ protected:
     }
 
     void Reach(int checkPoint) { track->GetCheckPoints()[checkPoint]->SetState(TrackCheckPoint::State::Active); }
+
+    /// A member of a system or component, read by its registered name as content reads it.
+    static const Member& MemberOf(std::string_view type, std::string_view member) {
+        const Member* found = Type::Find(type)->FindMember(member);
+        EXPECT_TRUE(found) << type << "." << member;
+        return *found;
+    }
+
+    Ref<Component> System(std::string_view type) const {
+        return track->GetGameObject()->FindComponent(*Type::Find(type));
+    }
 
     Ref<Track> track;
 };
@@ -234,6 +250,146 @@ TEST_F(RaceHudTest, ADeathVolumeCrashesTheTestRacerOnceItRaces) {
         Step(5);
         EXPECT_EQ(track->Player()->crashed, racing);
     }
+}
+
+TEST_F(RaceHudTest, TheHudSystemsAreReachedByNameWithTheWindowsTheyMade) {
+    const Ref<Racer> player = AddRacer();
+    StartRace();
+    const struct {
+        const char* system;
+        const char* view;
+        const char* shownElement;
+    } cases[] = {
+        {"Karvo.Track.TrackTimerSystem", nullptr, "Clock"},
+        {"Karvo.Track.TrackTopBarSystem", "TrackTopBarView", "Restart"},
+        {"Karvo.Track.TrackRacerControlSystem", "TrackRacerControlView", "Throttle"},
+    };
+    for (const auto& [system, view, shownElement] : cases) {
+        EXPECT_EQ(MemberOf(system, "instance").Get({}).As<Ref<Component>>(), System(system)) << system;
+        if (!view)
+            continue;
+        const auto window = MemberOf(system, view).Get(System(system)).As<Ref<Component>>();
+        ASSERT_TRUE(window) << system;
+        const auto owner = window->GetComponent<Quarnel::UI::Window::WindowViewOwner>();
+        EXPECT_EQ(Shown(shownElement)->GetTransform()->Parent(), owner->GetWindowView()->GetTransform()) << system;
+    }
+
+    // The leave button shows once the bar starts, and does nothing of its own when clicked.
+    ASSERT_TRUE(Shown("Leave"));
+    Shown("Leave")->GetComponent<Button>()->onClick();
+    Step();
+    EXPECT_TRUE(player->IsRun());
+    EXPECT_TRUE(Shown("Restart"));
+}
+
+TEST_F(RaceHudTest, TheFinishScreensDataHoldsTheTaskItemAndTheFinishTime) {
+    const auto task = New<Quarnel::Server::ItemData>();
+    task->key = "Task";
+    const Ref<Component> system = System("Karvo.Track.TrackFinishedSystem");
+    const std::array<Value, 1> arguments = {Value(task)};
+    Type::Find("Karvo.Track.TrackFinishedSystem")->FindMethod("SetTaskData", 1)->Invoke(system, arguments);
+    AddRacer();
+    StartRace();
+    StepSeconds(0.5f);
+    Reach(2);
+    Step();
+    const auto data =
+        MemberOf("Karvo.Track.TrackFinishedSystem", "ViewData").Get(system).As<Ref<TrackFinishedViewData>>();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->meta, task);
+    EXPECT_GT(data->elapsedTime, 0.4f);
+    EXPECT_EQ(data->elapsedTime, track->ElapsedTimeMax);
+
+    // The screen shows none of it; the condition of a reward only checks that its amount fits.
+    const auto view = MemberOf("Karvo.Track.TrackFinishedSystem", "View").Get(system).As<Ref<TrackFinishedView>>();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->viewData());
+    const struct {
+        const char* type;
+        float amount;
+        bool faults;
+    } conditions[] = {{"Currency", 1e12f, false}, {"Item", 3, false}, {"Item", -2e9f, false}, {"Item", 3e9f, true}};
+    for (const auto& [type, amount, faults] : conditions) {
+        const Task<> condition = view->CreateMetaItemViewCondition(type, "Gold", amount);
+        EXPECT_TRUE(condition.IsCompleted()) << type << " " << amount;
+        EXPECT_EQ(condition.IsFaulted(), faults) << type << " " << amount;
+    }
+}
+
+TEST_F(RaceHudTest, ARewardBoxShowsTheLastResourceAndStopsAtAMissingIcon) {
+    for (const char* key : {"Gold@Icon", "Gems@Icon"})
+        AddContent(key, New<Texture>(1, 1, std::vector<Color32>(1))->EncodePng(), ".png");
+    const auto box = Spawn(R"({"name": "Box", "components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.Image"},
+        {"type": "Zendra.Label"}, {"type": "TrackFinishedView_BoxItem", "_resourceIconImage": {"object": "Box"},
+         "_resourceValueText": {"object": "Box"}}, {"type": "Karvo.Track.OpenChestEvent"}]})");
+    const struct {
+        std::vector<std::pair<std::string, int>> resources;
+        const char* icon;
+        const char* amount;
+        bool fails;
+    } cases[] = {
+        {{{"Gold", 5}, {"Gems", 12}}, "Gems@Icon", "12", false},
+        {{{"Gold", 7}, {"Keys", 1}, {"Gems", 3}}, "Gold@Icon", "7", true},
+    };
+    for (const auto& [resources, icon, amount, fails] : cases) {
+        const auto dictionary = New<Dictionary>();
+        for (const auto& [key, value] : resources)
+            dictionary->Set(key, value);
+        box->GetComponent<TrackFinishedView_BoxItem>()->SetResources(dictionary);
+        Step(10);
+        const Ref<Sprite> shown = box->GetComponent<Image>()->sprite;
+        ASSERT_TRUE(shown) << amount;
+        EXPECT_EQ(shown->Name(), icon);
+        EXPECT_EQ(box->GetComponent<Label>()->GetText(), amount);
+        const auto logged = TakeFailures();
+        if (fails)
+            EXPECT_THAT(logged, Contains("ContentError: No catalog has the key \"Keys@Icon\".")) << amount;
+        else
+            EXPECT_THAT(logged, IsEmpty()) << amount;
+    }
+
+    // The chest animation calls it by name; it answers nothing.
+    const Ref<Component> chest = box->FindComponent(*Type::Find("Karvo.Track.OpenChestEvent"));
+    EXPECT_TRUE(Type::Find("Karvo.Track.OpenChestEvent")->FindMethod("Open", 0)->Invoke(chest, {}).IsNone());
+}
+
+TEST_F(RaceHudTest, AnInputDetectorHearsWhatTheSourcesOfItsTagGaveBeforeIt) {
+    struct Source final : Object, Vehicle::IVehicleInputSource {
+        const std::string& SourceTag() const override { return tag; }
+        void UpdateInput(const Ref<Vehicle::VehicleInputData>& inputData) override { inputData->tilt += tilt; }
+
+        std::string tag = "Probe";
+        float tilt = 0;
+    };
+    const auto before = New<Source>();
+    before->tilt = 0.25f;
+    const auto after = New<Source>();
+    after->tilt = 0.5f;
+    Vehicle::VehicleInput::AddInputSource(before);
+    const auto detector = [this](std::string_view tag, std::vector<float>& heard) {
+        const auto object = Spawn(
+            fmt::format(R"({{"components": [{{"type": "Karvo.Track.DetectVehicleInput", "sourceTag": "{}"}}]}})", tag));
+        const Ref<Component> component = object->FindComponent(*Type::Find("Karvo.Track.DetectVehicleInput"));
+        Callback<Ref<Vehicle::VehicleInputData>> hearing;
+        hearing += [&heard](const Ref<Vehicle::VehicleInputData>& input) { heard.push_back(input->tilt); };
+        MemberOf("Karvo.Track.DetectVehicleInput", "onUpdateInput").Set(component, Value::Of(hearing));
+        return object;
+    };
+    std::vector<float> probeHeard;
+    std::vector<float> otherHeard;
+    const auto probe = detector("Probe", probeHeard);
+    detector("Other", otherHeard);
+    Vehicle::VehicleInput::AddInputSource(after);
+
+    const auto input = New<Vehicle::VehicleInputData>();
+    Vehicle::VehicleInput::UpdateInput(input, "Probe");
+    EXPECT_THAT(probeHeard, ElementsAre(0.25f));
+    EXPECT_EQ(input->tilt, 0.75f) << "it adds nothing";
+    EXPECT_TRUE(otherHeard.empty());
+
+    probe->SetActive(false);
+    Vehicle::VehicleInput::UpdateInput(input, "Probe");
+    EXPECT_EQ(probeHeard.size(), 1u) << "it leaves the registry when disabled";
 }
 
 } // namespace

@@ -161,6 +161,79 @@ TEST_F(RacerTest, OnlyItsPresentBikeKillsOrRemountsTheRider) {
     EXPECT_FALSE(racer->crashed);
 }
 
+TEST_F(RacerTest, TheFactoriesSeatTheRiderTheyLoadOnTheBike) {
+    const Ref<Transform> start =
+        Spawn(R"({"name": "Pit", "position": [7, 0, 2], "rotation": [0, 90, 0]})")->GetTransform();
+    const struct {
+        const char* name;
+        std::function<Task<Ref<Racer>>()> create;
+        std::optional<Vector3> bodyAt;
+    } cases[] = {
+        {"from data",
+         [] {
+             return Racer::Create(
+                 JsonNode::Parse(R"({"key": "Sam"})"),
+                 JsonNode::Parse(R"({"key": "Trial", "stats": {"Velocity": 5, "Power": 5, "Agility": 5}})"));
+         },
+         std::nullopt},
+        {"spawned in a container", [&] { return Racer::CreateAndSpawn("Sam", "Trial", start); }, Vector3(7, 1, 2)},
+    };
+    for (const auto& [name, create, bodyAt] : cases) {
+        const Ref<Racer> racer = Finish(create());
+        ASSERT_TRUE(racer) << name;
+        EXPECT_EQ(racer->Name(), "Default Racer") << name;
+        const Ref<Vehicle::Vehicle> vehicle = racer->GetVehicle();
+        ASSERT_TRUE(vehicle && vehicle->GetDynamic()) << name;
+        EXPECT_EQ(vehicle->GetTransform()->Parent(), racer->GetTransform()) << name;
+        const Ref<Character::Character> rider = racer->GetCharacter();
+        ASSERT_TRUE(rider) << name;
+        EXPECT_EQ(rider->Name(), "Sam") << name;
+        EXPECT_EQ(rider->GetTransform()->Parent(), racer->GetTransform()) << name;
+        EXPECT_EQ(rider->GetRiderIK()->GetTransform()->Parent(), vehicle->DynamicObject()->GetTransform())
+            << name << ": mounted";
+        if (bodyAt) {
+            EXPECT_LT(Vector3::Distance(vehicle->DynamicObject()->GetTransform()->Position(), *bodyAt), 1e-4f) << name;
+            EXPECT_FALSE(racer->crashed) << name;
+        }
+        racer->Destroy();
+        Step();
+    }
+}
+
+TEST_F(RacerTest, ARacerPlacedInATestSceneLoadsItsRiderOntoItsBikeWhenItStarts) {
+    const struct {
+        const char* bike;
+        const char* riderKey;
+        bool loads;
+    } cases[] = {{"Trial", "Sam", true}, {"NewVehicle", "Sam", true}, {"Trial", "Nobody", false}};
+    for (const auto& [bikeKey, riderKey, loads] : cases) {
+        const Ref<GameObject> object = Spawn(fmt::format(R"({{"name": "Placed", "active": false, "components": [
+            {{"type": "Karvo.Track.Racer", "_autoLoad_Test": true, "_character": {{"object": "Placed/Rider"}}}}],
+            "children": [{{"name": "Rider", "components": [{{"type": "Karvo.Character.Character", "_assetKey": "{}"}}]}}]}})",
+                                                         riderKey));
+        const Ref<Racer> racer = object->GetComponent<Racer>();
+        const Ref<Vehicle::Vehicle> vehicle = MakeBike(bikeKey);
+        vehicle->GetGameObject()->SetActive(true);
+        Type::Find("Karvo.Track.Racer")->FindMember("_vehicle")->Set(racer, Value(vehicle));
+        object->SetActive(true);
+        Step(5);
+        const std::string name = std::string(bikeKey) + " " + riderKey;
+        EXPECT_EQ(vehicle->GetTransform()->Parent() == racer->GetTransform(), loads) << name;
+        const Ref<Character::Character> rider = racer->GetCharacter();
+        EXPECT_EQ(rider->GetRiderIK() &&
+                      rider->GetRiderIK()->GetTransform()->Parent() == vehicle->DynamicObject()->GetTransform(),
+                  loads)
+            << name;
+        const auto failures = TakeFailures();
+        if (loads)
+            EXPECT_THAT(failures, IsEmpty()) << name;
+        else
+            EXPECT_THAT(failures, Contains(HasSubstr("The rider \"Nobody\" lacks a template."))) << name;
+        racer->Destroy();
+        Step();
+    }
+}
+
 TEST_F(RacerTest, TheSameRiderIsLoadedAgainOnlyInTheShowroom) {
     const auto racer = MakeRacer("NewVehicle");
     const auto rider = racer->GetCharacter();

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 #include "race/racer/rigidbody_rail.h"
 #include "race/racer/track_rail.h"
+#include "race/racer/track_rail_follow.h"
 #include "support/engine_test.h"
 
 namespace Karvo::Track {
@@ -55,6 +56,35 @@ TEST_F(RailTest, ARailedBodySlidesDownItsProfileAlongTheGuide) {
     EXPECT_GT(position.z, 8);
     EXPECT_NEAR(position.x, 0, 0.05f);
     EXPECT_NEAR(position.y, 12 - (position.z - 5) / 2, 0.05f);
+}
+
+TEST_F(RailTest, TheGroundUnderAPointIsFoundOnTheGroundLayerOnly) {
+    constexpr int GroundLayer = 17;
+    const auto slab = [this](float top, int layer) {
+        const Ref<GameObject> object = Spawn(fmt::format(R"({{"position": [0, {}, 0],
+            "components": [{{"type": "Zendra.BoxCollider", "size": [10, 1, 10]}}]}})",
+                                                         top - 0.5f));
+        object->SetLayer(layer);
+        return object;
+    };
+    const struct {
+        const char* name;
+        float groundTop;
+        int groundLayer;
+        Vector3 point;
+        Vector3 expected;
+    } cases[] = {
+        {"above the ground", 2, GroundLayer, {1, 30, -2}, {1, 2, -2}},
+        {"below its top", 2, GroundLayer, {1, -40, -2}, {1, 2, -2}},
+        {"ground on another layer", 2, 0, {1, 30, -2}, {1, 30, -2}},
+        {"beside the ground", 2, GroundLayer, {20, 30, 0}, {20, 30, 0}},
+    };
+    for (const auto& [name, groundTop, layer, point, expected] : cases) {
+        const Ref<GameObject> ground = slab(groundTop, layer);
+        Step();
+        EXPECT_TRUE(Vector3::Approximately(TrackRailFollow::GetPointOnGround(point), expected)) << name;
+        DestroyImmediate(ground);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "race/track/track.h"
 
 #include "race/racer/racer.h"
+#include "race/racer/racer_boost_component.h"
 #include "race/racer/track_rail_follow.h"
 #include "race/racer/track_recording.h"
 #include "race/recording/record_scheme.h"
@@ -8,6 +9,7 @@
 #include "race/volumes/track_test_racer.h"
 #include "shell/windows/ui_manager.h"
 #include "vehicle/bike_test.h"
+#include "vehicle/rider/character.h"
 
 namespace Karvo::Track {
 namespace {
@@ -96,6 +98,22 @@ TEST_F(TrackTest, CheckPointsAreOrderedAlongTheRailOrByX) {
         track->SetLastActiveCheckPointIndex(1);
         track->GetCheckPoints()[3]->SetState(TrackCheckPoint::State::Active);
         EXPECT_EQ(track->GetLastActiveCheckPointIndex(), 1);
+    }
+}
+
+TEST_F(TrackTest, TheLastActiveCheckPointEndsTheLeadingRunOfActiveOnes) {
+    Open();
+    const struct {
+        std::vector<int> active;
+        int expected;
+    } cases[] = {{{}, 0}, {{0}, 0}, {{0, 1}, 1}, {{0, 1, 3}, 1}, {{1, 2}, 0}, {{0, 1, 2, 3}, 3}};
+    const std::vector<Ref<TrackCheckPoint>> points = track->GetCheckPoints();
+    for (const auto& [active, expected] : cases) {
+        for (const auto& point : points)
+            point->SetState(TrackCheckPoint::State::Passive);
+        for (const int index : active)
+            points[index]->SetState(TrackCheckPoint::State::Active);
+        EXPECT_EQ(track->GetLastActiveCheckPoints(), points[expected]) << testing::PrintToString(active);
     }
 }
 
@@ -349,6 +367,95 @@ TEST_F(TrackTest, ATrackThatStartsItselfPutsATestRacerAndItsGhostOnTheStart) {
     StepSeconds(1);
     EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
     EXPECT_TRUE(track->StartPoint()->IsReady());
+}
+
+TEST_F(TrackTest, TheFinishShortcutPutsThePlayerOnTheLastCheckPointOnceTheSecondIsReached) {
+    StartRace();
+    int restarts = 0;
+    track->OnRestart += [&] { ++restarts; };
+    for (const bool reachedSecond : {false, true}) {
+        if (reachedSecond) {
+            Finish(track->Run());
+            ASSERT_TRUE(RideTo(1));
+        } else {
+            StepSeconds(0.5f);
+        }
+        const float checkPointTime = track->ElapsedTime();
+        track->AutoFinish();
+        EXPECT_EQ(restarts, reachedSecond ? 2 : 1);
+        StepSeconds(0.2f);
+        EXPECT_EQ(player->checkPointIndex, reachedSecond ? 3 : 0);
+        EXPECT_NEAR(Position().x, reachedSecond ? 60 : 0, 1);
+        EXPECT_EQ(player->IsRun(), reachedSecond);
+        if (reachedSecond)
+            EXPECT_NEAR(track->ElapsedTime(), checkPointTime + 0.2f, 0.1f);
+        else
+            EXPECT_EQ(track->ElapsedTime(), 0);
+    }
+}
+
+TEST_F(TrackTest, TheBoostRunsOnThePlayersBikeAndNeedsItsBoostComponent) {
+    StartRace("NewVehicle");
+    const float speed = Speed();
+    track->RunBoost();
+    EXPECT_TRUE(player->BoostEffect()->ActiveSelf());
+    StepSeconds(0.5f);
+    EXPECT_GT(Speed(), speed + 1);
+
+    DestroyImmediate(player->GetVehicle()->GetComponent<RacerBoostComponent>());
+    EXPECT_ANY_THROW(track->RunBoost());
+}
+
+TEST_F(TrackTest, UnloadingMakesTheFirstSceneActiveAgain) {
+    Open();
+    const Ref<Scene> first = SceneManager::Scenes().front();
+    const Ref<Scene> second = LoadScene("[]");
+    SceneManager::SetActiveScene(second);
+    Finish(track->Unload());
+    EXPECT_EQ(SceneManager::ActiveScene(), first);
+    EXPECT_TRUE(second->IsLoaded());
+    EXPECT_THAT(TakeFailures(), ElementsAre("There is no scene to unload.")) << "the track has no scene of its own";
+}
+
+TEST_F(TrackTest, TheSecondTestRacerBuildersTakeTheSettingsComponentsOfTheTrack) {
+    AddContent("TestRacer", R"({"asset": {"type": "Karvo.Track.TrackTestRacerAsset", "characterKey": "Sam",
+        "schemeJson": {"asset": "VehicleScheme"}, "dataJson": {"asset": "VehicleItems"},
+        "statsJson": {"asset": "VehicleStats"}}})");
+    const struct {
+        const char* name;
+        bool withReader;
+        bool viaEditorBuilder;
+        std::vector<std::string> racers;
+    } cases[] = {
+        {"the default racer from the settings", false, false, {"Default Racer"}},
+        {"the editor's racers", false, true, {"TestEditor Racer"}},
+        {"the editor's racers with a replay", true, true, {"TestEditor Racer", "Default Ghost"}},
+    };
+    for (const auto& [name, withReader, viaEditorBuilder, racers] : cases) {
+        Open();
+        const Ref<GameObject> root = track->GetGameObject();
+        root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
+        if (withReader)
+            root->AddComponent<TrackReadingRacer>();
+        if (viaEditorBuilder) {
+            Finish(track->CreateEditorRacers2());
+        } else {
+            EXPECT_ANY_THROW(Finish(track->CreateDefaultRacer2())) << "no settings are bound yet";
+            TakeFailures();
+            track->GetOrCreateLoadComponents();
+            Finish(track->CreateDefaultRacer2());
+        }
+        Step();
+        std::vector<std::string> names;
+        for (const auto& racer : track->Racers())
+            names.push_back(racer->Name());
+        EXPECT_EQ(names, racers) << name;
+        EXPECT_TRUE(root->GetComponent<TrackLoadCharacter>() && root->GetComponent<TrackLoadVehicle>()) << name;
+        if (!track->Racers().empty())
+            EXPECT_EQ(track->Player()->GetCharacter()->Name(), "Sam") << name;
+        DestroyImmediate(root);
+        Step();
+    }
 }
 
 } // namespace
