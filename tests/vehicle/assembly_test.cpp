@@ -245,5 +245,43 @@ TEST_F(AssemblyTest, AVisualHandedToItsPointGoesWithTheSlotsBodyAndThePoint) {
     EXPECT_FALSE(look);
 }
 
+TEST_F(AssemblyTest, TheBikeKnowsWhichKeysTheContentCanLoad) {
+    const auto vehicle = BareBike();
+    AddContent("Extra", R"({"asset": {"type": "Zendra.Material"}})");
+    const std::pair<const char*, bool> cases[] = {
+        {"Frame@Blue", true},  {"Sam@Hurt", true}, {"Extra", true},
+        {"Frame@blue", false}, {"Missing", false}, {"", false},
+    };
+    for (const auto& [key, exists] : cases)
+        EXPECT_EQ(vehicle->AddressableResourceExists(key), exists) << key;
+}
+
+TEST_F(AssemblyTest, AResetTransformPutsItsObjectBackInItsStoredLocalPose) {
+    struct Case {
+        const char* fields;
+        Vector3 position;
+        Vector3 angles;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {R"(, "_localPosition": [1, 2, 3], "_localEulerAngles": [0, 90, 0], "_localScale": [2, 3, 4])",
+         {1, 2, 3},
+         {0, 90, 0},
+         {2, 3, 4}},
+        {"", Vector3::Zero, Vector3::Zero, Vector3::One},
+    };
+    for (const Case& row : cases) {
+        const auto parent = Spawn(Text::Replace(R"({"position": [5, 0, 0], "rotation": [0, 0, 45], "scale": [2, 2, 2],
+            "children": [{"name": "Body", "position": [7, 7, 7], "rotation": [10, 20, 30], "scale": [5, 5, 5],
+                "components": [{"type": "Karvo.Vehicle.NewVehicle_RigidBodyResetTransform"FIELDS}]}]})",
+                                                "FIELDS", row.fields));
+        const auto body = parent->GetTransform()->Find("Body");
+        body->GetComponent<NewVehicle_RigidBodyResetTransform>()->Reset();
+        EXPECT_LT(Vector3::Distance(body->LocalPosition(), row.position), 1e-4f) << row.fields;
+        EXPECT_TRUE(Quaternion::Approximately(body->LocalRotation(), Quaternion::Euler(row.angles))) << row.fields;
+        EXPECT_LT(Vector3::Distance(body->LocalScale(), row.scale), 1e-4f) << row.fields;
+    }
+}
+
 } // namespace
 } // namespace Karvo::Vehicle

@@ -166,6 +166,48 @@ TEST_F(BikeTest, SourcesOfTheUpdatersTagAddUp) {
     EXPECT_EQ(input->tilt, 0);
 }
 
+TEST(VehicleInputDataTest, NormalizingClampsTheTiltToOneEitherWayAndTheRestToZeroToOne) {
+    struct Case {
+        VehicleInputData given;
+        VehicleInputData normalized;
+    };
+    const auto input = [](float backward, float brake, float forward, bool jump, float tilt) {
+        VehicleInputData data;
+        data.backwardThrotlle = backward;
+        data.brake = brake;
+        data.forwardThrottle = forward;
+        data.jump = jump;
+        data.tilt = tilt;
+        return data;
+    };
+    const Case cases[] = {
+        {input(2, 3, 4, true, -2), input(1, 1, 1, true, -1)},
+        {input(-1, -0.5f, -3, false, 2), input(0, 0, 0, false, 1)},
+        {input(0.25f, 0.5f, 0.75f, true, -0.5f), input(0.25f, 0.5f, 0.75f, true, -0.5f)},
+        {input(1, 0, 1, false, 0), input(1, 0, 1, false, 0)},
+    };
+    for (const Case& row : cases) {
+        VehicleInputData data = row.given;
+        data.Normalize();
+        const auto fields = [](const VehicleInputData& d) {
+            return std::tuple(d.backwardThrotlle, d.brake, d.forwardThrottle, d.jump, d.tilt);
+        };
+        EXPECT_EQ(fields(data), fields(row.normalized)) << testing::PrintToString(fields(row.given));
+    }
+}
+
+TEST_F(BikeTest, AWheelTellsTheNormalOfWhatItTouches) {
+    Mount(MakeBike("Trial"));
+    const auto wheel = bike->RearWheel();
+    ASSERT_TRUE(wheel->ContactNormal());
+    EXPECT_LT(Vector3::Distance(*wheel->ContactNormal(), Vector3::Up), 1e-3f);
+
+    bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
+    bike->GetComponentInParent<Vehicle>()->ResetForces();
+    Step(2);
+    EXPECT_FALSE(wheel->ContactNormal());
+}
+
 TEST_F(BikeTest, AWholeBikeTakesItsStatsAndItsViewFollows) {
     const auto vehicle =
         Finish(Vehicle::Create(JsonNode::Parse(R"({"key": "Trial", "stats": {"Velocity": 600, "Power": 85}})"), 1));

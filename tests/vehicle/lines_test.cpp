@@ -43,5 +43,19 @@ TEST_F(LinesTest, ASyncedSplineFollowsItsChildren) {
     EXPECT_EQ(generator->GetRanges().size(), 2);
 }
 
+TEST_F(LinesTest, ALessImportantLineAsksForAGreaterLodBias) {
+    const std::pair<const char*, float> cases[] = {
+        {R"({"type": "Karvo.Levels.Lines.Tube"})", 0},
+        {R"({"type": "Karvo.Levels.Lines.Carpet", "importance": "High"})", 0},
+        {R"({"type": "Karvo.Levels.Lines.Chain", "importance": "Normal"})", 0.33f},
+        {R"({"type": "Karvo.Levels.Lines.Pylons", "importance": "Low"})", 0.66f},
+        {R"({"type": "Karvo.Levels.Lines.Terrace", "importance": "Low"})", 0.66f},
+    };
+    for (const auto& [line, bias] : cases)
+        EXPECT_EQ(Spawn(Text::Replace(R"({"components": [LINE]})", "LINE", line))->GetComponent<Line>()->GetLodBias(),
+                  bias)
+            << line;
+}
+
 } // namespace
 } // namespace Karvo::Levels::Lines

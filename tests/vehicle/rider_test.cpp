@@ -10,6 +10,7 @@
 namespace Karvo::Character {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -227,6 +228,113 @@ TEST_F(RiderTest, TheCharacterNodesDressRidersForTheShowroomAndPassOnlyIconBackg
         for (const auto& rider : riders)
             DestroyImmediate(rider->GetGameObject());
     }
+}
+
+TEST_F(RiderTest, EveryWayOfLoadingGivesALoadedRiderThatIsNotPreparedYet) {
+    AddContent("Flag", New<Texture>(1, 1, std::vector<Color32>(1))->EncodePng(), ".png");
+    struct Case {
+        const char* name;
+        std::function<Ref<Character>()> load;
+        std::string look;
+        float scale;
+        const char* flag;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {"by its data", [&] { return Finish(Character::Create(JsonNode::Parse(R"({"key": "Sam"})"), 2)); }, "Sam", 2,
+         nullptr, 0},
+        {"with a flag", [&] { return Finish(Character::Create("Sam", "Sam@Night", "Flag", 1)); }, "Sam@Night", 1,
+         "Flag", 0},
+        // A flag that does not load leaves the rider without one.
+        {"with a missing flag", [&] { return Finish(Character::Create("Sam", "", "NoFlag", 1)); }, "Sam", 1, nullptr,
+         1},
+        {"by hand",
+         [&] {
+             const auto rider = Spawn(R"({"name": "Sam", "components": [
+                 {"type": "Karvo.Character.Character", "_assetKey": "Sam"}]})")
+                                    ->GetComponent<Character>();
+             Finish(rider->InitTest());
+             return rider;
+         },
+         "Sam", 1, nullptr, 0},
+        // It keeps the keys of its first load.
+        {"loaded again by other data",
+         [&] {
+             const auto rider = Finish(Character::Create("Sam", "", "", 1));
+             Finish(rider->Init(JsonNode::Parse(R"({"key": "Sam@Night"})")));
+             return rider;
+         },
+         "Sam", 1, nullptr, 0},
+    };
+    const auto sounds = Content::LoadNow("Sam@Sound").Cast<GameObject>()->GetTransform();
+    for (const Case& row : cases) {
+        const Ref<Character> rider = row.load();
+        EXPECT_EQ(TakeFailures().size(), row.failures) << row.name;
+        ASSERT_TRUE(rider) << row.name;
+        EXPECT_EQ(rider->GetGameObject()->Name(), "Sam") << row.name;
+        EXPECT_EQ(rider->GetTransform()->LocalScale(), Vector3::One * row.scale) << row.name;
+        EXPECT_EQ(rider->ViewPrefab()->Name(), row.look) << row.name;
+        EXPECT_EQ(rider->GetType().FindMember("_soundSource")->Get(rider).As<Ref<Transform>>(), sounds) << row.name;
+        if (row.flag) {
+            ASSERT_TRUE(rider->flagIconSprite) << row.name;
+            EXPECT_EQ(rider->flagIconSprite->texture, Content::LoadNow(row.flag)) << row.name;
+        } else {
+            EXPECT_FALSE(rider->flagIconSprite) << row.name;
+        }
+        EXPECT_FALSE(rider->prepared()) << row.name;
+        rider->Prepare();
+        EXPECT_TRUE(rider->prepared()) << row.name;
+        rider->Destroy();
+        Step();
+    }
+
+    EXPECT_THROW(Finish(Character::Create(JsonNode::Parse(R"({"key": "Nobody"})"), 1)), InvalidOperationError);
+    EXPECT_THAT(TakeFailures(), Contains("У префаба персонажа не достаточно элементов"));
+    Step();
+    EXPECT_THAT(SceneManager::FindComponents<Character>(true), testing::IsEmpty());
+}
+
+TEST_F(RiderTest, TheRagdollTakesTheMotionOfAnOwner) {
+    const auto ragdoll = MakeRider()->Ragdoll();
+    const auto owner = Spawn(R"({"components": [{"type": "Zendra.Rigidbody", "useGravity": false}]})");
+    owner->GetComponent<Rigidbody>()->SetVelocity({3, -1, 2});
+    owner->GetComponent<Rigidbody>()->SetAngularVelocity({0, 0, 4});
+    ragdoll->HandleStateFrom(owner);
+    const auto bodies = ragdoll->GetComponentsInChildren<Rigidbody>(true);
+    ASSERT_GT(bodies.size(), 1);
+    for (const auto& body : bodies) {
+        EXPECT_EQ(body->Velocity(), Vector3(3, -1, 2)) << body->Name();
+        EXPECT_EQ(body->AngularVelocity(), Vector3(0, 0, 4)) << body->Name();
+    }
+}
+
+TEST_F(RiderTest, AClearedRigLetsGoOfTheVehicleButKeepsItsOwnPoints) {
+    const auto rider = MakeRider();
+    const auto rig = rider->GetRiderIK();
+    const auto points = rig->GetComponentsInChildren<RiderIKPoint>(true);
+    ASSERT_GT(points.size(), 2);
+    const auto authored = rig->GetTransform();
+    points[0]->runtimePoint = false;
+    points[0]->point = authored;
+    const auto vehicle = Spawn(R"({"name": "Bars", "children": [{"name": "IK_Head"}, {"name": "IK_LeftFoot"},
+        {"name": "IK_RightFoot"}, {"name": "IK_LeftHand"}, {"name": "IK_RightHand"}, {"name": "IK_LeftKnee"},
+        {"name": "IK_RightKnee"}, {"name": "IK_LeftElbow"}, {"name": "IK_RightElbow"}]})");
+    rider->ToVehicle(vehicle->GetTransform());
+    ASSERT_TRUE(rig->Enabled());
+    const auto animator = [&] { return rig->GetType().FindMember("_animator")->Get(rig).As<Ref<Animator>>(); };
+    EXPECT_TRUE(animator());
+    EXPECT_EQ(points[1]->point->Name(), points[1]->pointName);
+
+    rig->Clear();
+    EXPECT_FALSE(animator());
+    EXPECT_EQ(points[0]->point, authored);
+    for (size_t at = 1; at < points.size(); ++at)
+        EXPECT_FALSE(points[at]->point) << points[at]->pointName;
+    Step(2);
+
+    rig->Init(vehicle->GetTransform());
+    EXPECT_TRUE(animator());
+    EXPECT_EQ(points[1]->point, vehicle->GetTransform()->Find(points[1]->pointName));
 }
 
 TEST_F(RiderTest, TheRollShowsOneCharacterAtATime) {
