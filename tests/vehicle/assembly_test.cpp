@@ -209,7 +209,9 @@ TEST_F(AssemblyTest, AVariantShowsOnlyWithAllItsPointsAndGoesWithItsPart) {
 }
 
 TEST_F(AssemblyTest, SlotsAndPointsNameTheFirstPartAboveThemInactiveOrNot) {
-    const auto part = Spawn(R"({"name": "P", "components": [{"type": "Karvo.Vehicle.VehiclePart", "partType": "Fork"}],
+    // Parts are cloned inactive, and their slots and points look them up before they show.
+    const auto part = Spawn(R"({"name": "P", "active": false,
+        "components": [{"type": "Karvo.Vehicle.VehiclePart", "partType": "Fork"}],
         "children": [{"name": "Hidden", "active": false, "children": [
             {"name": "S", "components": [{"type": "Karvo.Vehicle.VehicleConnectionSlot"}]},
             {"name": "A", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint"}]}]}]})");
