@@ -64,8 +64,10 @@ TEST_F(VolumesTest, ALevelsVersionRisesByOneUpToTheLargestInteger) {
     level->UpVersion();
     EXPECT_EQ(level->Version(), 2);
     AddContent("Canyon@LevelInfo", fmt::format(R"({{"asset": {{"type": "Karvo.Track.LevelInfo", "_version": {}}}}})",
-                                               std::numeric_limits<int>::max()));
+                                               std::numeric_limits<int>::max() - 1));
     const auto last = Content::LoadNow("Canyon@LevelInfo").Cast<LevelInfo>();
+    EXPECT_NO_THROW(last->UpVersion());
+    EXPECT_EQ(last->Version(), std::numeric_limits<int>::max()) << "the largest one is reached";
     EXPECT_THROW(last->UpVersion(), OverflowError);
     EXPECT_EQ(last->Version(), std::numeric_limits<int>::max());
 }
