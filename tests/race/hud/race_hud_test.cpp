@@ -282,6 +282,17 @@ TEST_F(RaceHudTest, TheHudSystemsAreReachedByNameWithTheWindowsTheyMade) {
     EXPECT_TRUE(Shown("Restart"));
 }
 
+TEST_F(RaceHudTest, TheRetryButtonRestartsFromTheLastCheckPointOnceTheSecondIsReached) {
+    const Ref<Racer> player = AddRacer();
+    StartRace();
+    Reach(1);
+    Shown("Retry")->GetComponent<Button>()->onClick();
+    Step();
+    // A full restart would put every checkpoint back and stop the player at the start.
+    EXPECT_TRUE(track->GetCheckPoints()[1]->IsReady());
+    EXPECT_TRUE(player->IsRun());
+}
+
 TEST_F(RaceHudTest, TheFinishScreensDataHoldsTheTaskItemAndTheFinishTime) {
     const auto task = New<Quarnel::Server::ItemData>();
     task->key = "Task";
