@@ -8,6 +8,7 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class ItemNodesTest : public DataItemsTest {
 protected:
@@ -120,6 +121,10 @@ TEST_F(ItemNodesTest, NodesReportWhatTheyCannotReachAndGoOn) {
          "Этот ItemData не является командой. (  )"},
         {"~GetLastDataItemInKeyPathAndHisLocalJsonPath", R"("itemData": {"from": "go.argument_0"})", Value(root),
          "key path"},
+        {"~CommandItemDataNode", R"("itemData": {"from": "go.argument_0"}, "keyPath": "User.none")", Value(root),
+         "Нет ItemData по пути keyPath = User.none"},
+        {"~ItemDataOnChange", R"("itemData": {"from": "go.argument_0"})", Value(), "NullReferenceError"},
+        {"Ostwick.Json.JSONParseNode", R"("data": {"from": "go.argument_0"})", Value(), "no text to parse"},
     };
     for (const Case& test : cases) {
         Go(Graph("node.enter",
@@ -143,6 +148,9 @@ TEST_F(ItemNodesTest, CommandsRunLocally) {
         "log": {"type": "Test.Log", "inputs": {"value": {"from": "watch.receivedData"}}})"),
        root);
     EXPECT_THAT(TakeInfos(), ElementsAre("Выполняю команду с данными receivedData = 5", "5", HasSubstr("2 Выполняю")));
+    for (const char* command : {R"({"key": "User", "command": "sell"})", R"({"key": "Shop", "command": "buy"})"})
+        EXPECT_THROW(root->ApplyCommand(JsonNode::Parse(command)), KeyNotFoundError) << command;
+    EXPECT_THAT(TakeInfos(), IsEmpty());
 }
 
 TEST_F(ItemNodesTest, BindingsRelayAnItemAndWaitWhileInactive) {
@@ -168,6 +176,47 @@ TEST_F(ItemNodesTest, BindingsRelayAnItemAndWaitWhileInactive) {
     Step();
     EXPECT_THAT(TakeInfos(), ElementsAre("b"));
     EXPECT_EQ(EventsAfter(R"({"a": {}})"), 0);
+}
+
+TEST_F(ItemNodesTest, EachKindOfBindingRelaysItsOwnHost) {
+    // "Source" takes its data from code and subscribes to nothing when that is no item.
+    LoadScene(R"([{"name": "Source", "components": [{"type": "Ostwick.DataItemSystem.DataItemBindingComponent"}]},
+        {"name": "Linked", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent",
+            "_hierarchyType": "ByReference", "_hostBindingComponentReference": {"object": "Source"}}]},
+        {"name": "Outer", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent",
+            "_hierarchyType": "FirstChildren"}],
+         "children": [{"name": "Inner", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent"}]}]},
+        {"name": "Unlinked", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent",
+            "_hierarchyType": "ByReference"}]},
+        {"name": "Childless", "components": [{"type": "Ostwick.DataItemSystem.DataBindingComponent",
+            "_hierarchyType": "FirstChildren"}]}])");
+    const auto binding = [](std::string_view path) {
+        return SceneManager::FindObject(path)->GetComponent<DataBindingComponent>();
+    };
+    for (const char* path : {"Source", "Linked", "Outer", "Outer/Inner", "Unlinked", "Childless"}) {
+        RunGraph(fmt::format(R"({{"on": {{"type": "Ostwick.UI.DataItemBindingComponentOnSetOrUpdateData",
+            "next": {{"complete": "name.enter"}}}},
+            "name": {{"type": "Test.Log", "inputs": {{"value": "{}"}}, "next": {{"exit": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "on.data"}}}}}}}})",
+                             path),
+                 SceneManager::FindObject(path));
+    }
+    EXPECT_EQ(binding("Linked")->HostBindingComponent(), binding("Source"));
+    EXPECT_EQ(binding("Outer")->HostBindingComponent(), binding("Outer/Inner"));
+    EXPECT_FALSE(binding("Unlinked")->HostBindingComponent());
+    EXPECT_FALSE(binding("Childless")->HostBindingComponent());
+
+    binding("Source")->SetData(Value("s"));
+    binding("Outer/Inner")->SetData(Value("i"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("Linked", "s", "Source", "s", "Outer", "i", "Outer/Inner", "i"));
+
+    // Only a component that holds its own data takes any.
+    for (const char* path : {"Linked", "Outer", "Unlinked", "Childless"})
+        binding(path)->SetData(Value("x"));
+    Step();
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    EXPECT_TRUE(binding("Outer")->Data().IsNone());
+    EXPECT_EQ(binding("Outer/Inner")->Data().ToString(), "i");
 }
 
 TEST_F(ItemNodesTest, ADependentThatJoinsAHostWithDataHearsItOnce) {
@@ -244,15 +293,17 @@ TEST_F(ItemNodesTest, JsonIsBuiltEditedAndWalked) {
             "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}, "keyPathInput": "x.y", "jsonNodeFieldInput": "z"}},
         "set": {"type": "Ostwick.Json.JSONSetField", "next": {"outputTrigger": "remove.enter"},
             "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}, "keyPathInput": "a[2]", "jsonNodeFieldInput": 9}},
-        "remove": {"type": "Ostwick.Json.JSONRemove", "settings": {"removeType": "ByIndex"}, "next": {"exit": "get.inputTrigger"},
+        "remove": {"type": "Ostwick.Json.JSONRemove", "settings": {"removeType": "ByIndex"}, "next": {"exit": "drop.enter"},
             "inputs": {"jsonNode": {"from": "parse.jsonValue"}, "keyPath": "a[0]"}},
+        "drop": {"type": "Ostwick.Json.JSONRemove", "next": {"exit": "get.inputTrigger"},
+            "inputs": {"jsonNode": {"from": "parse.jsonValue"}, "keyPath": "b.c"}},
         "get": {"type": "Ostwick.Json.JSONAsObject", "inputs": {"jsonNodeInput": {"from": "parse.jsonValue"}}, "next": {"outputTrigger": "each.enter"}},
         "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "get.dictionaryCollectionOutput"}}, "next": {"body": "pair.enter"}},
         "pair": {"type": "Ostwick.VisualScripting.JSONObjectKeyValuePairExpose", "inputs": {"keyValuePair": {"from": "each.item"}},
             "next": {"exit": "log.enter"}},
         "log": {"type": "Test.Log", "inputs": {"value": {"from": "pair.value"}}})"),
-       R"({"a": [7]})");
-    EXPECT_THAT(TakeInfos(), ElementsAre("[null,9]", R"({"y":"z"})"));
+       R"({"a": [7], "b": {"c": 1, "d": 2}})");
+    EXPECT_THAT(TakeInfos(), ElementsAre("[null,9]", R"({"d":2})", R"({"y":"z"})"));
 }
 
 } // namespace

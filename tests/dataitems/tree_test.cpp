@@ -47,6 +47,14 @@ TEST_F(TreeTest, RemovalGoesByTheRegisteredName) {
     old->RemoveItemData();
     EXPECT_TRUE(Item("a.b"));
 
+    // A complete set in the array form keeps what its elements name, and drops every other field.
+    Merge(R"({"a": {"b": {"type": "T"}}, "c": {"type": "T"}, "n": 1})");
+    const auto kept = Item("a");
+    root->ReceiveData(R"({"meta": {"all": true, "data": [{"key": "a", "type": "T"}]}})");
+    EXPECT_EQ(Item("a"), kept);
+    EXPECT_FALSE(Item("c"));
+    EXPECT_FALSE(root->jsonNode.Has("n"));
+
     Merge(R"({"a": 7})");
     EXPECT_FALSE(Item("a"));
     Merge(R"({"a": {"type": "T", "n": 1}})");
