@@ -203,6 +203,11 @@ TEST_F(DataItemsTest, EachHolderReachesOnlyItsOwnGraph) {
     EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("ShouldTrigger args = "), "3"));
     EXPECT_EQ(second->Data(), Value(3.0f));
     EXPECT_EQ(second->KeyPath(), "a.stats.n");
+    // What is not a data item leaves the holder with none, and it says so.
+    second->SetData(Item("a")->jsonNode);
+    EXPECT_FALSE(second->DataItem());
+    EXPECT_TRUE(second->Data().IsNone());
+    EXPECT_THAT(TakeInfos(), ElementsAre(HasSubstr("ShouldTrigger args = "), ""));
 }
 
 TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
@@ -212,23 +217,34 @@ TEST_F(DataItemsTest, TypedListsChooseTheTemplateByType) {
             fmt::format(
                 R"({{"template": {{"name": "{}", "components": [{{"type": "Ostwick.UI.ListItemView"}}, {{"type": "Ostwick.UI.DataUI"}}]}}}})",
                 name));
-    const auto list =
-        Spawn(
-            R"({"name": "List", "components": [{"type": "Ostwick.DataItemSystem.JsonArrayWhereInstantiateItemByTypeFromAddressablesListView",
-        "_itemsContainer": {"object": "List"},
-        "_prefabByTypes": [{"type": "A", "prefab": {"asset": "A"}}, {"type": "B", "prefab": {"asset": "B"}}]}]})")
+    const auto spawn = [&](std::string_view type) {
+        return Spawn(fmt::format(R"({{"name": "List", "components": [{{"type": "Ostwick.DataItemSystem.{}",
+            "_itemsContainer": {{"object": "List"}},
+            "_prefabByTypes": [{{"type": "A", "prefab": {{"asset": "A"}}}}, {{"type": "B", "prefab": {{"asset": "B"}}}}]}}]}})",
+                                 type))
             ->GetComponent<UI::ListView>();
-    const auto rows = [&](const char* elements) {
-        list->Bind(Value(JsonNode::Parse(elements)), {}, -1);
+    };
+    const auto rows = [&](const Ref<UI::ListView>& list, const Value& elements) {
+        list->Bind(elements, {}, -1);
         Step();
         std::string names;
         for (const auto& child : list->GetTransform()->Children())
             names += child->Name();
         return names;
     };
-    EXPECT_EQ(rows(R"([{"type": "B"}, {"type": "A"}, {"type": "B"}])"), "B_0A_1B_2");
-    EXPECT_EQ(rows(R"([{"type": "A"}, {"type": "C"}])"), "A_0");
+    const auto json = spawn("JsonArrayWhereInstantiateItemByTypeFromAddressablesListView");
+    EXPECT_EQ(rows(json, JsonNode::Parse(R"([{"type": "B"}, {"type": "A"}, {"type": "B"}])")), "B_0A_1B_2");
+    EXPECT_EQ(rows(json, JsonNode::Parse(R"([{"type": "A"}, {"type": "C"}])")), "A_0");
     EXPECT_THAT(TakeFailures(), testing::Contains("Нет префаба для элемента type = C"));
+    DestroyImmediate(json->GetGameObject());
+
+    // Over data items the type is that of each item, and anything but a list of them binds no rows.
+    Merge(R"({"x": {"type": "B"}, "y": {"type": "A"}, "z": {"type": "C"}})");
+    const auto items = spawn("ItemDataArrayWhereInstantiateItemByTypeFromAddressablesListView");
+    EXPECT_EQ(rows(items, List::ArrayOf({Item("x"), Item("y"), Item("x")})), "B_0A_1B_2");
+    EXPECT_EQ(rows(items, List::ArrayOf({Item("y"), Item("z")})), "A_0");
+    EXPECT_THAT(TakeFailures(), testing::Contains("Нет префаба для элемента type = C"));
+    EXPECT_EQ(rows(items, Item("x")->jsonNode), "");
 }
 
 TEST_F(DataItemsTest, AJsonListBindsTheElementsAtItsPath) {

@@ -96,6 +96,14 @@ TEST_F(LocalizationNodesTest, NodesReadAndChangeTheLanguageAndSetKeys) {
     EXPECT_EQ(http.Requests()[0].body, R"({"item":"User","command":"changeLocale","locale":"Russian","token":"t"})");
 }
 
+TEST_F(LocalizationNodesTest, ALabelWithoutTextIsReportedAndTheOthersAreStillWritten) {
+    Spawn(R"({"components": [{"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})");
+    const auto label = Label();
+    Step();
+    EXPECT_THAT(TakeFailures(), ElementsAre("lettraText == null"));
+    EXPECT_EQ(TextOf(label), "Hello");
+}
+
 TEST_F(LocalizationFontsTest, AFontIsTheFirstListedForExactlyThatLanguage) {
     AddContent("Bold", R"({"asset": {"type": "Zendra.FontAsset", "bold": true}})");
     AddContent("Plain", R"({"asset": {"type": "Zendra.FontAsset"}})");
