@@ -78,6 +78,19 @@ TEST_F(ItemNodesTest, CreationAndRemovalNodes) {
         DestroyImmediate(graph);
     }
 
+    // The array of a type is given again for each flush that creates items of it, or only for the first.
+    for (const auto& [settings, again] : {std::pair{"", 1}, std::pair{R"("onceCall": true)", 0}}) {
+        root->DeserializeChanges(JsonNode::NewObject(), true);
+        const auto graph = Follow("GetItemDataArrayByTypeAndSubscribeOnCreateByType", settings, "onChangeArrayByType",
+                                  R"(, "type": "T")");
+        Go(graph, root);
+        EXPECT_EQ(EventsAfter(three), 1) << settings;
+        root->DeserializeChanges(JsonNode::NewObject(), true);
+        Step();
+        EXPECT_EQ(EventsAfter(three), again) << settings;
+        DestroyImmediate(graph);
+    }
+
     Go(Follow("ItemDataGetOrWaitCreationItemDataNode", "", "trigger", R"(, "keyPath": "b")"), root);
     EXPECT_EQ(TakeInfos().size(), 1);
     Go(Follow("ItemDataOnRemove", "", "onComplete"), Item("a"));

@@ -123,6 +123,10 @@ TEST_F(TreeTest, Queries) {
     EXPECT_THAT(parent->GetItemDataArrayByType("T"), ElementsAre(a, c));
     EXPECT_THAT(parent->GetAlItemDataArray(), ElementsAre(a, b, c, nullptr));
     EXPECT_THAT(parent->GetItemDataArrayByListKeys({"b", "x", "a", "b"}), ElementsAre(b, nullptr, a, nullptr));
+    // Despite its name it only finds the child.
+    EXPECT_EQ(parent->RemoveChildItemDataByKey("b"), b);
+    EXPECT_FALSE(parent->RemoveChildItemDataByKey("plain"));
+    EXPECT_EQ(Item("p.b"), b);
     EXPECT_THROW(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", false), NullReferenceError);
     parent->RemoveChildItemData("plain");
     EXPECT_THAT(parent->GetAllItemDataArrayWithIntegerFilterInJsonField("n", false), ElementsAre(b, c, a));
