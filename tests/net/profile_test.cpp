@@ -16,10 +16,15 @@ using Ostwick::Json::JsonNodeExtension::DecodeFromJson;
 class LinkedItem final : public ItemData {
 public:
     Ref<ItemData> partner;
+    float pace = 0;
+    /// Not mapped: records leave it alone.
+    int32_t note = -1;
 };
 
 const auto registered = ItemClass<LinkedItem>("Test.LinkedItem")
                             .StandsFor("Linked")
+                            .Mapped("pace", &LinkedItem::pace)
+                            .Field("note", &LinkedItem::note)
                             .Field("partner", &LinkedItem::partner)
                             .Attribute(New<ItemDataReferenceAttribute>("with"));
 
@@ -34,7 +39,8 @@ TEST_F(ProfileTest, ItemsTakeTheirClassAndFieldsFromTheirRecords) {
     Merge(R"([{"key": "cup", "type": "TournamentGlobal", "countries": ["ru", "tr"], "createdAt": 1.5, "_id": "7"},
               {"key": "gift", "type": "Reward", "items": [{"target": "gold", "value": 3}]},
               {"key": "plain", "value": 4}, {"key": "odd", "type": "Unknown"},
-              {"key": "a", "type": "Linked", "with": "b"}, {"key": "b", "type": "Linked", "with": "a"}])");
+              {"key": "a", "type": "Linked", "with": "b", "pace": 2.5, "note": 5},
+              {"key": "b", "type": "Linked", "with": "a"}])");
 
     EXPECT_FALSE(Profile2::Get<VehicleItemData>("cup"));
     const auto cup = Profile2::Get<TournamentItemData>("cup");
@@ -42,7 +48,12 @@ TEST_F(ProfileTest, ItemsTakeTheirClassAndFieldsFromTheirRecords) {
     EXPECT_EQ(Profile2::Get<RewardItemData>("gift")->items.at(0)->value, 3);
     EXPECT_EQ(Profile2::Get<ItemDataValueChanger>("plain")->value, 4);
     EXPECT_EQ(Profile2::Get("odd")->GetType().Name(), "Quarnel.Server.ItemData");
-    EXPECT_EQ(Profile2::Get<LinkedItem>("a")->partner.As<LinkedItem>()->partner, Profile2::Get("a"));
+    const auto a = Profile2::Get<LinkedItem>("a");
+    EXPECT_EQ(a->partner.As<LinkedItem>()->partner, a);
+    EXPECT_EQ(std::tuple(a->pace, a->note), std::tuple(2.5f, -1));
+    // No record at all changes nothing.
+    a->Deserialize(JsonNode());
+    EXPECT_EQ(std::tuple(a->pace, a->GetJsonNode()["pace"].AsFloat()), std::tuple(2.5f, 2.5f));
 
     Merge(R"([{"key": "cup", "type": "Tournament", "countries": "none", "count": 2}])");
     EXPECT_THAT(cup->countries, ElementsAre("ru", "tr"));
@@ -163,7 +174,8 @@ TEST_F(ProfileTest, CommandsAreCheckedAgainstTheProfile) {
     Merge(R"([{"key": "shop", "type": "Task",
                "enter": {"conditions": [{"target": "me", "key": "gold", "min": 1, "max": 3}]},
                "buy": {"incs": [{"target": "me", "key": "gold", "value": -2}, {"target": "nobody", "value": 5}]},
-               "odd": {"conditions": [{"target": "me", "key": "gems"}]}}])");
+               "odd": {"conditions": [{"target": "me", "key": "gems"}]},
+               "lost": {"conditions": [{"target": "nobody", "key": "gold"}]}}])");
     const auto shop = Profile2::Get("shop");
     for (const auto [gold, enter, buy] :
          {std::tuple{0, false, false}, {1, true, false}, {2, true, true}, {3, false, true}}) {
@@ -172,6 +184,8 @@ TEST_F(ProfileTest, CommandsAreCheckedAgainstTheProfile) {
         EXPECT_EQ(shop->CommandCheckPossibilityUsing("buy"), buy) << gold;
     }
     EXPECT_FALSE(shop->CommandCheckPossibilityUsing("odd"));
+    EXPECT_FALSE(shop->CommandCheckPossibilityUsing("lost"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("ItemData по ключу = nobody")));
     EXPECT_FALSE(shop->CommandCheckPossibilityUsing("missing"));
 }
 
