@@ -207,6 +207,8 @@ TEST_F(ProfileTest, TheStoredProfileReportsChangedKeysAndIsSavedEvenIfAListenerF
     Profile3::Load();
     Settings::SetString("Profile", "[]");
     Profile3::Load();
+    Settings::SetString("Profile", "");
+    Profile3::Load();
     EXPECT_EQ(Profile3::Get("gold").AsInt(), 2);
     EXPECT_THAT(TakeFailures(), SizeIs(1));
 }
@@ -230,7 +232,14 @@ TEST_F(ProfileTest, AGraphHandsReplyValuesToTheStoredProfile) {
 }
 
 TEST_F(ProfileTest, TheStoredProfilesFlagIsSetByContentAndClearedByEachBoot) {
-    const Member& flag = *Type::Find("Karvo.Data.Profile3")->FindMember("Initialized");
+    const Type& profile = *Type::Find("Karvo.Data.Profile3");
+    // The names that graphs read the profile and the settings by.
+    for (const auto& [name, value] : {std::pair{"SELECTED_CHARACTER", "SelectedCharacterId"},
+                                      {"SELECTED_VEHICLE", "SelectedVehicleId"},
+                                      {"PROFILE_KEY", "Profile"},
+                                      {"SEPARATOR", ":"}})
+        EXPECT_EQ(profile.FindMember(name)->Get(Value()).As<std::string>(), value) << name;
+    const Member& flag = *profile.FindMember("Initialized");
     EXPECT_FALSE(flag.Get(Value()).As<bool>());
     flag.Set(Value(), true);
     EXPECT_TRUE(Profile3::Initialized());
