@@ -282,6 +282,56 @@ TEST_F(WebSocketThreadTest, GraphsMakeSocketsByTheirTypesConnectThemAndTagTheirC
     EXPECT_EQ(server->customData, Value(7));
 }
 
+TEST_F(WebSocketThreadTest, NodesStartTheirSocketsWhenAskedAndWaitForTheReplyKeyChosen) {
+    RunGraph(fmt::format(R"({{
+        "start": {{"type": "Zendra.Start", "next": {{"trigger": "server.enter"}}}},
+        "server": {{"type": "Ostwick.Socket.NewWebSocketServerNode", "settings": {{"autoStart": true}},
+                   "inputs": {{"socketKey": "s", "port": {0}}}, "next": {{"exit": "client.enter"}}}},
+        "client": {{"type": "Ostwick.Socket.NewWebSocketClientNode", "settings": {{"autoConnect": true}},
+                   "inputs": {{"socketKey": "c", "host": "127.0.0.1", "port": {0}}}, "next": {{"exit": "made.enter"}}}},
+        {1}}})",
+                         port, Mark("made")));
+    EXPECT_THAT(Marks(1), ElementsAre("made"));
+    std::map<std::string, Ref<KeyedSocket>> sockets;
+    for (const std::string key : {"s", "c"}) {
+        WebSocketProtocolSubscribes::GetOrWaitOnCreateWebSocket(
+            key, [&](const std::string& found, const Ref<KeyedSocket>& socket) { sockets[found] = socket; });
+    }
+    ASSERT_TRUE(StepUntil([&] { return sockets.size() == 2; }));
+    // The client's attempt had ended before the node went on.
+    ASSERT_THAT(sockets["c"]->ProtocolSubscribes()->Connections(), SizeIs(1));
+    sockets["s"]->ProtocolSubscribes()->OnData("ask",
+                                               [](const Connection& from, const std::string&, const JsonNode& data) {
+                                                   from->Send("ask.result", JsonNode::Parse("[1]"));
+                                                   from->Send("mine", data);
+                                               });
+
+    // Each row waits for the reply under its key; a value that is no socket gives no connections.
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {R"("withResult": true)", "", "reply [1]"},
+        {R"("withResult": true, "uniqueEventKeyResult": true)", R"("eventKeyResult": "mine",)", "reply [5]"},
+    };
+    for (const auto& [settings, key, expected] : cases) {
+        const auto host = RunGraph(fmt::format(R"({{
+            "go": {{"type": "Zendra.CustomEvent", "settings": {{"argumentCount": 1}}, "inputs": {{"name": "go"}},
+                    "next": {{"trigger": "none.enter"}}}},
+            "none": {{"type": "Ostwick.Socket.WebSocketOnConnectionNode", "inputs": {{"socket": "c"}},
+                      "next": {{"trigger": "lost.enter", "exit": "ask.enter"}}}},
+            "ask": {{"type": "Ostwick.Socket.WebSocketConnectionSendNode", "settings": {{{}}},
+                    "inputs": {{"event": "ask", {} "data": {{"json": [5]}}, "connection": {{"from": "go.argument_0"}}}},
+                    "next": {{"trigger": "reply.enter"}}}},
+            {}, {}}})",
+                                               settings, key, Mark("reply", "ask.resultJsonNode"), Mark("lost")))
+                              ->GetGameObject();
+        Step();
+        SendCustomEvent(host, "go", {Value(sockets["c"]->ProtocolSubscribes()->Connections().front())});
+        EXPECT_THAT(Marks(1), ElementsAre(expected)) << settings;
+        Step(5);
+        EXPECT_THAT(Marks(), IsEmpty()) << settings;
+        DestroyImmediate(host);
+    }
+}
+
 TEST_F(WebSocketThreadTest, GraphsServeAndAReplyRunsInTheInstanceThatAsked) {
     RunGraph(R"({
         "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},
