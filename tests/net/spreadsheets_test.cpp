@@ -42,5 +42,34 @@ TEST_F(SpreadsheetsThreadTest, DownloadsATableAndCutsRowsOnceAndKeyedValuesEvery
     EXPECT_THAT(TakeFailures(), SizeIs(1));
 }
 
+TEST_F(SpreadsheetsThreadTest, CellsWithoutKeysAreSkippedAndOnlyKeyedParsesFinish) {
+    std::vector<std::string> heard;
+    const auto listen = [&](const Ref<Table>& table, Rect rect, Table::Area::Type type) {
+        const auto area = table->CreateArea(rect, type);
+        area->OnRow = [&](const std::vector<std::string>& cells) { heard.push_back(Text::Join(cells, "|")); };
+        area->OnCell = [&](const Table::Cell& cell) {
+            heard.push_back(fmt::format("{},{} {} {} {}", cell.position.x, cell.position.y,
+                                        Text::Join(cell.keysRow, "|"), Text::Join(cell.keysColumn, "|"), cell.value));
+        };
+        table->OnParseFinished = [&] { heard.emplace_back("end"); };
+        return area;
+    };
+    const auto keyed = New<Table>("k,/,b/\nr,1,2\n/,3,4");
+    keyed->RegisterForParseLikeKeysAndValue(listen(keyed, {0, 0, 3, 3}, Table::Area::Type::KeysAndValue));
+    keyed->Parse();
+    EXPECT_THAT(heard, ElementsAre("1,2 r b 2", "end"));
+
+    // As graphs make it.
+    const std::vector<Value> text = {Value(std::string("a,b\nc,d"))};
+    const auto rows = Type::Find("Quarnel.Google.Spreadsheets.Table")
+                          ->FindMethod("Create", 1)
+                          ->Invoke(Value(), text)
+                          .As<Ref<Table>>();
+    rows->RegisterForParseLikeRows(listen(rows, {0, 0, 2, 2}, Table::Area::Type::Row));
+    heard.clear();
+    rows->Parse();
+    EXPECT_THAT(heard, ElementsAre("a|b", "c|d"));
+}
+
 } // namespace
 } // namespace Karvo::Testing
