@@ -224,5 +224,22 @@ TEST_F(HttpThreadTest, AGraphServesJsonUntilItEnds) {
     EXPECT_EQ(Curl("/a"), "|000");
 }
 
+TEST_F(HttpThreadTest, AServerMadeToStartListensWithoutAStartNode) {
+    const auto machine = RunGraph(R"({
+        "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},
+        "new": {"type": "Ostwick.Socket.CreateHttpServerNode", "settings": {"autoStart": true},
+                "inputs": {"port": )" +
+                                  std::to_string(port) +
+                                  R"(}, "next": {"exit": "data.enter"}},
+        "data": {"type": "Ostwick.Http.HttpServerOnDataNode",
+                 "inputs": {"path": "/a", "httpServer": {"from": "new.httpServer"}}, "next": {"trigger": "send.enter"}},
+        "send": {"type": "Ostwick.Http.HttpServerSendResponseNode",
+                 "inputs": {"httpListenerContext": {"from": "data.httpListenerContext"}, "data": {"from": "data.data"}}}})");
+    Step();
+    EXPECT_EQ(Curl("/a", "-d '[1]'"), "[1]|200");
+    DestroyImmediate(machine->GetGameObject());
+    EXPECT_EQ(Curl("/a"), "|000");
+}
+
 } // namespace
 } // namespace Karvo::Testing

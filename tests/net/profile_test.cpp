@@ -259,6 +259,9 @@ TEST_F(ProfileTest, RecordsDecodeAndAGhostSurvivesEncoding) {
     EXPECT_EQ(std::tuple(copy->name, copy->recordVersion, copy->createdAt),
               std::tuple(std::nullopt, 10, 1700000000123.0));
     EXPECT_THROW(ghost->Decode(JsonNode::Null()), ArgumentError);
+    // The rider chosen by the player wins over the ghost's own.
+    ghost->Decode(JsonNode::Parse(R"({"user": {"selectedCharacter": "pro"}, "character": "rider"})"));
+    EXPECT_EQ(ghost->character, "pro");
 
     const auto stats = DecodeFromJson<VehicleStats>(R"({"Agility": 0.1, "Tilt": 3, "Next": "b"})");
     stats->Decode(JsonNode::Parse(R"({"Velocity": 1.5})"));
