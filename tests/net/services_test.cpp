@@ -34,6 +34,8 @@ struct ScriptedAttribution final : AttributionService {
     void Initialize(const std::string& key, const std::string& id) override { calls.push_back(key + " " + id); }
     void Start() override { calls.emplace_back("start"); }
     void SendEvent(const std::string& name, const Parameters& parameters) override {
+        if (name == "refused")
+            throw IoError("The kit refused the event.");
         calls.push_back(name);
         for (const auto& [key, value] : parameters)
             calls.back() += fmt::format(" {}={}", key, value);
@@ -358,6 +360,9 @@ TEST_F(ServicesTest, AttributionStartsWithItsAccountAndFlattensEvents) {
     EXPECT_THAT(service->calls, ElementsAre("key app", "start", "won a=3 b=0.5 c=True d=null e= f=x"));
     EXPECT_THAT(Marks(), SizeIs(2));
     EXPECT_THAT(TakeFailures(), SizeIs(1));
+    // The kit's own failure is logged and not passed on.
+    EXPECT_NO_THROW(Ostwick::AppsFlyer::AppsFlyerController::Instance()->SendEvent("refused", JsonNode::NewObject()));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The kit refused the event.")));
 }
 
 TEST_F(ServicesTest, EachSocialWaiterIsCalledOnceAndMayRetryFromItsCallback) {
