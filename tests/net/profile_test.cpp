@@ -62,6 +62,22 @@ TEST_F(ProfileTest, ItemsTakeTheirClassAndFieldsFromTheirRecords) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("ItemData по ключу = missing")));
 }
 
+TEST_F(ProfileTest, ItemsDescribeThemselvesByClassWithTheirRecord) {
+    Merge(R"([{"key": "c", "type": "Character"}, {"key": "u", "type": "User"}, {"key": "v", "type": "Vehicle"},
+              {"key": "t", "type": "Task"}])");
+    for (const auto& [key, prefix] :
+         {std::pair{"c", "CharacterItemData"}, {"u", "UserItemData"}, {"v", "VehicleItemData"}, {"t", "ItemData"}}) {
+        const auto item = Profile2::Get(key);
+        EXPECT_EQ(item->ToString(), fmt::format("{}: {}", prefix, item->GetJsonNode().ToString())) << key;
+    }
+    // Made from JSON, an item holds the record and fills no field.
+    const char* record = R"({"key":"k","type":"Task"})";
+    for (const auto& item : {New<ItemData>(std::string(record)), New<ItemData>(JsonNode::Parse(record))}) {
+        EXPECT_EQ(item->ToString(), fmt::format("ItemData: {}", record));
+        EXPECT_EQ(item->key, "");
+    }
+}
+
 TEST_F(ProfileTest, AMergeRefreshesEveryItemBeforeItTellsAnyone) {
     Merge(R"([{"key": "a", "type": "Vehicle"}])");
     const auto bike = Profile2::Get<VehicleItemData>("a");
