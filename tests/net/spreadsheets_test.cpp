@@ -12,14 +12,17 @@ using SpreadsheetsThreadTest = NetTest;
 TEST_F(SpreadsheetsThreadTest, DownloadsATableAndCutsRowsOnceAndKeyedValuesEveryTime) {
     LoopbackServer server;
     server.Serve("/sheet", {"key,/a/ b/,/\r\ngreeting/hello, Hi ,x\r\n/,y,z\r\nshort"});
-    AddContent("Sheet", R"({"asset": {"type": "Quarnel.Google.SpreadsheetsTableData",
-        "_tableDataRects": [{"Name": "all", "Rect": {"x": 0, "y": 0, "width": 2, "height": 9}}]}})");
+    AddContent("Sheet", fmt::format(R"({{"asset": {{"type": "Quarnel.Google.SpreadsheetsTableData",
+        "_pathToSpreadsheet": "{}",
+        "_tableDataRects": [{{"Name": "all", "Rect": {{"x": 0, "y": 0, "width": 2, "height": 9}}}}]}}}})",
+                                    server.Url("/sheet")));
     const auto asset = Content::LoadNow("Sheet").Cast<SpreadsheetsTableData>();
+    EXPECT_TRUE(asset->SaveJsonToFileAsync().IsCompleted());
     EXPECT_THROW(asset->GetTableDataRect("other"), KeyNotFoundError);
     EXPECT_FALSE(Finish(Spreadsheets::Load(server.Url("/missing"))));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("; www.error = HTTP status 404")));
 
-    const auto table = Finish(Spreadsheets::Load(server.Url("/sheet")));
+    const auto table = Finish(Spreadsheets::Load(asset->PathToSpreadsheet()));
     std::vector<std::string> heard;
     const auto rows = table->CreateArea({1, 1, 2, 9}, Table::Area::Type::Row);
     rows->OnRow = [&](const std::vector<std::string>& cells) { heard.push_back(Text::Join(cells, "|")); };
@@ -56,8 +59,12 @@ TEST_F(SpreadsheetsThreadTest, CellsWithoutKeysAreSkippedAndOnlyKeyedParsesFinis
     };
     const auto keyed = New<Table>("k,/,b/\nr,1,2\n/,3,4");
     keyed->RegisterForParseLikeKeysAndValue(listen(keyed, {0, 0, 3, 3}, Table::Area::Type::KeysAndValue));
+    // The table's own cell event is raised only when a cell is added by hand.
+    keyed->OnCell = [&](const Table::Cell& cell) { heard.push_back("added " + cell.value); };
     keyed->Parse();
     EXPECT_THAT(heard, ElementsAre("1,2 r b 2", "end"));
+    keyed->AddCell({{0, 0}, {}, {}, "v"});
+    EXPECT_EQ(heard.back(), "added v");
 
     // As graphs make it.
     const std::vector<Value> text = {Value(std::string("a,b\nc,d"))};
