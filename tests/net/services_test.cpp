@@ -227,6 +227,16 @@ TEST_F(ServicesTest, AnAdvertIsRetriedAndEachOutcomeRunsOnceAfterAPause) {
     EXPECT_EQ(std::pair(advert->shows, advert->loads), std::pair(3, 4));
 }
 
+TEST_F(ServicesTest, WithoutItsUnitAssetNoAdvertIsMadeAndAShowFails) {
+    AddContent("AdsAsset", R"({"asset": {"type": "Ostwick.AppsFlyer.AppsFlyerAsset"}})");
+    const auto service = Plug<AdvertService, ScriptedAdverts>();
+    SignalUpdatesDone();
+    EXPECT_FALSE(service->advert);
+    AdvertGraph()();
+    EXPECT_THAT(Marks(), ElementsAre("failed", "exit"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("is no Ostwick.Adverts.AdsAsset")));
+}
+
 TEST_F(ServicesTest, ALoadedOrOpeningAdvertIsOnlyLogged) {
     const auto service = Plug<AdvertService, ScriptedAdverts>();
     SignalUpdatesDone();

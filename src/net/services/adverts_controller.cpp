@@ -65,6 +65,8 @@ void AdvertsController::Show() {
 }
 
 void AdvertsController::UserChoseToWatchAd() {
+    // Without an advert (the service has not started, or its unit asset did not load) the show fails as one that
+    // has not loaded yet, so that the caller always hears an outcome rather than waiting for ever.
     const bool succeeded = Log::Guard(nullptr, [] {
         if (RewardIsLoaded())
             Ref(Instance()->_rewardedAd)->Show();
