@@ -130,8 +130,14 @@ TEST_F(HttpThreadTest, ServerAnswersAForeignClientByExactPath) {
         EXPECT_TRUE(MainThread::IsCurrent());
         HttpListenerContextExt::SendResponse(context, "<" + HttpListenerRequestExt::GetBody(context->Request()) + ">");
     });
+    // Nothing to send is refused, and the request stays open for another answer.
+    server->OnData("/none", [](const Context& context) {
+        EXPECT_THROW(HttpListenerContextExt::SendResponse(context, Value()), NullReferenceError);
+        HttpListenerContextExt::SendResponse(context, "none");
+    });
     server->Start();
     EXPECT_THROW(New<HttpServer>(port)->Start(), IoError);
+    EXPECT_EQ(Curl("/none"), "none|200");
 
     EXPECT_EQ(Curl("/a?x=1"), "<>|200");
     EXPECT_EQ(Curl("/A"), "|200");
