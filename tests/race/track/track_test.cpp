@@ -317,6 +317,35 @@ TEST_F(TrackTest, AGhostMadeFromKeysReplaysARunOfItsBike) {
     EXPECT_NEAR(view->Position().x, finishX, 2);
 }
 
+TEST_F(TrackTest, AReaderWaitsForASecondRacerAndThenReplaysItsRecordFile) {
+    StartRace();
+    const auto reading = track->GetGameObject()->AddComponent<TrackReadingRacer>();
+    const auto running = [&] { return reading->GetType().FindMember("_isRunning")->Get(reading).As<bool>(); };
+    reading->Run();
+    EXPECT_FALSE(reading->Reading() || running()) << "a track with one racer has nobody to replay";
+    ASSERT_TRUE(RideTo(2));
+    player->Finish();
+    const float finishTime = track->ElapsedTime();
+    const float finishX = Position().x;
+    StepSeconds(1);
+    const auto snapshot = track->GetRacerShapshot();
+
+    const auto file = New<TextAsset>();
+    file->text = fmt::format(R"({{"record": "{}", "recordVersion": {}}})", snapshot->record, snapshot->recordVersion);
+    reading->GetType().FindMember("_trackRecordDataFile")->Set(reading, file);
+    const auto ghost = AddRacer();
+    ASSERT_TRUE(Finish(Racer::ConvertToGhost(ghost, "Ghost", "")));
+    const Ref<Transform> view = ghost->GetVehicle()->View()->GetTransform();
+    Finish(track->Spawn(false));
+    Finish(track->Run());
+    ASSERT_TRUE(running());
+    EXPECT_EQ(reading->GetRacer(), ghost);
+    EXPECT_GT(reading->Reading()->GetRecordData()->FrameDatas.size(), 5 * finishTime)
+        << "the file's record, not the player's live one";
+    StepSeconds(finishTime);
+    EXPECT_NEAR(view->Position().x, finishX, 2);
+}
+
 TEST_F(TrackTest, RestartingBeforeTheSecondCheckPointResetsTheRaceWithoutRunningIt) {
     StartRace();
     StepSeconds(1);
