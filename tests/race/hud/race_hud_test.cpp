@@ -202,6 +202,33 @@ TEST_F(RaceHudTest, TheProgressBarMarksCheckPointsAndEveryRacer) {
     EXPECT_FALSE(Shown("PointMark/Lit"));
 }
 
+TEST_F(RaceHudTest, EachHeldButtonAddsItsOwnInput) {
+    AddRacer();
+    const auto source = Shown("Controls")->GetComponentInChildren<Vehicle::IVehicleInputSource>();
+    ASSERT_TRUE(source);
+    struct Case {
+        std::vector<const char*> held;
+        float tilt, forward, backward;
+        bool jump;
+    };
+    const Case cases[] = {
+        {{"Left"}, -1, 0, 0, false},    {{"Right"}, 1, 0, 0, false}, {{"Left", "Right"}, 0, 0, 0, false},
+        {{"Throttle"}, 0, 1, 0, false}, {{"Brake"}, 0, 0, 1, false}, {{"Jump"}, 0, 0, 0, true},
+    };
+    for (const Case& row : cases) {
+        for (const char* name : row.held)
+            Shown(name)->GetComponent<Quarnel::Utils::UIHoldButton>()->OnPointerDown({});
+        const auto input = New<Vehicle::VehicleInputData>();
+        input->tilt = 0.5f;
+        source->UpdateInput(input);
+        EXPECT_EQ(std::tuple(input->tilt, input->forwardThrottle, input->backwardThrotlle, input->brake, input->jump),
+                  std::tuple(row.tilt + 0.5f, row.forward, row.backward, 0.0f, row.jump))
+            << testing::PrintToString(row.held);
+        for (const char* name : row.held)
+            Shown(name)->GetComponent<Quarnel::Utils::UIHoldButton>()->OnPointerUp({});
+    }
+}
+
 TEST_F(RaceHudTest, TheButtonsDriveOnlyWhileThePlayerRaces) {
     Vehicle::VehicleInput::RemoveInputSource(controls);
     const Ref<Racer> player = AddRacer();
