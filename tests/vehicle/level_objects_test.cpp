@@ -1,4 +1,6 @@
 #include "engine/animation/clip_player.h"
+#include "engine/audio/audio_source.h"
+#include "support/sound_test.h"
 #include "vehicle/level_test.h"
 
 #include <set>
@@ -75,7 +77,7 @@ TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
 
 TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     Physics::SetGravity(Physics::DefaultGravity);
-    const auto prop = Prop(R"({"type": "Karvo.Levels.WakeUp", "_lifeTime": 1},
+    const auto prop = Prop(R"({"type": "Karvo.Levels.WakeUp", "_lifeTime": 1, "_maxAngularVelocity": 2},
         {"type": "Karvo.Levels.DropTrigger", "_dropingObjects": [{"object": "Prop/Doomed"}]},
         {"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"}})",
                            R"({"name": "Doomed"}, {"name": "Rock", "position": [10, 0, 0], "components": [
@@ -88,6 +90,8 @@ TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     StepSeconds(0.5f);
     EXPECT_EQ(rock->Position().y + plank->Position().y, 0);
     EXPECT_FALSE(rock->GetComponent<ClipPlayer>()->IsPlaying());
+    EXPECT_EQ(rock->MaxAngularVelocity(), 2);
+    EXPECT_NE(plank->MaxAngularVelocity(), 2) << "only a sleeper takes the limit";
 
     Ball({});
     StepSeconds(0.2f);
@@ -97,6 +101,34 @@ TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     EXPECT_EQ(CountNamed("Puff"), 1);
     StepSeconds(1);
     EXPECT_FALSE(rock);
+}
+
+TEST_F(LevelTest, AnEffectPlaysOnEachEntryWithItsSoundsOrOnceAtTheStart) {
+    AddContent("Tone", Testing::ToneFile(440, 1), ".wav");
+    const auto holder = Spawn(R"({"name": "Holder", "position": [0, 0, 3]})");
+    const auto player = Prop(R"({"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"},
+        "soundSources": [{"asset": "Tone"}, {"asset": "Tone"}]})");
+    player->GetComponent<Collider>()->SetTrigger(true);
+    player->GetTransform()->SetParent(holder->GetTransform(), false);
+    const auto quiet = Prop(R"({"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"},
+        "isPlayByCollider": false})");
+    quiet->GetTransform()->SetPosition({20, 0, 0});
+    Step();
+    EXPECT_EQ(CountNamed("Puff"), 1) << "the quiet one plays at the start";
+    EXPECT_THAT(SceneManager::FindComponents<AudioSource>(), testing::IsEmpty());
+
+    Ball({0, 0, 3});
+    Ball({20, 0, 0});
+    Step(2);
+    EXPECT_EQ(CountNamed("Puff"), 2);
+    EXPECT_FALSE(player->GetTransform()->Parent());
+    EXPECT_EQ(player->GetTransform()->Position(), Vector3(0, 0, 3));
+    const auto sounds = SceneManager::FindComponents<AudioSource>();
+    ASSERT_EQ(sounds.size(), 2u);
+    for (const Ref<AudioSource>& sound : sounds) {
+        EXPECT_TRUE(sound->IsPlaying());
+        EXPECT_EQ(sound->GetTransform()->Position(), Vector3(0, 0, 3));
+    }
 }
 
 TEST_F(LevelTest, TheTutorialsSlowMotionIsUndoneExactly) {
