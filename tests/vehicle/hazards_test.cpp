@@ -19,17 +19,23 @@ struct EventLog final : Scriptlet, Vehicle::Code::IRacerEventListener {
 };
 
 TEST_F(LevelTest, HarmlessMinesPushTheBodiesInReachOnce) {
-    const std::pair<const char*, float> cases[] = {{"MineNoKills", 300 * 0.5f * 0.02f}, {"MineNoKills2", 5}};
-    for (const auto& [kind, speed] : cases) {
-        const auto mine = Prop(fmt::format(R"({{"type": "Karvo.Levels.{}", "_audioAsset": {{"asset": "Sound"}},
+    const std::tuple<const char*, float, const char*> cases[] = {
+        {"MineNoKills", 300 * 0.5f * 0.02f, R"({"asset": "Sound"})"},
+        {"MineNoKills2", 5, R"({"asset": "Sound"})"},
+        {"MineNoKills2", 5, "null"},
+    };
+    for (const auto& [kind, speed, sound] : cases) {
+        const auto mine = Prop(fmt::format(R"({{"type": "Karvo.Levels.{}", "_audioAsset": {},
                                                 "_explosionSource": {{"asset": "Puff"}}}})",
-                                           kind));
+                                           kind, sound));
         const std::array balls = {Ball({0, 0, 5}), Ball({0, 0, -12}), Ball({1, 0, 0}), Ball({-1, 0, 0})};
         StepSeconds(0.1f);
         EXPECT_FALSE(mine);
         EXPECT_NEAR(balls[0]->Velocity().z, speed, 0.05f) << kind;
         EXPECT_EQ(balls[1]->Velocity(), Vector3::Zero);
         EXPECT_EQ(CountNamed("Puff"), 1);
+        // Without its sound a mine still goes off, and the missing sound is reported.
+        EXPECT_THAT(TakeFailures(), testing::SizeIs(std::string_view(sound) == "null" ? 1 : 0)) << kind;
         SceneManager::ActiveScene()->Unload();
     }
 }
