@@ -75,17 +75,29 @@ TEST_F(LevelTest, ATriggerSendsItsEventAndOnlyAHardHitHurts) {
 
 TEST_F(LevelTest, ARailedBodySlidesDownItsRail) {
     Physics::SetGravity(Physics::DefaultGravity);
-    LoadScene(R"([
-      {"name": "Cart", "components": [{"type": "Zendra.Rigidbody"}, {"type": "Zendra.SphereCollider"},
-        {"type": "Zendra.ConfigurableJoint", "zMotion": "Free"},
-        {"type": "Karvo.Levels.Railed", "rail": {"object": "Rail"}}]},
-      {"name": "Guide", "components": [{"type": "Zendra.Spline", "points": [[0, 0, 0], [60, 0, 0]]}]},
-      {"name": "Rail", "components": [{"type": "Zendra.Spline", "points": [[0, 0, 0], [40, -20, 0]]},
-        {"type": "RigidbodyRail", "guide": {"object": "Guide"}, "profile": {"object": "Rail"}}]}])");
-    StepSeconds(2);
-    const Vector3 position = SceneManager::FindObject("Cart")->GetTransform()->Position();
-    EXPECT_NEAR(position.x, 7.8f, 0.6f);
-    EXPECT_NEAR(position.y, -position.x / 2, 0.05f);
+    for (const bool sleepOnStart : {false, true}) {
+        const Ref<Scene> scene = LoadScene(fmt::format(R"([
+          {{"name": "Cart", "components": [{{"type": "Zendra.Rigidbody"}}, {{"type": "Zendra.SphereCollider"}},
+            {{"type": "Zendra.ConfigurableJoint", "zMotion": "Free"}},
+            {{"type": "Karvo.Levels.Railed", "rail": {{"object": "Rail"}}, "sleepOnStart": {}}}]}},
+          {{"name": "Guide", "components": [{{"type": "Zendra.Spline", "points": [[0, 0, 0], [60, 0, 0]]}}]}},
+          {{"name": "Rail", "components": [{{"type": "Zendra.Spline", "points": [[0, 0, 0], [40, -20, 0]]}},
+            {{"type": "RigidbodyRail", "guide": {{"object": "Guide"}}, "profile": {{"object": "Rail"}}}}]}}])",
+                                                       sleepOnStart));
+        StepSeconds(2);
+        const Ref<GameObject> cart = SceneManager::FindObject("Cart");
+        const Vector3 position = cart->GetTransform()->Position();
+        if (sleepOnStart) {
+            // Asleep after its first step, until something wakes it.
+            EXPECT_TRUE(cart->GetComponent<Rigidbody>()->IsSleeping());
+            EXPECT_LT(position.x, 0.1f);
+        } else {
+            EXPECT_NEAR(position.x, 7.8f, 0.6f);
+        }
+        EXPECT_NEAR(position.y, -position.x / 2, 0.05f);
+        scene->Unload();
+        Step();
+    }
 }
 
 using DeadlyHazardTest = Vehicle::BikeTest;

@@ -159,8 +159,14 @@ TEST_F(LevelTest, AOneWayMoveEndsShortAndAPingPongGoesOn) {
     };
     const auto once = mover(false);
     const auto forever = mover(true);
+    const auto unprompted =
+        Prop(R"({"type": "Karvo.Levels.MoveObject", "movePosition": [0, 4, 0], "moveSpeed": 1, "delta": 0.25,
+                 "isMoveByCollider": false})")
+            ->GetTransform();
+    unprompted->SetPosition({0, 0, 50});
     StepSeconds(0.5f);
     EXPECT_EQ(once->Position().y, 0);
+    EXPECT_EQ(unprompted->Position().y, 3) << "one that starts by itself needs nobody to enter";
     Ball({});
     StepSeconds(1);
     std::set<float> heights;
