@@ -65,6 +65,19 @@ TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
     TakeFailures();
 }
 
+TEST_F(AssemblyTest, ATemplateThatIsNoPartIsReportedAndTheSlotKeepsItsPart) {
+    AddContent("Plain", R"({"template": {"name": "Plain"}})");
+    const auto vehicle = MakeBike("NewVehicle").Cast<NewVehicle>();
+    const Ref<VehiclePart> fork = vehicle->GetVehiclePartByType("Fork");
+    bool called = false;
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("Plain", "Fork", [&] { called = true; }, false, true));
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The template \"Plain\" is not a vehicle part.")));
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
+    EXPECT_EQ(std::ranges::count(SceneManager::FindComponents<Transform>(true), "Plain", &Transform::Name), 0)
+        << "no copy is made of it";
+}
+
 TEST_F(AssemblyTest, TheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
     const auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
