@@ -1,5 +1,6 @@
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/renderer.h"
 #include "support/sound_test.h"
 #include "vehicle/level_test.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     AddContent("Chip", R"({"template": {"name": "Chip", "components": [{"type": "Karvo.Levels.Fragment"}]}})");
-    AddContent("Ruin", R"({"template": {"name": "Ruin"}})");
+    AddContent("Ruin", R"({"template": {"name": "Ruin", "components": [{"type": "Zendra.MeshRenderer"}]}})");
     const auto crate = Prop(R"({"type": "Karvo.Levels.Breakable", "impactForceSum": 3, "delay": 1,
         "_audioAsset": {"asset": "Sound"}, "fragments": [{"asset": "Chip"}], "ruine": {"asset": "Ruin"},
         "_EffectSource": {"asset": "Puff"}})");
@@ -30,6 +31,11 @@ TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     StepSeconds(5);
     EXPECT_EQ(CountNamed("Chip") + CountNamed("Puff"), 0);
     EXPECT_EQ(CountNamed("Ruin"), 1);
+    const auto ruin = SceneManager::FindObject("Ruin")->GetComponent<Renderer>();
+    EXPECT_FALSE(ruin->castShadows || ruin->receiveShadows) << "ruins lie in the shadows of the track alone";
+
+    Prop(R"({"type": "Karvo.Levels.Breakable"})");
+    EXPECT_THAT(TakeFailures(), testing::ElementsAre("Не установлен звук для этого объекта"));
 }
 
 TEST_F(LevelTest, PropsThatWaitForATriggerContactStartWithTheFirst) {
