@@ -1,5 +1,7 @@
 #include "race/track/track.h"
 
+#include "engine/input/input.h"
+
 #include "race/racer/racer.h"
 #include "race/racer/racer_boost_component.h"
 #include "race/racer/track_rail_follow.h"
@@ -421,6 +423,18 @@ TEST_F(TrackTest, TheFinishShortcutPutsThePlayerOnTheLastCheckPointOnceTheSecond
         else
             EXPECT_EQ(track->ElapsedTime(), 0);
     }
+
+    // The keys F and N held together take the shortcut on every frame.
+    Input::Feed(Input::KeyEvent{Key::F, true});
+    Step(2);
+    EXPECT_EQ(restarts, 2);
+    Input::Feed(Input::KeyEvent{Key::N, true});
+    Step(2);
+    EXPECT_EQ(restarts, 4);
+    Input::Feed(Input::KeyEvent{Key::F, false});
+    Step(2);
+    EXPECT_EQ(restarts, 4);
+    EXPECT_EQ(player->checkPointIndex, 3);
 }
 
 TEST_F(TrackTest, TheBoostRunsOnThePlayersBikeAndNeedsItsBoostComponent) {
