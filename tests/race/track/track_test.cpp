@@ -383,21 +383,38 @@ TEST_F(TrackTest, ATrackThatStartsItselfPutsATestRacerAndItsGhostOnTheStart) {
     AddContent("TestRacer", R"({"asset": {"type": "Karvo.Track.TrackTestRacerAsset", "characterKey": "Sam",
         "schemeJson": {"asset": "VehicleScheme"}, "dataJson": {"asset": "VehicleItems"},
         "statsJson": {"asset": "VehicleStats"}}})");
-    Open();
-    // Racers wait at the origin while they load, and only an entry makes a checkpoint active.
-    track->StartPoint()->GetTransform()->SetPosition({10, 0, 0});
-    const Ref<GameObject> root = track->GetGameObject();
-    root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
-    root->AddComponent<TrackReadingRacer>();
-    track->GetOrCreateLoadComponents();
-    ASSERT_TRUE(StepUntil([&] { return bool(root->GetComponent<TrackRecordingRacer>()); }, 300));
-    ASSERT_EQ(track->Racers().size(), 2u);
-    EXPECT_FALSE(track->Player()->IsRun());
+    // Run, or the finish shortcut, which spawns and runs every racer, the recorder and the readers on its own.
+    for (const bool toFinish : {false, true}) {
+        SCOPED_TRACE(toFinish ? "to the finish" : "run");
+        Open();
+        // Racers wait at the origin while they load, and only an entry makes a checkpoint active.
+        track->StartPoint()->GetTransform()->SetPosition({10, 0, 0});
+        const Ref<GameObject> root = track->GetGameObject();
+        root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
+        const auto reading = root->AddComponent<TrackReadingRacer>();
+        track->GetOrCreateLoadComponents();
+        ASSERT_TRUE(StepUntil([&] { return bool(root->GetComponent<TrackRecordingRacer>()); }, 300));
+        ASSERT_EQ(track->Racers().size(), 2u);
+        EXPECT_FALSE(track->Player()->IsRun());
 
-    Finish(track->Run());
-    StepSeconds(1);
-    EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
-    EXPECT_TRUE(track->StartPoint()->IsReady());
+        if (toFinish) {
+            track->SpawnToFinish();
+            Step(2);
+            EXPECT_EQ(track->Player()->checkPointIndex, 3);
+            EXPECT_TRUE(track->Racers()[0]->IsRun() && track->Racers()[1]->IsRun());
+            const auto recording = root->GetComponent<TrackRecordingRacer>();
+            EXPECT_TRUE(recording->GetType().FindMember("_isRunning")->Get(recording).As<bool>());
+            EXPECT_TRUE(reading->GetType().FindMember("_isRunning")->Get(reading).As<bool>());
+            EXPECT_EQ(reading->GetRacer(), track->Racers()[1]);
+        } else {
+            Finish(track->Run());
+            StepSeconds(1);
+            EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
+            EXPECT_TRUE(track->StartPoint()->IsReady());
+        }
+        DestroyImmediate(root);
+        Step();
+    }
 }
 
 TEST_F(TrackTest, TheFinishShortcutPutsThePlayerOnTheLastCheckPointOnceTheSecondIsReached) {
