@@ -105,9 +105,18 @@ TEST_F(RaceCamera, ATriggerSlowsTheGameOnlyWhileItHoldsARacer) {
         object->GetTransform()->SetPosition({0, inside ? 100.0f : 0, 0});
         Step(frames);
     };
+    // Whatever is not a racer comes and goes unnoticed.
+    const auto stranger = Spawn(R"({"position": [0, 100, 0], "components": [{"type": "Zendra.SphereCollider"},
+        {"type": "Zendra.Rigidbody", "useGravity": false}]})");
+    Step(45);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(trigger->camera->GetGameObject()->ActiveSelf());
     stay(true, 45);
+    stranger->GetTransform()->SetPosition({50, 0, 0});
+    Step(5);
     EXPECT_NEAR(Time::TimeScale(), 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), Time::TimeScale() * 0.02f);
+    EXPECT_TRUE(trigger->camera->GetGameObject()->ActiveSelf());
     Finish(system->TeleportCamera(object->GetTransform()));
     Step(2);
     EXPECT_EQ(brain->LiveCamera(), trigger->camera);
