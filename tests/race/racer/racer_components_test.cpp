@@ -122,7 +122,7 @@ TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLa
         DestroyImmediate(pose);
     racer->GetVehicle()->View()->AddComponent<TrackRailFollow>()->Disable();
     const auto record = New<RecordData>();
-    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0}) {
+    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0, 0}) {
         ByteWriter frame(12);
         frame.WriteFloat(0.25f * static_cast<float>(second));
         frame.WriteInt32(crashed);
@@ -142,6 +142,14 @@ TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLa
     EXPECT_NEAR(racer->GetVehicle()->View()->GetComponent<TrackRailFollow>()->Progress(), 0.375f, 0.01f);
     ASSERT_TRUE(StepUntil([&] { return !racer->crashed; }, 40));
     EXPECT_NEAR(racer->GetVehicle()->GetDynamic()->GetTransform()->Position().x, 20, 0.1f);
+
+    // The first frame after a respawn shows the racer again, and only that one.
+    const auto reader = track->GetComponent<TrackReadingRacer>()->Reading();
+    for (const float time : {3.2f, 4.2f}) {
+        racer->GetGameObject()->SetActive(false);
+        ASSERT_TRUE(StepUntil([&] { return reader->ElapsedTime() > time; }, 200));
+        EXPECT_EQ(racer->GetGameObject()->ActiveSelf(), time < 4) << time;
+    }
 }
 
 TEST_F(RacerComponentsTest, ABoostPushesTwiceAndShowsItsEffectForItsDuration) {

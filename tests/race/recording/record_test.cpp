@@ -186,6 +186,16 @@ TEST_F(RecordTest, SingleAnglesTakeTheShortTurn) {
         reader->Copy_ToData_To_FromData_Force();
         StepPhysics(1);
         EXPECT_LT(Quaternion::Angle(ghost->LocalRotation(), Quaternion::AngleAxis(150, axis)), 0.5f) << settings;
+
+        // Recorded, the angle is the one number of its frame.
+        const auto recorder = Control<RecordingFrameDataController>(ghost);
+        recorder->Run();
+        const std::vector<uint8_t> bytes = recorder->SaveToBytes();
+        ASSERT_EQ(bytes.size(), 24u) << settings;
+        ByteReader saved(bytes);
+        for (int header = 0; header < 5; ++header)
+            saved.ReadInt32();
+        EXPECT_NEAR(saved.ReadFloat(), 150, 1e-3f) << settings;
     }
 }
 
