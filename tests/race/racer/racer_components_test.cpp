@@ -62,21 +62,43 @@ protected:
 };
 
 TEST_F(RacerComponentsTest, TheFollowerTakesARiddenBikeRoundABend) {
-    const auto racer = AddRacer();
-    const auto follower = Follower(racer);
-    bike = racer->GetVehicle()->GetDynamic();
-    updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
-    updater->sourceTag = controls->tag;
-    updater->listener = bike;
-    Hold(nullptr, 0, 1);
-    controls->held.forwardThrottle = 0.6f;
-    ASSERT_TRUE(StepUntil([&] { return follower->Progress() > 0.8f; }, 900));
+    // Leaning into the bend tilts the sideways axis off the rail's normal by at most 0.4 to 1.
+    const float mostLean = std::atan(0.4f) * Math::Rad2Deg;
+    for (const bool leans : {false, true}) {
+        SCOPED_TRACE(leans ? "leaning" : "upright");
+        const auto racer = AddRacer();
+        const auto follower = Follower(racer);
+        follower->GetType().FindMember("_leans")->Set(follower, Value::Of(leans));
+        bike = racer->GetVehicle()->GetDynamic();
+        updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
+        updater->sourceTag = controls->tag;
+        updater->listener = bike;
+        Hold(nullptr, 0, 1);
+        controls->held.forwardThrottle = 0.6f;
+        float widest = 0;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (const auto item = follower->CurrentRailItem())
+                    widest = std::max(widest, Vector3::Angle(bike->GetTransform()->Right(), item->normal));
+                return follower->Progress() > 0.8f;
+            },
+            900));
 
-    const auto item = follower->CurrentRailItem();
-    EXPECT_GT(Position().z, 8);
-    EXPECT_NEAR(Vector3::Dot(Position() - item->position, item->normal), 0, 0.05f);
-    EXPECT_LT(Vector3::Angle(bike->GetTransform()->Right(), item->normal), 3);
-    EXPECT_FALSE(racer->crashed);
+        const auto item = follower->CurrentRailItem();
+        EXPECT_GT(Position().z, 8);
+        EXPECT_NEAR(Vector3::Dot(Position() - item->position, item->normal), 0, 0.05f);
+        if (leans) {
+            EXPECT_GT(widest, 6);
+            EXPECT_LT(widest, mostLean + 3);
+        } else {
+            EXPECT_LT(Vector3::Angle(bike->GetTransform()->Right(), item->normal), 3);
+            EXPECT_LT(widest, 3);
+        }
+        EXPECT_FALSE(racer->crashed);
+        controls->held.Clear();
+        DestroyImmediate(racer->GetGameObject());
+        DestroyImmediate(updater->GetGameObject());
+    }
 }
 
 TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff) {
