@@ -78,6 +78,22 @@ TEST_F(AssemblyTest, ATemplateThatIsNoPartIsReportedAndTheSlotKeepsItsPart) {
         << "no copy is made of it";
 }
 
+TEST_F(AssemblyTest, TheScriptedCreateTakesAKeyOrTheVehiclesData) {
+    const Member* create = Type::Find("Karvo.Vehicle.Vehicle")->FindMethod("Create", 2);
+    ASSERT_TRUE(create);
+    for (const Value& dataOrId :
+         {Value::Of(std::string("Trial")), Value::Of(JsonNode::Parse(R"({"key": "Trial", "stats": {"Power": 7}})"))}) {
+        const std::vector<Value> arguments = {dataOrId, Value::Of(2.0f)};
+        const auto vehicle = Finish(create->Invoke({}, arguments).As<Task<Ref<Vehicle>>>());
+        ASSERT_TRUE(vehicle && vehicle->DynamicObject());
+        EXPECT_EQ(vehicle->Name(), "Trial");
+        EXPECT_EQ(vehicle->GetTransform()->LocalScale(), Vector3::One * 2);
+        const Ref<Dynamic> dynamic = vehicle->GetDynamic();
+        const auto stats = dynamic->GetType().FindMember("_stats")->Get(dynamic).As<Ref<Data::VehicleStats>>();
+        EXPECT_EQ(stats->Power == 7, dataOrId.Is<JsonNode>()) << "only the data brings its own stats";
+    }
+}
+
 TEST_F(AssemblyTest, TheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
     const auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
