@@ -224,6 +224,9 @@ TEST_F(AssemblyTest, AVariantShowsOnlyWithAllItsPointsAndGoesWithItsPart) {
         {"name": "B", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint",
                                       "variantPart": {"object": "P/V"}}]}]})");
     const auto points = part->GetComponent<VehiclePart>()->Points();
+    // A point whose slot is missing stays loose.
+    points[1]->PointConnectWithSlot(nullptr);
+    EXPECT_FALSE(points[1]->isConnected || points[1]->slot);
     points[0]->PointConnectWithSlot(socket);
     EXPECT_FALSE(points[0]->IsActiveAndEnabled() || points[0]->variantPart->IsActiveAndEnabled());
     points[1]->PointConnectWithSlot(socket);
