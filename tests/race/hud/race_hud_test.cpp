@@ -200,6 +200,25 @@ TEST_F(RaceHudTest, TheProgressBarMarksCheckPointsAndEveryRacer) {
     EXPECT_TRUE(Shown("PointMark/Lit") && !Shown("PointMark/Dark"));
     Finish(track->Spawn(false));
     EXPECT_FALSE(Shown("PointMark/Lit"));
+
+    // A racer added twice keeps its one marker.
+    Finish(track->AddRacer(player));
+    Step();
+    EXPECT_EQ(SceneManager::FindComponents<TrackProgressMark>().size(), 4u);
+
+    // A crashed racer's marker stays until it is spawned again.
+    Finish(track->Run());
+    const auto playerMark = Shown("PlayerMark")->GetComponent<Slider>();
+    const float before = playerMark->GetValue();
+    player->Kill(false);
+    ASSERT_TRUE(player->crashed);
+    for (const auto& object : {player->GetVehicle()->View(), player->GetVehicle()->DynamicObject()})
+        object->GetTransform()->SetPosition({60, 0, 0});
+    Step(2);
+    EXPECT_THAT(playerMark->GetValue(), FloatNear(before, 0.01f));
+    player->Spawn(track->GetCheckPoints()[1]->GetTransform(), true);
+    Step(2);
+    EXPECT_THAT(playerMark->GetValue(), FloatNear(0.25f, 0.01f));
 }
 
 TEST_F(RaceHudTest, EachHeldButtonAddsItsOwnInput) {
