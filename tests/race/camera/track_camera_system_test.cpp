@@ -77,6 +77,11 @@ TEST_F(RaceCamera, HangsOverACrashAndReturnsToTheBike) {
     Content::Open(std::filesystem::path(KARVO_SOURCE_FOLDER) / "sample/content");
     const Ref<Racer> racer = Finish(Racer::Create("Sam", "", "Trial"));
     system->SetRacer(racer);
+    // Before its first resurrection there is no ragdoll to hang over.
+    const Ref<VirtualCamera> before = brain->LiveCamera();
+    racer->playerCrashed();
+    Step();
+    EXPECT_EQ(brain->LiveCamera(), before);
     racer->Spawn(Point({40, 0, 0}), true);
     Finish(racer->TeleportCamera());
     const Ref<VirtualCamera> follow = brain->LiveCamera();

@@ -269,8 +269,14 @@ TEST_F(RaceNodesTest, ARiderIsSetByItsKeyOnly) {
     const auto unknown = Make("RacerSetCharacter", {{"racer", racer}, {"character", "Nobody"}}, {"exit"});
     unknown.Enter();
     EXPECT_THAT(TakeInfos(), ElementsAre("exit"));
-    Step(30);
-    EXPECT_THAT(TakeFailures(), testing::Contains("InvalidOperationError: The rider \"Nobody\" lacks a template."));
+    std::vector<std::string> failures;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            std::ranges::move(TakeFailures(), std::back_inserter(failures));
+            return std::ranges::count(failures, "InvalidOperationError: The rider \"Nobody\" lacks a template.") > 0;
+        },
+        300))
+        << testing::PrintToString(failures);
 }
 
 TEST_F(RaceNodesTest, AConversionThatGivesUpStillTriggers) {
