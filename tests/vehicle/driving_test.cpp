@@ -164,6 +164,16 @@ TEST_F(BikeTest, SourcesOfTheUpdatersTagAddUp) {
     keyboard->SetActive(false);
     Step(2);
     EXPECT_EQ(input->tilt, 0);
+
+    // Enabled without a listener, an updater looks for one on the object it was given.
+    updater->listener = nullptr;
+    updater->listenerGO = bike->GetGameObject();
+    updater->SetEnabled(false);
+    updater->SetEnabled(true);
+    EXPECT_EQ(updater->listener, bike.Cast<IVehicleInputListener>());
+    keyboard->SetActive(true);
+    Step(2);
+    EXPECT_EQ(std::tuple(input->tilt, input->backwardThrotlle), std::tuple(-1, 1));
 }
 
 TEST_F(BikeTest, EachHeldKeyAddsItsOwnInput) {
