@@ -241,6 +241,11 @@ TEST_F(LevelTest, APusherStrikesWhatTouchesItAndReturns) {
         {"type": "Zendra.ConfigurableJoint", "yMotion": "Free", "yDrive": [3000, 200]},
         {"type": "Karvo.Levels.Push", "_touchedPosition": [0, 1, 0]})")
                            ->GetComponent<ConfigurableJoint>();
+    // What has no body of its own does not set it off.
+    const auto wall = Spawn(R"({"position": [2.4, 0, 0], "components": [{"type": "Zendra.BoxCollider"}]})");
+    StepSeconds(0.2f);
+    EXPECT_EQ(joint->TargetPosition(), Vector3::Zero);
+    DestroyImmediate(wall);
     const auto ball = Ball({0, 2.7f, 0}, {0, -1, 0});
     StepSeconds(0.35f);
     EXPECT_EQ(joint->TargetPosition(), Vector3::Up);
