@@ -119,6 +119,31 @@ TEST_F(TrackTest, TheLastActiveCheckPointEndsTheLeadingRunOfActiveOnes) {
     }
 }
 
+TEST_F(TrackTest, ALampLightsBeforeItsSpinAndGoesDarkAfterIt) {
+    const auto visual = Spawn(R"({"name": "Lamp", "components": [{"type": "Zendra.MeshRenderer"},
+        {"type": "Karvo.Track.CheckpointVisual", "lamp": {"object": "Lamp"}, "light": {"object": "Lamp/Glow"},
+         "head": {"object": "Lamp/Head"}}],
+        "children": [{"name": "Glow", "components": [{"type": "Zendra.MeshRenderer"}]}, {"name": "Head"}]})")
+                            ->GetComponent<CheckpointVisual>();
+    visual->On = New<Material>();
+    visual->Off = New<Material>();
+    Step();
+    const auto shows = [&](bool on) {
+        return visual->lamp->SharedMaterial() == (on ? visual->On : visual->Off) && visual->light->Enabled() == on;
+    };
+    EXPECT_TRUE(shows(false));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        visual->SetLight(on);
+        StepSeconds(0.25f);
+        EXPECT_TRUE(shows(true)) << "lit during the spin either way";
+        EXPECT_NEAR(Quaternion::Angle(visual->head->LocalRotation(), Quaternion::Euler(0, 180, 0)), 0, 10);
+        StepSeconds(0.8f);
+        EXPECT_TRUE(shows(on));
+        EXPECT_EQ(visual->head->LocalRotation(), Quaternion::Identity);
+    }
+}
+
 TEST_F(TrackTest, DestroyingAnOlderTrackLeavesTheLiveOne) {
     Open();
     const Ref<Track> older = track;
