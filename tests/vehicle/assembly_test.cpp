@@ -65,6 +65,35 @@ TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
     TakeFailures();
 }
 
+TEST_F(AssemblyTest, ATemplateThatIsNoPartIsReportedAndTheSlotKeepsItsPart) {
+    AddContent("Plain", R"({"template": {"name": "Plain"}})");
+    const auto vehicle = MakeBike("NewVehicle").Cast<NewVehicle>();
+    const Ref<VehiclePart> fork = vehicle->GetVehiclePartByType("Fork");
+    bool called = false;
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("Plain", "Fork", [&] { called = true; }, false, true));
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The template \"Plain\" is not a vehicle part.")));
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
+    EXPECT_EQ(std::ranges::count(SceneManager::FindComponents<Transform>(true), "Plain", &Transform::Name), 0)
+        << "no copy is made of it";
+}
+
+TEST_F(AssemblyTest, TheScriptedCreateTakesAKeyOrTheVehiclesData) {
+    const Member* create = Type::Find("Karvo.Vehicle.Vehicle")->FindMethod("Create", 2);
+    ASSERT_TRUE(create);
+    for (const Value& dataOrId :
+         {Value::Of(std::string("Trial")), Value::Of(JsonNode::Parse(R"({"key": "Trial", "stats": {"Power": 7}})"))}) {
+        const std::vector<Value> arguments = {dataOrId, Value::Of(2.0f)};
+        const auto vehicle = Finish(create->Invoke({}, arguments).As<Task<Ref<Vehicle>>>());
+        ASSERT_TRUE(vehicle && vehicle->DynamicObject());
+        EXPECT_EQ(vehicle->Name(), "Trial");
+        EXPECT_EQ(vehicle->GetTransform()->LocalScale(), Vector3::One * 2);
+        const Ref<Dynamic> dynamic = vehicle->GetDynamic();
+        const auto stats = dynamic->GetType().FindMember("_stats")->Get(dynamic).As<Ref<Data::VehicleStats>>();
+        EXPECT_EQ(stats->Power == 7, dataOrId.Is<JsonNode>()) << "only the data brings its own stats";
+    }
+}
+
 TEST_F(AssemblyTest, TheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
     const auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
@@ -195,6 +224,9 @@ TEST_F(AssemblyTest, AVariantShowsOnlyWithAllItsPointsAndGoesWithItsPart) {
         {"name": "B", "components": [{"type": "Karvo.Vehicle.VehicleConnectionPoint",
                                       "variantPart": {"object": "P/V"}}]}]})");
     const auto points = part->GetComponent<VehiclePart>()->Points();
+    // A point whose slot is missing stays loose.
+    points[1]->PointConnectWithSlot(nullptr);
+    EXPECT_FALSE(points[1]->isConnected || points[1]->slot);
     points[0]->PointConnectWithSlot(socket);
     EXPECT_FALSE(points[0]->IsActiveAndEnabled() || points[0]->variantPart->IsActiveAndEnabled());
     points[1]->PointConnectWithSlot(socket);

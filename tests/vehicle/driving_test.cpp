@@ -164,6 +164,50 @@ TEST_F(BikeTest, SourcesOfTheUpdatersTagAddUp) {
     keyboard->SetActive(false);
     Step(2);
     EXPECT_EQ(input->tilt, 0);
+
+    // Enabled without a listener, an updater looks for one on the object it was given.
+    updater->listener = nullptr;
+    updater->listenerGO = bike->GetGameObject();
+    updater->SetEnabled(false);
+    updater->SetEnabled(true);
+    EXPECT_EQ(updater->listener, bike.Cast<IVehicleInputListener>());
+    keyboard->SetActive(true);
+    Step(2);
+    EXPECT_EQ(std::tuple(input->tilt, input->backwardThrotlle), std::tuple(-1, 1));
+}
+
+TEST_F(BikeTest, EachHeldKeyAddsItsOwnInput) {
+    const auto keyboard = Spawn(R"({"components": [
+        {"type": "Karvo.Vehicle.KeyboardVehicleInput", "sourceTag": "LocalPlayer", "jumpKeyCode": "J"}]})");
+    const auto source = keyboard->GetComponent<IVehicleInputSource>();
+    struct Case {
+        std::vector<Key> held;
+        float tilt, forward, backward;
+        bool jump;
+    };
+    const Case cases[] = {
+        {{Key::LeftArrow}, -1, 0, 0, false},
+        {{Key::RightArrow}, 1, 0, 0, false},
+        {{Key::LeftArrow, Key::RightArrow}, 0, 0, 0, false},
+        {{Key::UpArrow}, 0, 1, 0, false},
+        {{Key::DownArrow}, 0, 0, 1, false},
+        {{Key::J}, 0, 0, 0, true},
+        {{Key::Space}, 0, 0, 0, false},
+    };
+    for (const Case& row : cases) {
+        for (const Key key : row.held)
+            Input::Feed(Input::KeyEvent{key, true});
+        Step();
+        const auto input = New<VehicleInputData>();
+        input->forwardThrottle = 0.5f;
+        source->UpdateInput(input);
+        EXPECT_EQ(std::tuple(input->tilt, input->forwardThrottle, input->backwardThrotlle, input->brake, input->jump),
+                  std::tuple(row.tilt, row.forward + 0.5f, row.backward, 0.0f, row.jump))
+            << testing::PrintToString(row.held);
+        for (const Key key : row.held)
+            Input::Feed(Input::KeyEvent{key, false});
+        Step();
+    }
 }
 
 TEST(VehicleInputDataTest, NormalizingClampsTheTiltToOneEitherWayAndTheRestToZeroToOne) {

@@ -19,17 +19,23 @@ struct EventLog final : Scriptlet, Vehicle::Code::IRacerEventListener {
 };
 
 TEST_F(LevelTest, HarmlessMinesPushTheBodiesInReachOnce) {
-    const std::pair<const char*, float> cases[] = {{"MineNoKills", 300 * 0.5f * 0.02f}, {"MineNoKills2", 5}};
-    for (const auto& [kind, speed] : cases) {
-        const auto mine = Prop(fmt::format(R"({{"type": "Karvo.Levels.{}", "_audioAsset": {{"asset": "Sound"}},
+    const std::tuple<const char*, float, const char*> cases[] = {
+        {"MineNoKills", 300 * 0.5f * 0.02f, R"({"asset": "Sound"})"},
+        {"MineNoKills2", 5, R"({"asset": "Sound"})"},
+        {"MineNoKills2", 5, "null"},
+    };
+    for (const auto& [kind, speed, sound] : cases) {
+        const auto mine = Prop(fmt::format(R"({{"type": "Karvo.Levels.{}", "_audioAsset": {},
                                                 "_explosionSource": {{"asset": "Puff"}}}})",
-                                           kind));
+                                           kind, sound));
         const std::array balls = {Ball({0, 0, 5}), Ball({0, 0, -12}), Ball({1, 0, 0}), Ball({-1, 0, 0})};
         StepSeconds(0.1f);
         EXPECT_FALSE(mine);
         EXPECT_NEAR(balls[0]->Velocity().z, speed, 0.05f) << kind;
         EXPECT_EQ(balls[1]->Velocity(), Vector3::Zero);
         EXPECT_EQ(CountNamed("Puff"), 1);
+        // Without its sound a mine still goes off, and the missing sound is reported.
+        EXPECT_THAT(TakeFailures(), testing::SizeIs(std::string_view(sound) == "null" ? 1 : 0)) << kind;
         SceneManager::ActiveScene()->Unload();
     }
 }
@@ -69,17 +75,29 @@ TEST_F(LevelTest, ATriggerSendsItsEventAndOnlyAHardHitHurts) {
 
 TEST_F(LevelTest, ARailedBodySlidesDownItsRail) {
     Physics::SetGravity(Physics::DefaultGravity);
-    LoadScene(R"([
-      {"name": "Cart", "components": [{"type": "Zendra.Rigidbody"}, {"type": "Zendra.SphereCollider"},
-        {"type": "Zendra.ConfigurableJoint", "zMotion": "Free"},
-        {"type": "Karvo.Levels.Railed", "rail": {"object": "Rail"}}]},
-      {"name": "Guide", "components": [{"type": "Zendra.Spline", "points": [[0, 0, 0], [60, 0, 0]]}]},
-      {"name": "Rail", "components": [{"type": "Zendra.Spline", "points": [[0, 0, 0], [40, -20, 0]]},
-        {"type": "RigidbodyRail", "guide": {"object": "Guide"}, "profile": {"object": "Rail"}}]}])");
-    StepSeconds(2);
-    const Vector3 position = SceneManager::FindObject("Cart")->GetTransform()->Position();
-    EXPECT_NEAR(position.x, 7.8f, 0.6f);
-    EXPECT_NEAR(position.y, -position.x / 2, 0.05f);
+    for (const bool sleepOnStart : {false, true}) {
+        const Ref<Scene> scene = LoadScene(fmt::format(R"([
+          {{"name": "Cart", "components": [{{"type": "Zendra.Rigidbody"}}, {{"type": "Zendra.SphereCollider"}},
+            {{"type": "Zendra.ConfigurableJoint", "zMotion": "Free"}},
+            {{"type": "Karvo.Levels.Railed", "rail": {{"object": "Rail"}}, "sleepOnStart": {}}}]}},
+          {{"name": "Guide", "components": [{{"type": "Zendra.Spline", "points": [[0, 0, 0], [60, 0, 0]]}}]}},
+          {{"name": "Rail", "components": [{{"type": "Zendra.Spline", "points": [[0, 0, 0], [40, -20, 0]]}},
+            {{"type": "RigidbodyRail", "guide": {{"object": "Guide"}}, "profile": {{"object": "Rail"}}}}]}}])",
+                                                       sleepOnStart));
+        StepSeconds(2);
+        const Ref<GameObject> cart = SceneManager::FindObject("Cart");
+        const Vector3 position = cart->GetTransform()->Position();
+        if (sleepOnStart) {
+            // Asleep after its first step, until something wakes it.
+            EXPECT_TRUE(cart->GetComponent<Rigidbody>()->IsSleeping());
+            EXPECT_LT(position.x, 0.1f);
+        } else {
+            EXPECT_NEAR(position.x, 7.8f, 0.6f);
+        }
+        EXPECT_NEAR(position.y, -position.x / 2, 0.05f);
+        scene->Unload();
+        Step();
+    }
 }
 
 using DeadlyHazardTest = Vehicle::BikeTest;

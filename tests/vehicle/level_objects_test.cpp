@@ -1,4 +1,7 @@
 #include "engine/animation/clip_player.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/renderer.h"
+#include "support/sound_test.h"
 #include "vehicle/level_test.h"
 
 #include <set>
@@ -8,7 +11,7 @@ namespace {
 
 TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     AddContent("Chip", R"({"template": {"name": "Chip", "components": [{"type": "Karvo.Levels.Fragment"}]}})");
-    AddContent("Ruin", R"({"template": {"name": "Ruin"}})");
+    AddContent("Ruin", R"({"template": {"name": "Ruin", "components": [{"type": "Zendra.MeshRenderer"}]}})");
     const auto crate = Prop(R"({"type": "Karvo.Levels.Breakable", "impactForceSum": 3, "delay": 1,
         "_audioAsset": {"asset": "Sound"}, "fragments": [{"asset": "Chip"}], "ruine": {"asset": "Ruin"},
         "_EffectSource": {"asset": "Puff"}})");
@@ -28,6 +31,11 @@ TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     StepSeconds(5);
     EXPECT_EQ(CountNamed("Chip") + CountNamed("Puff"), 0);
     EXPECT_EQ(CountNamed("Ruin"), 1);
+    const auto ruin = SceneManager::FindObject("Ruin")->GetComponent<Renderer>();
+    EXPECT_FALSE(ruin->castShadows || ruin->receiveShadows) << "ruins lie in the shadows of the track alone";
+
+    Prop(R"({"type": "Karvo.Levels.Breakable"})");
+    EXPECT_THAT(TakeFailures(), testing::ElementsAre("Не установлен звук для этого объекта"));
 }
 
 TEST_F(LevelTest, PropsThatWaitForATriggerContactStartWithTheFirst) {
@@ -75,7 +83,7 @@ TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
 
 TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     Physics::SetGravity(Physics::DefaultGravity);
-    const auto prop = Prop(R"({"type": "Karvo.Levels.WakeUp", "_lifeTime": 1},
+    const auto prop = Prop(R"({"type": "Karvo.Levels.WakeUp", "_lifeTime": 1, "_maxAngularVelocity": 2},
         {"type": "Karvo.Levels.DropTrigger", "_dropingObjects": [{"object": "Prop/Doomed"}]},
         {"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"}})",
                            R"({"name": "Doomed"}, {"name": "Rock", "position": [10, 0, 0], "components": [
@@ -88,6 +96,8 @@ TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     StepSeconds(0.5f);
     EXPECT_EQ(rock->Position().y + plank->Position().y, 0);
     EXPECT_FALSE(rock->GetComponent<ClipPlayer>()->IsPlaying());
+    EXPECT_EQ(rock->MaxAngularVelocity(), 2);
+    EXPECT_NE(plank->MaxAngularVelocity(), 2) << "only a sleeper takes the limit";
 
     Ball({});
     StepSeconds(0.2f);
@@ -97,6 +107,34 @@ TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
     EXPECT_EQ(CountNamed("Puff"), 1);
     StepSeconds(1);
     EXPECT_FALSE(rock);
+}
+
+TEST_F(LevelTest, AnEffectPlaysOnEachEntryWithItsSoundsOrOnceAtTheStart) {
+    AddContent("Tone", Testing::ToneFile(440, 1), ".wav");
+    const auto holder = Spawn(R"({"name": "Holder", "position": [0, 0, 3]})");
+    const auto player = Prop(R"({"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"},
+        "soundSources": [{"asset": "Tone"}, {"asset": "Tone"}]})");
+    player->GetComponent<Collider>()->SetTrigger(true);
+    player->GetTransform()->SetParent(holder->GetTransform(), false);
+    const auto quiet = Prop(R"({"type": "Karvo.Levels.ParticlePlayer", "_EffectSource": {"asset": "Puff"},
+        "isPlayByCollider": false})");
+    quiet->GetTransform()->SetPosition({20, 0, 0});
+    Step();
+    EXPECT_EQ(CountNamed("Puff"), 1) << "the quiet one plays at the start";
+    EXPECT_THAT(SceneManager::FindComponents<AudioSource>(), testing::IsEmpty());
+
+    Ball({0, 0, 3});
+    Ball({20, 0, 0});
+    Step(2);
+    EXPECT_EQ(CountNamed("Puff"), 2);
+    EXPECT_FALSE(player->GetTransform()->Parent());
+    EXPECT_EQ(player->GetTransform()->Position(), Vector3(0, 0, 3));
+    const auto sounds = SceneManager::FindComponents<AudioSource>();
+    ASSERT_EQ(sounds.size(), 2u);
+    for (const Ref<AudioSource>& sound : sounds) {
+        EXPECT_TRUE(sound->IsPlaying());
+        EXPECT_EQ(sound->GetTransform()->Position(), Vector3(0, 0, 3));
+    }
 }
 
 TEST_F(LevelTest, TheTutorialsSlowMotionIsUndoneExactly) {
@@ -127,8 +165,14 @@ TEST_F(LevelTest, AOneWayMoveEndsShortAndAPingPongGoesOn) {
     };
     const auto once = mover(false);
     const auto forever = mover(true);
+    const auto unprompted =
+        Prop(R"({"type": "Karvo.Levels.MoveObject", "movePosition": [0, 4, 0], "moveSpeed": 1, "delta": 0.25,
+                 "isMoveByCollider": false})")
+            ->GetTransform();
+    unprompted->SetPosition({0, 0, 50});
     StepSeconds(0.5f);
     EXPECT_EQ(once->Position().y, 0);
+    EXPECT_EQ(unprompted->Position().y, 3) << "one that starts by itself needs nobody to enter";
     Ball({});
     StepSeconds(1);
     std::set<float> heights;
@@ -197,6 +241,11 @@ TEST_F(LevelTest, APusherStrikesWhatTouchesItAndReturns) {
         {"type": "Zendra.ConfigurableJoint", "yMotion": "Free", "yDrive": [3000, 200]},
         {"type": "Karvo.Levels.Push", "_touchedPosition": [0, 1, 0]})")
                            ->GetComponent<ConfigurableJoint>();
+    // What has no body of its own does not set it off.
+    const auto wall = Spawn(R"({"position": [2.4, 0, 0], "components": [{"type": "Zendra.BoxCollider"}]})");
+    StepSeconds(0.2f);
+    EXPECT_EQ(joint->TargetPosition(), Vector3::Zero);
+    DestroyImmediate(wall);
     const auto ball = Ball({0, 2.7f, 0}, {0, -1, 0});
     StepSeconds(0.35f);
     EXPECT_EQ(joint->TargetPosition(), Vector3::Up);

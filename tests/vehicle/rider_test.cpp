@@ -112,6 +112,25 @@ TEST_F(RiderTest, WearsItsFlagOrTheGhostMaterial) {
     EXPECT_EQ(renderers[0]->SharedMaterial(), renderers[1]->SharedMaterial());
     EXPECT_EQ(renderers[0]->SharedMaterial()->blending, Blending::Transparent);
     EXPECT_NE(renderers[0]->SharedMaterial(), rider->characterAssetComponent()->ghostMaterial());
+
+    // Made a ghost before it is prepared, it takes the look when it is.
+    const auto early = Finish(Character::Create("Sam", "", "", 1));
+    early->SetIsGhost();
+    early->Prepare();
+    const auto earlyRenderers = early->GetRiderIK()->GetComponentsInChildren<SkinnedMeshRenderer>();
+    EXPECT_EQ(earlyRenderers.at(0)->SharedMaterial(), earlyRenderers.at(1)->SharedMaterial());
+    EXPECT_EQ(earlyRenderers[0]->SharedMaterial()->blending, Blending::Transparent);
+
+    // A look without a ghost material is reported and keeps its own materials.
+    const auto plain = MakeRider("Sam@Night");
+    const auto look = plain->characterAssetComponent();
+    look->GetType().FindMember("_ghostMaterial")->Set(look, Value());
+    const auto plainRenderers = plain->GetRiderIK()->GetComponentsInChildren<SkinnedMeshRenderer>();
+    const Ref<Material> own = plainRenderers.at(0)->SharedMaterial();
+    plain->SetIsGhost();
+    EXPECT_THAT(TakeFailures(), ElementsAre(testing::EndsWith("Нет GhostMaterial у персонажа с именем = Sam")));
+    EXPECT_EQ(plainRenderers[0]->SharedMaterial(), own);
+    EXPECT_NE(own->blending, Blending::Transparent);
 }
 
 TEST_F(RiderTest, AMissingPointDisablesTheRig) {
@@ -131,6 +150,14 @@ TEST_F(RiderTest, TheVoiceSuitsTheEvent) {
     auto sources = SceneManager::FindComponents<AudioSource>();
     std::erase_if(sources, [](const Ref<AudioSource>& source) { return !source->IsPlaying(); });
     EXPECT_EQ(sources.at(0)->Clip(), Content::LoadNow("Sam@Hurt"));
+
+    for (const auto& [event, clip] : {std::pair(RacerEvents::Hurt, "Sam@Hurt"),
+                                      {RacerEvents::Scream, "Sam@Scream"},
+                                      {RacerEvents::Grunt, "Sam@Grunt"},
+                                      {RacerEvents::Surprise, "Sam@Surprise"}}) {
+        speaker->OnRacerEvent(nullptr, nullptr, event);
+        EXPECT_EQ(voice->Clip(), Content::LoadNow(clip)) << clip;
+    }
 }
 
 TEST_F(RiderTest, TheCreateNodeGivesOnlyTheNewestRiderAndNoneThatFailed) {

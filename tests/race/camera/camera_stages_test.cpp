@@ -22,6 +22,20 @@ TEST_F(CameraStages, TheTransposerTurnsWithABikeButDoesNotFlipWithIt) {
         target->SetEulerAngles(angles);
         EXPECT_LT(Vector3::Distance(transposer->GetTargetCameraPosition(Vector3::Up), expected), 1e-4f);
     }
+
+    // The other bindings: the orientation on assignment is never captured, so it stays the identity.
+    const std::tuple<BindingMode, Vector3, Vector3> others[] = {
+        {BindingMode::LockToTargetOnAssign, {0, 90, 0}, {0, 0, -10}},
+        {BindingMode::LockToTargetOnAssign, {-80, 0, 0}, {0, 0, -10}},
+        {BindingMode::WorldSpace, {0, 90, 0}, {0, 0, -10}},
+        {BindingMode::LockToTarget, {0, 90, 0}, {-10, 0, 0}},
+    };
+    for (const auto& [mode, angles, expected] : others) {
+        transposer->bindingMode = mode;
+        target->SetEulerAngles(angles);
+        EXPECT_LT(Vector3::Distance(transposer->GetTargetCameraPosition(Vector3::Up), expected), 1e-4f)
+            << static_cast<int>(mode) << " " << testing::PrintToString(angles);
+    }
 }
 
 TEST_F(CameraStages, TheComposersOffsetTurnsWithTheCameraAndLooksAhead) {

@@ -77,6 +77,11 @@ TEST_F(RaceCamera, HangsOverACrashAndReturnsToTheBike) {
     Content::Open(std::filesystem::path(KARVO_SOURCE_FOLDER) / "sample/content");
     const Ref<Racer> racer = Finish(Racer::Create("Sam", "", "Trial"));
     system->SetRacer(racer);
+    // Before its first resurrection there is no ragdoll to hang over.
+    const Ref<VirtualCamera> before = brain->LiveCamera();
+    racer->playerCrashed();
+    Step();
+    EXPECT_EQ(brain->LiveCamera(), before);
     racer->Spawn(Point({40, 0, 0}), true);
     Finish(racer->TeleportCamera());
     const Ref<VirtualCamera> follow = brain->LiveCamera();
@@ -105,9 +110,18 @@ TEST_F(RaceCamera, ATriggerSlowsTheGameOnlyWhileItHoldsARacer) {
         object->GetTransform()->SetPosition({0, inside ? 100.0f : 0, 0});
         Step(frames);
     };
+    // Whatever is not a racer comes and goes unnoticed.
+    const auto stranger = Spawn(R"({"position": [0, 100, 0], "components": [{"type": "Zendra.SphereCollider"},
+        {"type": "Zendra.Rigidbody", "useGravity": false}]})");
+    Step(45);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(trigger->camera->GetGameObject()->ActiveSelf());
     stay(true, 45);
+    stranger->GetTransform()->SetPosition({50, 0, 0});
+    Step(5);
     EXPECT_NEAR(Time::TimeScale(), 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), Time::TimeScale() * 0.02f);
+    EXPECT_TRUE(trigger->camera->GetGameObject()->ActiveSelf());
     Finish(system->TeleportCamera(object->GetTransform()));
     Step(2);
     EXPECT_EQ(brain->LiveCamera(), trigger->camera);

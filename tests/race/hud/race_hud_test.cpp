@@ -200,6 +200,52 @@ TEST_F(RaceHudTest, TheProgressBarMarksCheckPointsAndEveryRacer) {
     EXPECT_TRUE(Shown("PointMark/Lit") && !Shown("PointMark/Dark"));
     Finish(track->Spawn(false));
     EXPECT_FALSE(Shown("PointMark/Lit"));
+
+    // A racer added twice keeps its one marker.
+    Finish(track->AddRacer(player));
+    Step();
+    EXPECT_EQ(SceneManager::FindComponents<TrackProgressMark>().size(), 4u);
+
+    // A crashed racer's marker stays until it is spawned again.
+    Finish(track->Run());
+    const auto playerMark = Shown("PlayerMark")->GetComponent<Slider>();
+    const float before = playerMark->GetValue();
+    player->Kill(false);
+    ASSERT_TRUE(player->crashed);
+    for (const auto& object : {player->GetVehicle()->View(), player->GetVehicle()->DynamicObject()})
+        object->GetTransform()->SetPosition({60, 0, 0});
+    Step(2);
+    EXPECT_THAT(playerMark->GetValue(), FloatNear(before, 0.01f));
+    player->Spawn(track->GetCheckPoints()[1]->GetTransform(), true);
+    Step(2);
+    EXPECT_THAT(playerMark->GetValue(), FloatNear(0.25f, 0.01f));
+}
+
+TEST_F(RaceHudTest, EachHeldButtonAddsItsOwnInput) {
+    AddRacer();
+    const auto source = Shown("Controls")->GetComponentInChildren<Vehicle::IVehicleInputSource>();
+    ASSERT_TRUE(source);
+    struct Case {
+        std::vector<const char*> held;
+        float tilt, forward, backward;
+        bool jump;
+    };
+    const Case cases[] = {
+        {{"Left"}, -1, 0, 0, false},    {{"Right"}, 1, 0, 0, false}, {{"Left", "Right"}, 0, 0, 0, false},
+        {{"Throttle"}, 0, 1, 0, false}, {{"Brake"}, 0, 0, 1, false}, {{"Jump"}, 0, 0, 0, true},
+    };
+    for (const Case& row : cases) {
+        for (const char* name : row.held)
+            Shown(name)->GetComponent<Quarnel::Utils::UIHoldButton>()->OnPointerDown({});
+        const auto input = New<Vehicle::VehicleInputData>();
+        input->tilt = 0.5f;
+        source->UpdateInput(input);
+        EXPECT_EQ(std::tuple(input->tilt, input->forwardThrottle, input->backwardThrotlle, input->brake, input->jump),
+                  std::tuple(row.tilt + 0.5f, row.forward, row.backward, 0.0f, row.jump))
+            << testing::PrintToString(row.held);
+        for (const char* name : row.held)
+            Shown(name)->GetComponent<Quarnel::Utils::UIHoldButton>()->OnPointerUp({});
+    }
 }
 
 TEST_F(RaceHudTest, TheButtonsDriveOnlyWhileThePlayerRaces) {

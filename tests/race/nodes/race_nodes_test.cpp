@@ -190,6 +190,16 @@ TEST_F(RaceNodesTest, TheLiveTrackIsFoundWithoutReadingTheScene) {
     inScene.Enter();
     EXPECT_TRUE(inScene.Read("track").IsNone());
 
+    // A track not yet awake is no live one, and is found among the scene's root objects.
+    const Ref<Scene> asleep = LoadScene(R"([{"name": "Other"},
+        {"name": "Sleeping", "active": false, "components": [{"type": "Karvo.Track.Track"}]}])");
+    const auto inSleepingScene = Make("FindTrackInSceneNode", {{"sceneInstance", asleep}}, {"exit"}, {"track"});
+    inSleepingScene.Enter();
+    EXPECT_EQ(inSleepingScene.Read("track").AsObject<Track>(), SceneManager::FindComponent<Track>(true));
+    EXPECT_TRUE(inSleepingScene.Read("track").AsObject<Track>());
+    asleep->Unload();
+    Step();
+
     const auto inNumber = Make("FindTrackInSceneNode", {{"sceneInstance", 5}}, {"exit"}, {"track"});
     EXPECT_THROW(inNumber.Enter(), InvalidCastError);
     const auto track = MakeTrack();
@@ -253,6 +263,20 @@ TEST_F(RaceNodesTest, ARiderIsSetByItsKeyOnly) {
         Step(30);
         EXPECT_EQ(!expose.Read("character").IsNone(), character.Is<std::string>());
     }
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+    TakeInfos();
+    // A rider that cannot be loaded is reported after the flow has gone on.
+    const auto unknown = Make("RacerSetCharacter", {{"racer", racer}, {"character", "Nobody"}}, {"exit"});
+    unknown.Enter();
+    EXPECT_THAT(TakeInfos(), ElementsAre("exit"));
+    std::vector<std::string> failures;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            std::ranges::move(TakeFailures(), std::back_inserter(failures));
+            return std::ranges::count(failures, "InvalidOperationError: The rider \"Nobody\" lacks a template.") > 0;
+        },
+        300))
+        << testing::PrintToString(failures);
 }
 
 TEST_F(RaceNodesTest, AConversionThatGivesUpStillTriggers) {

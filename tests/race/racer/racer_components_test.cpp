@@ -62,21 +62,43 @@ protected:
 };
 
 TEST_F(RacerComponentsTest, TheFollowerTakesARiddenBikeRoundABend) {
-    const auto racer = AddRacer();
-    const auto follower = Follower(racer);
-    bike = racer->GetVehicle()->GetDynamic();
-    updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
-    updater->sourceTag = controls->tag;
-    updater->listener = bike;
-    Hold(nullptr, 0, 1);
-    controls->held.forwardThrottle = 0.6f;
-    ASSERT_TRUE(StepUntil([&] { return follower->Progress() > 0.8f; }, 900));
+    // Leaning into the bend tilts the sideways axis off the rail's normal by at most 0.4 to 1.
+    const float mostLean = std::atan(0.4f) * Math::Rad2Deg;
+    for (const bool leans : {false, true}) {
+        SCOPED_TRACE(leans ? "leaning" : "upright");
+        const auto racer = AddRacer();
+        const auto follower = Follower(racer);
+        follower->GetType().FindMember("_leans")->Set(follower, Value::Of(leans));
+        bike = racer->GetVehicle()->GetDynamic();
+        updater = GameObject::Create()->AddComponent<Vehicle::VehicleInputUpdater>();
+        updater->sourceTag = controls->tag;
+        updater->listener = bike;
+        Hold(nullptr, 0, 1);
+        controls->held.forwardThrottle = 0.6f;
+        float widest = 0;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (const auto item = follower->CurrentRailItem())
+                    widest = std::max(widest, Vector3::Angle(bike->GetTransform()->Right(), item->normal));
+                return follower->Progress() > 0.8f;
+            },
+            900));
 
-    const auto item = follower->CurrentRailItem();
-    EXPECT_GT(Position().z, 8);
-    EXPECT_NEAR(Vector3::Dot(Position() - item->position, item->normal), 0, 0.05f);
-    EXPECT_LT(Vector3::Angle(bike->GetTransform()->Right(), item->normal), 3);
-    EXPECT_FALSE(racer->crashed);
+        const auto item = follower->CurrentRailItem();
+        EXPECT_GT(Position().z, 8);
+        EXPECT_NEAR(Vector3::Dot(Position() - item->position, item->normal), 0, 0.05f);
+        if (leans) {
+            EXPECT_GT(widest, 6);
+            EXPECT_LT(widest, mostLean + 3);
+        } else {
+            EXPECT_LT(Vector3::Angle(bike->GetTransform()->Right(), item->normal), 3);
+            EXPECT_LT(widest, 3);
+        }
+        EXPECT_FALSE(racer->crashed);
+        controls->held.Clear();
+        DestroyImmediate(racer->GetGameObject());
+        DestroyImmediate(updater->GetGameObject());
+    }
 }
 
 TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff) {
@@ -122,7 +144,7 @@ TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLa
         DestroyImmediate(pose);
     racer->GetVehicle()->View()->AddComponent<TrackRailFollow>()->Disable();
     const auto record = New<RecordData>();
-    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0}) {
+    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0, 0}) {
         ByteWriter frame(12);
         frame.WriteFloat(0.25f * static_cast<float>(second));
         frame.WriteInt32(crashed);
@@ -142,6 +164,14 @@ TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLa
     EXPECT_NEAR(racer->GetVehicle()->View()->GetComponent<TrackRailFollow>()->Progress(), 0.375f, 0.01f);
     ASSERT_TRUE(StepUntil([&] { return !racer->crashed; }, 40));
     EXPECT_NEAR(racer->GetVehicle()->GetDynamic()->GetTransform()->Position().x, 20, 0.1f);
+
+    // The first frame after a respawn shows the racer again, and only that one.
+    const auto reader = track->GetComponent<TrackReadingRacer>()->Reading();
+    for (const float time : {3.2f, 4.2f}) {
+        racer->GetGameObject()->SetActive(false);
+        ASSERT_TRUE(StepUntil([&] { return reader->ElapsedTime() > time; }, 200));
+        EXPECT_EQ(racer->GetGameObject()->ActiveSelf(), time < 4) << time;
+    }
 }
 
 TEST_F(RacerComponentsTest, ABoostPushesTwiceAndShowsItsEffectForItsDuration) {

@@ -77,7 +77,10 @@ TEST_F(RecordTest, BytesFollowTheFormatAndTheCollatedOrder) {
 TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     const auto recorder = Control<RecordingFrameDataController>(Recorded(R"("_positionX": true)"));
     recorder->Run();
-    StepPhysics(20);
+    StepPhysics(5);
+    // Resuming a recorder that is not paused keeps its sampling instants.
+    recorder->SetPause(false);
+    StepPhysics(15);
     recorder->SetPause(true);
     StepPhysics(100);
     recorder->SetPause(false);
@@ -99,6 +102,44 @@ TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     recorder->SetFPS(5);
     StepPhysics(10);
     EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f, 0.2f}));
+}
+
+TEST_F(RecordTest, AFailedSampleStopsTheRecorderAndDropsItsFrames) {
+    const auto recorded = Recorded(R"("_positionX": true)");
+    const auto recorder = Control<RecordingFrameDataController>(recorded);
+    recorder->Run();
+    StepPhysics(20);
+    ASSERT_EQ(recorder->GetRecordData()->FrameDatas.size(), 3u);
+    DestroyImmediate(recorded->GetGameObject());
+    StepPhysics(10);
+    EXPECT_THAT(TakeFailures(), ElementsAre(testing::_));
+    EXPECT_FALSE(recorder->Enabled());
+    EXPECT_THAT(recorder->GetRecordData()->FrameDatas, testing::IsEmpty());
+}
+
+TEST_F(RecordTest, ALiveReplayTrailsTheRecordByItsLastInterval) {
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    // Running before the record is there, as a replay of the player's own run does.
+    ASSERT_TRUE(reader->Run());
+    const auto record = New<RecordData>();
+    const std::vector<uint8_t> block = Block({{0, 0}, {1, 10}, {2, 20}, {2.5f, 25}});
+    ByteReader bytes(block);
+    record->Deserialize(bytes);
+    reader->SetRecordData(record);
+    StepPhysics(75);
+    // The last step replays 1.48 s less the last interval of 0.5 s, with no look-ahead.
+    EXPECT_NEAR(ghost->LocalPosition().x, 9.8f, 0.05f);
+}
+
+TEST_F(RecordTest, AFailedReplayStepIsLoggedAndTriedAgain) {
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    reader->LoadFromBytes(Block({{0, 0}, {10, 100}}), false);
+    ASSERT_TRUE(reader->Run());
+    DestroyImmediate(ghost->GetGameObject());
+    StepPhysics(3);
+    EXPECT_THAT(TakeFailures(), testing::SizeIs(3));
 }
 
 TEST_F(RecordTest, ReplayBlendsJumpsAndHoldsTheLastPose) {
@@ -145,6 +186,16 @@ TEST_F(RecordTest, SingleAnglesTakeTheShortTurn) {
         reader->Copy_ToData_To_FromData_Force();
         StepPhysics(1);
         EXPECT_LT(Quaternion::Angle(ghost->LocalRotation(), Quaternion::AngleAxis(150, axis)), 0.5f) << settings;
+
+        // Recorded, the angle is the one number of its frame.
+        const auto recorder = Control<RecordingFrameDataController>(ghost);
+        recorder->Run();
+        const std::vector<uint8_t> bytes = recorder->SaveToBytes();
+        ASSERT_EQ(bytes.size(), 24u) << settings;
+        ByteReader saved(bytes);
+        for (int header = 0; header < 5; ++header)
+            saved.ReadInt32();
+        EXPECT_NEAR(saved.ReadFloat(), 150, 1e-3f) << settings;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "race/track/track.h"
 
+#include "engine/input/input.h"
+
 #include "race/racer/racer.h"
 #include "race/racer/racer_boost_component.h"
 #include "race/racer/track_rail_follow.h"
@@ -114,6 +116,31 @@ TEST_F(TrackTest, TheLastActiveCheckPointEndsTheLeadingRunOfActiveOnes) {
         for (const int index : active)
             points[index]->SetState(TrackCheckPoint::State::Active);
         EXPECT_EQ(track->GetLastActiveCheckPoints(), points[expected]) << testing::PrintToString(active);
+    }
+}
+
+TEST_F(TrackTest, ALampLightsBeforeItsSpinAndGoesDarkAfterIt) {
+    const auto visual = Spawn(R"({"name": "Lamp", "components": [{"type": "Zendra.MeshRenderer"},
+        {"type": "Karvo.Track.CheckpointVisual", "lamp": {"object": "Lamp"}, "light": {"object": "Lamp/Glow"},
+         "head": {"object": "Lamp/Head"}}],
+        "children": [{"name": "Glow", "components": [{"type": "Zendra.MeshRenderer"}]}, {"name": "Head"}]})")
+                            ->GetComponent<CheckpointVisual>();
+    visual->On = New<Material>();
+    visual->Off = New<Material>();
+    Step();
+    const auto shows = [&](bool on) {
+        return visual->lamp->SharedMaterial() == (on ? visual->On : visual->Off) && visual->light->Enabled() == on;
+    };
+    EXPECT_TRUE(shows(false));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        visual->SetLight(on);
+        StepSeconds(0.25f);
+        EXPECT_TRUE(shows(true)) << "lit during the spin either way";
+        EXPECT_NEAR(Quaternion::Angle(visual->head->LocalRotation(), Quaternion::Euler(0, 180, 0)), 0, 10);
+        StepSeconds(0.8f);
+        EXPECT_TRUE(shows(on));
+        EXPECT_EQ(visual->head->LocalRotation(), Quaternion::Identity);
     }
 }
 
@@ -317,6 +344,35 @@ TEST_F(TrackTest, AGhostMadeFromKeysReplaysARunOfItsBike) {
     EXPECT_NEAR(view->Position().x, finishX, 2);
 }
 
+TEST_F(TrackTest, AReaderWaitsForASecondRacerAndThenReplaysItsRecordFile) {
+    StartRace();
+    const auto reading = track->GetGameObject()->AddComponent<TrackReadingRacer>();
+    const auto running = [&] { return reading->GetType().FindMember("_isRunning")->Get(reading).As<bool>(); };
+    reading->Run();
+    EXPECT_FALSE(reading->Reading() || running()) << "a track with one racer has nobody to replay";
+    ASSERT_TRUE(RideTo(2));
+    player->Finish();
+    const float finishTime = track->ElapsedTime();
+    const float finishX = Position().x;
+    StepSeconds(1);
+    const auto snapshot = track->GetRacerShapshot();
+
+    const auto file = New<TextAsset>();
+    file->text = fmt::format(R"({{"record": "{}", "recordVersion": {}}})", snapshot->record, snapshot->recordVersion);
+    reading->GetType().FindMember("_trackRecordDataFile")->Set(reading, file);
+    const auto ghost = AddRacer();
+    ASSERT_TRUE(Finish(Racer::ConvertToGhost(ghost, "Ghost", "")));
+    const Ref<Transform> view = ghost->GetVehicle()->View()->GetTransform();
+    Finish(track->Spawn(false));
+    Finish(track->Run());
+    ASSERT_TRUE(running());
+    EXPECT_EQ(reading->GetRacer(), ghost);
+    EXPECT_GT(reading->Reading()->GetRecordData()->FrameDatas.size(), 5 * finishTime)
+        << "the file's record, not the player's live one";
+    StepSeconds(finishTime);
+    EXPECT_NEAR(view->Position().x, finishX, 2);
+}
+
 TEST_F(TrackTest, RestartingBeforeTheSecondCheckPointResetsTheRaceWithoutRunningIt) {
     StartRace();
     StepSeconds(1);
@@ -352,21 +408,38 @@ TEST_F(TrackTest, ATrackThatStartsItselfPutsATestRacerAndItsGhostOnTheStart) {
     AddContent("TestRacer", R"({"asset": {"type": "Karvo.Track.TrackTestRacerAsset", "characterKey": "Sam",
         "schemeJson": {"asset": "VehicleScheme"}, "dataJson": {"asset": "VehicleItems"},
         "statsJson": {"asset": "VehicleStats"}}})");
-    Open();
-    // Racers wait at the origin while they load, and only an entry makes a checkpoint active.
-    track->StartPoint()->GetTransform()->SetPosition({10, 0, 0});
-    const Ref<GameObject> root = track->GetGameObject();
-    root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
-    root->AddComponent<TrackReadingRacer>();
-    track->GetOrCreateLoadComponents();
-    ASSERT_TRUE(StepUntil([&] { return bool(root->GetComponent<TrackRecordingRacer>()); }, 300));
-    ASSERT_EQ(track->Racers().size(), 2u);
-    EXPECT_FALSE(track->Player()->IsRun());
+    // Run, or the finish shortcut, which spawns and runs every racer, the recorder and the readers on its own.
+    for (const bool toFinish : {false, true}) {
+        SCOPED_TRACE(toFinish ? "to the finish" : "run");
+        Open();
+        // Racers wait at the origin while they load, and only an entry makes a checkpoint active.
+        track->StartPoint()->GetTransform()->SetPosition({10, 0, 0});
+        const Ref<GameObject> root = track->GetGameObject();
+        root->AddComponent<TrackTestRacer>()->asset = Content::LoadNow("TestRacer").Cast<TrackTestRacerAsset>();
+        const auto reading = root->AddComponent<TrackReadingRacer>();
+        track->GetOrCreateLoadComponents();
+        ASSERT_TRUE(StepUntil([&] { return bool(root->GetComponent<TrackRecordingRacer>()); }, 300));
+        ASSERT_EQ(track->Racers().size(), 2u);
+        EXPECT_FALSE(track->Player()->IsRun());
 
-    Finish(track->Run());
-    StepSeconds(1);
-    EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
-    EXPECT_TRUE(track->StartPoint()->IsReady());
+        if (toFinish) {
+            track->SpawnToFinish();
+            Step(2);
+            EXPECT_EQ(track->Player()->checkPointIndex, 3);
+            EXPECT_TRUE(track->Racers()[0]->IsRun() && track->Racers()[1]->IsRun());
+            const auto recording = root->GetComponent<TrackRecordingRacer>();
+            EXPECT_TRUE(recording->GetType().FindMember("_isRunning")->Get(recording).As<bool>());
+            EXPECT_TRUE(reading->GetType().FindMember("_isRunning")->Get(reading).As<bool>());
+            EXPECT_EQ(reading->GetRacer(), track->Racers()[1]);
+        } else {
+            Finish(track->Run());
+            StepSeconds(1);
+            EXPECT_NEAR(track->ElapsedTime(), 1, 0.1f);
+            EXPECT_TRUE(track->StartPoint()->IsReady());
+        }
+        DestroyImmediate(root);
+        Step();
+    }
 }
 
 TEST_F(TrackTest, TheFinishShortcutPutsThePlayerOnTheLastCheckPointOnceTheSecondIsReached) {
@@ -392,6 +465,18 @@ TEST_F(TrackTest, TheFinishShortcutPutsThePlayerOnTheLastCheckPointOnceTheSecond
         else
             EXPECT_EQ(track->ElapsedTime(), 0);
     }
+
+    // The keys F and N held together take the shortcut on every frame.
+    Input::Feed(Input::KeyEvent{Key::F, true});
+    Step(2);
+    EXPECT_EQ(restarts, 2);
+    Input::Feed(Input::KeyEvent{Key::N, true});
+    Step(2);
+    EXPECT_EQ(restarts, 4);
+    Input::Feed(Input::KeyEvent{Key::F, false});
+    Step(2);
+    EXPECT_EQ(restarts, 4);
+    EXPECT_EQ(player->checkPointIndex, 3);
 }
 
 TEST_F(TrackTest, TheBoostRunsOnThePlayersBikeAndNeedsItsBoostComponent) {
