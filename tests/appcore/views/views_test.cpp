@@ -1,5 +1,7 @@
+#include "appcore/animation/view_animator.h"
 #include "appcore/cameras/environment_camera.h"
 #include "appcore/controllers/view_controllers.h"
+#include "appcore/variables/variables_storage_center.h"
 #include "appcore/views/application_view_manager.h"
 #include "appcore/views/view_layout.h"
 #include "engine/audio/audio_listener.h"
@@ -146,6 +148,73 @@ TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
     EXPECT_FALSE(IsShown(a));
     EXPECT_FALSE(SceneManager::FindObject("BPart"));
     EXPECT_TRUE(IsShown(Load("C")));
+}
+
+/// An object named `name` whose view animator plays "Show" and "Hide" of half a second; `path` finds it in the scene.
+std::string AnimatedObject(std::string_view name, std::string_view path, bool withViewChild) {
+    const std::string viewChild =
+        withViewChild ? fmt::format(R"(, {{"type": "~ViewChild", "_viewAnimator": {{"object": "{}"}}}})", path) : "";
+    return fmt::format(R"({{"name": "{}", "components": [
+            {{"type": "Zendra.Animator", "controller": {{"layers": [{{"states": [{{"name": "Idle"}},
+                {{"name": "Show", "clip": {{"length": 0.5}}}}, {{"name": "Hide", "clip": {{"length": 0.5}}}}]}}]}}}},
+            {{"type": "~ViewAnimator", "_animator": {{"object": "{}"}}}}{}]}})",
+                       name, path, viewChild);
+}
+
+TEST_F(ViewsTest, AToggleOpensAndClosesEachKindOfTarget) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [
+        {{"name": "Plain", "active": false}}, {}, {},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_viewAssetKeysOnlyForClose": ["Shelf", "Unset"],
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Plain"}}, {{"object": "Root/Animated"}}, {{"object": "Root/Part"}}]}}]}},
+        {{"name": "Closer", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_viewAssetKeysOnlyForClose": ["Shelf"]}}]}}]}})",
+                                                  AnimatedObject("Animated", "Root/Animated", false),
+                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto shelf = Spawn(Qualified(AnimatedObject("Shelf", "Shelf", false)));
+    VariablesStorageCenter::SetGameObject("Shelf", shelf);
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto plain = find("Plain");
+    const auto animated = find("Animated")->GetComponent<ViewAnimator>();
+    const auto part = find("Part")->GetComponent<ViewChild>();
+    const auto shelved = shelf->GetComponent<ViewAnimator>();
+    const auto tab = find("Tab")->GetComponent<Toggle>();
+    const auto controller = tab->GetComponent<ToggleViewControllerComponent>();
+
+    tab->SetIsOn(true);
+    EXPECT_TRUE(plain->ActiveSelf());
+    // Each target came to the front in its turn.
+    std::vector<std::string> order;
+    for (const auto& child : root->GetTransform()->Children())
+        order.push_back(child->Name());
+    EXPECT_THAT(order, ElementsAre("Tab", "Closer", "Plain", "Animated", "Part"));
+    EXPECT_EQ(animated->CurrentAnimationName(), "Show");
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    EXPECT_EQ(shelved->CurrentAnimationName(), std::nullopt);
+    EXPECT_FALSE(tab->Interactable());
+    // Only a view child leads back to its controller.
+    const auto link = part->GetComponent<ToggleViewControllerTargetComponent>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toggleViewControllerComponent, controller);
+    EXPECT_FALSE(animated->GetComponent<ToggleViewControllerTargetComponent>());
+    Step(clipFrames);
+
+    controller->Hide(Note("hidden"), 0);
+    EXPECT_FALSE(tab->IsOn());
+    EXPECT_FALSE(plain->ActiveSelf());
+    EXPECT_EQ(animated->CurrentAnimationName(), "Hide");
+    EXPECT_EQ(part->CurrentAnimation(), "Hide");
+    EXPECT_EQ(shelved->CurrentAnimationName(), "Hide");
+    Step(10);
+    EXPECT_THAT(notes, IsEmpty());
+    Step(clipFrames);
+    EXPECT_THAT(notes, ElementsAre("hidden"));
+    EXPECT_TRUE(tab->Interactable());
+
+    // A stored object that is hiding already counts as closed.
+    find("Closer")->GetComponent<ToggleViewControllerComponent>()->Hide(Note("closed"), 0);
+    EXPECT_THAT(notes, ElementsAre("hidden", "closed"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
