@@ -217,6 +217,110 @@ TEST_F(ViewsTest, AToggleOpensAndClosesEachKindOfTarget) {
     EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
+TEST_F(ViewsTest, AToggleLoadsItsViewAgainOnceItIsGoneAndFollowsAHideFromElsewhere) {
+    const auto tab = Spawn(Qualified(R"({"components": [{"type": "Zendra.Toggle", "isOn": false},
+        {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["A"]}]})"))
+                         ->GetComponent<Toggle>();
+    const auto controller = tab->GetComponent<ToggleViewControllerComponent>();
+    const auto targets = [&] {
+        return controller->GetType()
+            .FindMember("_viewChildOrViewAnimatorTargets")
+            ->Get(controller)
+            .As<std::vector<Ref<GameObject>>>();
+    };
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    const auto first = Load("A");
+    EXPECT_TRUE(IsShown(first));
+    tab->SetIsOn(false);
+    Step(clipFrames);
+    EXPECT_FALSE(IsShown(first));
+    // A view that is still there is neither loaded nor listed again.
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(first));
+    EXPECT_THAT(targets(), ElementsAre(first->GetGameObject()));
+
+    Destroy(first->GetGameObject());
+    Step(2);
+    tab->SetIsOn(false);
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    const auto second = Load("A");
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(IsShown(second));
+    EXPECT_THAT(targets(), ElementsAre(second->GetGameObject()));
+    const auto link = second->GetComponent<ToggleViewControllerTargetComponent>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toggleViewControllerComponent, controller);
+
+    // Closed by someone else, the view takes the toggle off without a notification.
+    int told = 0;
+    tab->onValueChanged += [&](bool) { ++told; };
+    second->PlayAnimation("Hide", 0, nullptr, nullptr);
+    EXPECT_FALSE(tab->IsOn());
+    EXPECT_FALSE(tab->Interactable());
+    EXPECT_EQ(told, 0);
+    Step(clipFrames);
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(second));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AToggleReappliesItsStateOnEnableFromItsSetTimes) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": true}},
+            {{"type": "~ToggleViewControllerComponent", "_changeByOnEnableIgnoreInitialize": true,
+                "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.5, "_ifOnEnableToggleIsOnFalseThenSetElapsedTime": 0.75,
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Animated"}}]}}]}}]}})",
+                                                  AnimatedObject("Animated", "Root/Animated", false))));
+    const auto animator = root->GetTransform()->Find("Animated")->GetComponent<Animator>();
+    const auto tab = root->GetTransform()->Find("Tab")->GetGameObject();
+    const auto state = [&] { return animator->CurrentState(); };
+    Step(2);
+    EXPECT_EQ(state().name, "Show");
+    EXPECT_GE(state().normalizedTime, 0.5f);
+    EXPECT_LT(state().normalizedTime, 0.75f);
+
+    tab->GetComponent<Toggle>()->SetIsOn(false);
+    Step(clipFrames);
+    EXPECT_GT(state().normalizedTime, 1);
+    tab->SetActive(false);
+    tab->SetActive(true);
+    Step(2);
+    EXPECT_EQ(state().name, "Hide");
+    EXPECT_GE(state().normalizedTime, 0.75f);
+    EXPECT_LT(state().normalizedTime, 1);
+}
+
+TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_waitViewShownBeforeEnableInteractable": true,
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
+                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto part = root->GetTransform()->Find("Part")->GetComponent<ViewChild>();
+    const auto tab = root->GetTransform()->Find("Tab")->GetComponent<Toggle>();
+    tab->SetIsOn(true);
+    Step(5);
+    tab->SetIsOn(false);
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    Step(clipFrames);
+    EXPECT_TRUE(part->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(tab->Interactable());
+
+    // Once shown, a turn-off closes, and only the end of the closing frees the toggle.
+    tab->SetIsOn(true);
+    tab->SetIsOn(false);
+    EXPECT_EQ(part->CurrentAnimation(), "Hide");
+    Step(10);
+    EXPECT_FALSE(tab->Interactable());
+    Step(clipFrames);
+    EXPECT_FALSE(part->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(tab->Interactable());
+}
+
 TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
     const auto tab = Spawn(Qualified(R"({"components": [{"type": "Zendra.Toggle", "isOn": false},
         {"type": "~ToggleViewControllerComponent", "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.25,
