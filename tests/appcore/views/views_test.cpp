@@ -378,6 +378,68 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
                                  ->GetComponent<Button>();
     layerButton->onClick();
     EXPECT_TRUE(layerButton->Interactable());
+
+    // Nothing to play leaves a button usable: no target, or one with no animation of its own.
+    for (const char* target : {"", R"(, "_viewChildOrAnimator": {"object": "Idle/Plain"})"}) {
+        const auto idle = Spawn(Qualified(fmt::format(R"({{"name": "Idle", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_animationName": "Show"{}}}], "children": [{{"name": "Plain"}}]}})",
+                                                      target)))
+                              ->GetComponent<Button>();
+        idle->onClick();
+        EXPECT_TRUE(idle->Interactable()) << target;
+    }
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AButtonOnAToggledTargetShowsAndHidesThroughItsControllers) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{}, {},
+        {{"name": "Open", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_viewChildOrAnimator": {{"object": "Root/Part"}}, "_animationName": "Show"}}]}},
+        {{"name": "Close", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_viewChildOrAnimator": {{"object": "Root/Part"}}, "_animationName": "Hide"}}]}},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_buttonForAddControlViews": {{"object": "Root/Open"}},
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}},
+        {{"name": "Other", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_buttonForAddControlViews": {{"object": "Root/Open"}},
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/OtherPart"}}]}}]}}]}})",
+                                                  AnimatedObject("Part", "Root/Part", true),
+                                                  AnimatedObject("OtherPart", "Root/OtherPart", true))));
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto part = find("Part");
+    const auto otherPart = find("OtherPart");
+    const auto tab = find("Tab")->GetComponent<Toggle>();
+    const auto other = find("Other")->GetComponent<Toggle>();
+    const auto open = find("Open")->GetComponent<Button>();
+    const auto close = find("Close")->GetComponent<Button>();
+    // Each toggle's first show hands its target to the button.
+    for (const auto& toggle : {tab, other}) {
+        toggle->SetIsOn(true);
+        Step(clipFrames);
+        toggle->SetIsOn(false);
+        Step(clipFrames);
+    }
+    ASSERT_FALSE(part->ActiveSelf());
+    ASSERT_FALSE(otherPart->ActiveSelf());
+
+    open->onClick();
+    EXPECT_EQ(part->GetComponent<ViewChild>()->CurrentAnimation(), "Show");
+    EXPECT_EQ(otherPart->GetComponent<ViewChild>()->CurrentAnimation(), "Show");
+    EXPECT_FALSE(open->Interactable());
+    Step(clipFrames);
+    EXPECT_TRUE(part->ActiveSelf());
+    EXPECT_TRUE(otherPart->ActiveSelf());
+    EXPECT_TRUE(open->Interactable());
+    EXPECT_FALSE(tab->IsOn());
+
+    // Without a list, the button closes only its own target's views.
+    close->onClick();
+    EXPECT_FALSE(close->Interactable());
+    Step(clipFrames);
+    EXPECT_FALSE(part->ActiveSelf());
+    EXPECT_TRUE(otherPart->ActiveSelf());
+    EXPECT_TRUE(close->Interactable());
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(ViewsTest, AButtonOverAViewIsUsableAgainWhenTheViewStartsToShow) {
