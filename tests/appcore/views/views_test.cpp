@@ -321,6 +321,39 @@ TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
     EXPECT_TRUE(tab->Interactable());
 }
 
+TEST_F(ViewsTest, AGroupShowsItsActiveTabAgainOnEnableAndNeedsAControllerOnEachTab) {
+    const auto group = Spawn(Qualified(R"({"name": "Tabs", "components": [{"type": "~BetterToggleGroup"}], "children": [
+        {"name": "A", "components": [{"type": "Zendra.Toggle", "isOn": true, "group": {"object": "Tabs"}},
+            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["A"], "_waitViewAnimationEndOtherToggle": true}]},
+        {"name": "B", "components": [{"type": "Zendra.Toggle", "isOn": false, "group": {"object": "Tabs"}},
+            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["B"], "_waitViewAnimationEndOtherToggle": true,
+                "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.5}]}]})"));
+    Step(clipFrames);
+    const auto a = Load("A");
+    EXPECT_TRUE(IsShown(a));
+    group->GetTransform()->Find("B")->GetComponent<Toggle>()->SetIsOn(true);
+    Step(3 * clipFrames);
+    const auto b = Load("B");
+    EXPECT_FALSE(IsShown(a));
+    EXPECT_TRUE(IsShown(b));
+    const auto animator = b->ViewChilds().at(0)->GetComponent<Animator>();
+    EXPECT_GT(animator->CurrentState().normalizedTime, 1);
+
+    group->SetActive(false);
+    group->SetActive(true);
+    Step(3);
+    EXPECT_EQ(animator->CurrentState().name, "Show");
+    EXPECT_GE(animator->CurrentState().normalizedTime, 0.5f);
+    EXPECT_LT(animator->CurrentState().normalizedTime, 0.75f);
+    EXPECT_FALSE(IsShown(a));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    Spawn(Qualified(R"({"name": "Bare", "components": [{"type": "~BetterToggleGroup"}], "children": [
+        {"name": "Plain", "components": [{"type": "Zendra.Toggle", "isOn": true, "group": {"object": "Bare"}}]}]})"));
+    Step(2);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(The toggle "Plain" has no view controller.)")));
+}
+
 TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
     const auto tab = Spawn(Qualified(R"({"components": [{"type": "Zendra.Toggle", "isOn": false},
         {"type": "~ToggleViewControllerComponent", "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.25,
