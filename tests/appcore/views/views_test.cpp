@@ -100,6 +100,54 @@ TEST_F(ViewsTest, AFailedLoadIsRetriedByTheNextRequest) {
     EXPECT_TRUE(Load("Late"));
 }
 
+TEST_F(ViewsTest, AViewWaitsForItsOwnAnimatorAndIsLoadedAnewOnceItDestroyedItselfAfterHide) {
+    AddContent("Once", Qualified(R"({"template": {"name": "Once", "components": [
+            {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
+                {"name": "Show", "clip": {"length": 1}}, {"name": "Hide", "clip": {"length": 1}}]}]}},
+            {"type": "~ViewAnimator", "_animator": {"object": ""}},
+            {"type": "~View", "_layerName": "Windows", "_destroyAfterHide": true, "_viewAnimator": {"object": ""},
+                "_viewChilds": [{"object": "OncePart"}]}],
+        "children": [{"name": "OncePart", "components": [{"type": "~ViewChild"}]}]}})"));
+    const auto view = Load("Once");
+    view->PlayAnimation("Show", 0, Note("shown"), nullptr);
+    EXPECT_EQ(view->GetComponent<Animator>()->CurrentState().name, "Show");
+    Step(clipFrames);
+    EXPECT_THAT(notes, IsEmpty());
+    Step(clipFrames);
+    EXPECT_THAT(notes, ElementsAre("shown"));
+    view->PlayAnimation("Hide", 0, Note("hidden"), nullptr);
+    Step(3 * clipFrames);
+    EXPECT_THAT(notes, ElementsAre("shown", "hidden"));
+    EXPECT_FALSE(view);
+    const auto again = Load("Once");
+    EXPECT_TRUE(again);
+    EXPECT_NE(again, view);
+}
+
+TEST_F(ViewsTest, TheFirstManagerStaysAndOnlyViewsWithALayerJoinOne) {
+    const auto first = ApplicationViewManager::Instance();
+    const auto second = Spawn(Qualified(R"({"name": "Second", "components": [{"type": "~ApplicationViewManager"}],
+        "children": [{"name": "Inside"}]})"));
+    EXPECT_FALSE(second->GetTransform()->Find("Inside")->GetGameObject()->ActiveSelf());
+    Step(2);
+    EXPECT_FALSE(second);
+    std::vector<Ref<ApplicationViewManager>> told;
+    ApplicationViewManager::GetOrWaitAddition(
+        [&](const Ref<ApplicationViewManager>& manager) { told.push_back(manager); });
+    EXPECT_THAT(told, ElementsAre(first));
+
+    AddContent("Bare", R"({"template": {"name": "Bare"}})");
+    EXPECT_FALSE(Load("Bare"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(The content "Bare" is no view.)")));
+
+    AddContent("Lost",
+               Qualified(R"({"template": {"name": "Lost", "components": [{"type": "~View", "_layerName": "Nowhere",
+        "_viewChilds": [{"object": "LostPart"}]}], "children": [{"name": "LostPart", "components": [{"type": "~ViewChild"}]}]}})"));
+    const auto lost = Load("Lost");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finds no usable layer \"Nowhere\".")));
+    EXPECT_EQ(lost->ViewChilds().at(0)->GetTransform()->Parent(), lost->GetTransform());
+}
+
 TEST_F(ViewsTest, APlayEndsWithItsPartsOrIsInterrupted) {
     const auto view = Load("A");
     view->PlayAnimation("Show", 0, Note("shown"), Note("show cut"));
@@ -498,6 +546,11 @@ TEST_F(ViewsTest, AnAbsentToggleKeepsNoNodeFromPlaying) {
     node->GetComponent<ViewChild>()->PlayAnimation("Show", 0, Note("shown"), nullptr);
     EXPECT_THAT(notes, ElementsAre("shown"));
     EXPECT_TRUE(kept->Interactable());
+    EXPECT_TRUE(node->ActiveSelf());
+    // Without an animator, any other name switches the node off at once.
+    node->GetComponent<ViewChild>()->PlayAnimation("Pulse", 0, Note("pulsed"), nullptr);
+    EXPECT_THAT(notes, ElementsAre("shown", "pulsed"));
+    EXPECT_FALSE(node->ActiveSelf());
 }
 
 TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
