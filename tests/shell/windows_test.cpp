@@ -1,11 +1,16 @@
+#include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/ui/button.h"
 #include "shell/app/app.h"
 #include "shell/cameras/active_camera.h"
+#include "shell/cameras/plane_distance_rect_transform_component.h"
 #include "shell/views/ui_system_base.h"
 #include "shell/views/ui_view.h"
+#include "shell/views/windows_layers.h"
+#include "shell/windows/follower.h"
 #include "shell/windows/transition_history.h"
 #include "shell/windows/ui_manager.h"
+#include "shell/windows/window_view.h"
 #include "support/ui_test.h"
 
 namespace Quarnel::UI {
@@ -252,6 +257,78 @@ TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
     window->Hide(1, true);
     Step(2);
     EXPECT_FALSE(window);
+}
+
+TEST_F(WindowTest, AWindowWithoutAnimatorIsSwitchedAndOneOnItsViewKeepsItsOwnSorting) {
+    AddContent("Bare", R"({"template": {"name": "Bare", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Canvas", "overrideSorting": true, "sortingOrder": 7},
+        {"type": "Test.MenuView", "_sorting": true}, {"type": "Quarnel.UI.Window.WindowViewOwner"},
+        {"type": "Quarnel.UI.Window.WindowView"}]}})");
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Bare").Cast<GameObject>());
+    const auto window = view->GetComponent<Window::WindowView>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(view->GetComponent<Window::WindowViewOwner>()->GetWindowView(), window);
+    EXPECT_EQ(window->GetComponent<Canvas>()->sortingOrder, 7);
+
+    int shows = 0;
+    int hides = 0;
+    window->OnShow += [&] { ++shows; };
+    window->OnHide += [&] { ++hides; };
+    window->Open(false, false, 0);
+    EXPECT_FALSE(window->GetGameObject()->ActiveSelf());
+    window->Open(false, true, 0);
+    EXPECT_TRUE(window->GetGameObject()->ActiveSelf());
+    window->Hide(0, true);
+    Step(2);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 2);
+}
+
+TEST_F(WindowTest, AWindowPlaysOnTheAnimatorsItListsAndSetsItsPlaneDistance) {
+    std::string layered = menuView;
+    layered = Text::Replace(
+        layered, R"({"type": "Karvo.UI.SetZLikeOrderLayer"},)",
+        R"({"type": "Karvo.UI.SetZLikeOrderLayer"}, {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent"},
+      {"type": "Quarnel.UI.AnimatorReferences", "_animators": [{"object": "Extra"}]},)");
+    layered = Text::Replace(layered, R"({"name": "Stage"}]}})",
+                            R"({"name": "Stage"}, {"name": "Extra", "components": [{"type": "Zendra.Animator",
+      "controller": {"layers": [{"states": [{"name": "Idle"}, {"name": "Show", "clip": {"length": 1}}]}]}}]}]}})");
+    AddContent("Layered", layered);
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Layered").Cast<GameObject>());
+    const auto window = view->GetComponent<Window::WindowViewOwner>()->GetWindowView();
+    const auto extra = view->GetTransform()->Find("Extra")->GetComponent<Animator>();
+    const auto plane = window->GetComponent<Packages::Quarnel::UI::PlaneDistanceRectTransformComponent>();
+    EXPECT_NEAR(plane->Distance(), window->GetComponent<Canvas>()->planeDistance, 1e-6f);
+    EXPECT_NEAR(plane->Distance(), 0.106933f, 1e-6f);
+    window->Open(false, true, 0.5f);
+    EXPECT_EQ(extra->CurrentState().name, "Show");
+    EXPECT_FLOAT_EQ(extra->CurrentState().normalizedTime, 0.5f);
+}
+
+TEST_F(AppTest, AFollowerThatIsGivenAnotherTargetLetsTheFirstGo) {
+    const auto root = Spawn(R"({"name": "Root", "children": [{"name": "First"}, {"name": "Second"},
+        {"name": "Follower", "components": [{"type": "Quarnel.UI.GameObjectFollowingAliveAndActiveStateOtherGameObject",
+            "_target": {"object": "Root/First"}}]}]})");
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto follower = find("Follower")->GetComponent<Follower>();
+    const auto second = find("Second");
+    follower->SetTarget(second);
+    follower->SetTarget(nullptr);
+    EXPECT_EQ(follower->target(), second);
+    find("First")->SetActive(false);
+    EXPECT_TRUE(follower->GetGameObject()->ActiveSelf());
+    second->SetActive(false);
+    EXPECT_FALSE(follower->GetGameObject()->ActiveSelf());
+    second->SetActive(true);
+    EXPECT_TRUE(follower->GetGameObject()->ActiveSelf());
+    Destroy(find("First"));
+    Step();
+    EXPECT_TRUE(follower);
+    Destroy(second);
+    Step();
+    EXPECT_FALSE(follower);
 }
 
 TEST_F(AppTest, AViewFollowsOnlyTheDataThatIsBound) {
