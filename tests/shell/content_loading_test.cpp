@@ -240,6 +240,7 @@ TEST_F(ContentLoadingTest, AnInstantiationThatCannotStartIsLoggedWithoutFailingT
     EXPECT_FALSE(machine->Reference()->GetException(*machine->Graph()->FindUnit("copy")));
 }
 
+// The second unload finds the scene gone and goes on before its own exit.
 TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
     Finish(Content::LoadCatalog(Zendra::Testing::ServeCatalog(server, {{"Level", "l.json", R"({"scene": [{}]})"}})));
     RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},
@@ -249,10 +250,14 @@ TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
         "size": {"type": "Test.Log", "inputs": {"value": {"from": "load.downloadTotalBytes"}}},
         "fail": {"type": "Test.Fail"},
         "unload": {"type": "Ostwick.Addressables.UnloadSceneAsyncNode", "inputs": {"sceneInstance": {"from": "load.asset"}},
-            "next": {"trigger": "quit.enter"}},
+            "next": {"trigger": "again.enter"}},
+        "again": {"type": "Ostwick.Addressables.UnloadSceneAsyncNode", "inputs": {"sceneInstance": {"from": "load.asset"}},
+            "next": {"trigger": "gone.enter", "exit": "after.enter"}},
+        "gone": {"type": "Test.Log", "inputs": {"value": "gone"}, "next": {"exit": "quit.enter"}},
+        "after": {"type": "Test.Log", "inputs": {"value": "after"}},
         "quit": {"type": "Zendra.Quit"}})");
     ASSERT_TRUE(StepUntil([] { return Application::ExitCode().has_value(); }));
-    EXPECT_THAT(TakeInfos(), ElementsAre("15"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("15", "gone", "after"));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The test node failed.")));
     EXPECT_FALSE(SceneManager::FindScene("Level"));
 }
