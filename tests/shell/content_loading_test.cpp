@@ -205,6 +205,16 @@ TEST_F(ContentLoadingTest, AnEmptyListOfCatalogsTriggersBeforeTheExit) {
                              node));
         Step(3);
         EXPECT_THAT(TakeInfos(), ElementsAre("done", "exit")) << node;
+
+        // Without a list nothing is triggered.
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "update.enter"}}}},
+            "update": {{"type": "Ostwick.CheckUpdates.{}", "next": {{"trigger": "done.enter", "exit": "exit.enter"}}}},
+            "done": {{"type": "Test.Log", "inputs": {{"value": "done"}}}},
+            "exit": {{"type": "Test.Log", "inputs": {{"value": "exit"}}}}}})",
+                             node));
+        Step(3);
+        EXPECT_THAT(TakeInfos(), ElementsAre("exit")) << node;
+        EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("There is no list of catalogs."))) << node;
     }
 }
 
