@@ -131,6 +131,18 @@ TEST_F(ContentLoadingTest, AnUpdateReportsProgressAndFailsWithoutCompleting) {
     EXPECT_EQ(TakeFailures().size(), 1);
 }
 
+TEST_F(ContentLoadingTest, AnUpdateWhoseListenerFailsLogsItAndStops) {
+    const std::string catalog =
+        Zendra::Testing::ServeCatalog(server, {{"D", "d.txt", std::string(3 << 20, 'x')}}, "/3.json");
+    std::string calls;
+    const auto update = CheckUpdatesUtilities::UpdateCatalog(
+        catalog, [&] { calls += "start "; }, [](float) { throw InvalidOperationError("The bar is gone."); },
+        [&] { calls += "done"; });
+    EXPECT_THROW(Finish(update), InvalidOperationError);
+    EXPECT_EQ(calls, "start ");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The bar is gone.")));
+}
+
 TEST_F(ContentLoadingTest, ATrialUpdateMakesUpFiveSecondsOfProgressOnTheUnscaledClock) {
     std::vector<float> progress;
     int completed = 0;
