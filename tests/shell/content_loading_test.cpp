@@ -43,6 +43,10 @@ TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
 
     EXPECT_TRUE(AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference).IsCompleted());
     EXPECT_EQ(reference->OperationHandle(), load);
+    // A held asset is handed to a callback within the call.
+    Ref<TextAsset> handed;
+    AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference, [&](const Ref<TextAsset>& text) { handed = text; });
+    EXPECT_EQ(handed, first.GetResult());
     EXPECT_THROW(AssetReferenceExt::PerfectLoadAssetAsync<GameObject>(reference).GetResult(), InvalidCastError);
     EXPECT_EQ(AssetReferenceExt::GetAddressFromAssetReference(New<AssetReference>("Missing")), "");
 }
