@@ -286,6 +286,17 @@ TEST_F(WindowTest, AWindowWithoutAnimatorIsSwitchedAndOneOnItsViewKeepsItsOwnSor
     EXPECT_EQ(hides, 2);
 }
 
+TEST_F(WindowTest, AViewWithoutWindowOrStageIsPlacedAsItIs) {
+    AddContent("Empty", R"({"template": {"name": "Empty", "components": [{"type": "Test.MenuView"},
+        {"type": "Quarnel.UI.Window.WindowViewOwner"}], "children": [{"name": "Inside"}]}})");
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Empty").Cast<GameObject>());
+    Step(2);
+    EXPECT_FALSE(view->GetWindowView());
+    EXPECT_EQ(view->GetTransform()->Parent(), UIManager::GetLayer("Lobby")->viewTransform);
+    EXPECT_EQ(view->GetTransform()->Find("Inside")->Parent(), view->GetTransform());
+    EXPECT_FALSE(SceneManager::FindObject("3D - Empty(Clone)"));
+}
+
 TEST_F(WindowTest, AWindowPlaysOnTheAnimatorsItListsAndSetsItsPlaneDistance) {
     std::string layered = menuView;
     layered = Text::Replace(
