@@ -194,6 +194,20 @@ TEST_F(TaskHelperTest, ATaskCanBeStepped) {
     EXPECT_FALSE(steps.MoveNext());
     EXPECT_FALSE(TaskEx::AsIEnumerator(Task<>::Completed()).MoveNext());
 
+    // A cancelled task ends the untyped steps quietly, but the typed ones cannot yield its result.
+    const TaskSource<> untyped;
+    const TaskSource<int> typed;
+    untyped.Cancel();
+    typed.Cancel();
+    EXPECT_FALSE(TaskEx::AsIEnumerator(untyped.GetTask()).MoveNext());
+    auto cancelled = TaskEx::AsIEnumerator(typed.GetTask());
+    try {
+        cancelled.MoveNext();
+        ADD_FAILURE() << "A cancelled result was yielded.";
+    } catch (const AggregateError&) {
+        EXPECT_THAT(DescribeError(), HasSubstr("(The task was cancelled.)"));
+    }
+
     Routine(TaskEx::AsIEnumerator(Divide(1, 0))).Start();
     Step(2);
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("AggregateError")));
