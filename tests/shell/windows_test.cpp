@@ -242,6 +242,16 @@ TEST_F(AppTest, TheHistoryGoesBackAStepOrForgetsEverythingWithoutRunningIt) {
         EXPECT_EQ(TransitionHistory::Steps(), test.stepsLeft) << trace;
         EXPECT_EQ(changes, test.changes) << trace;
     }
+
+    // Content sets and reads the listener through the type table.
+    const Member& listener = *Type::Find("Quarnel.UI.TransitionHistory")->FindMember("OnChangedSteps");
+    int heard = 0;
+    const int before = changes;
+    listener.Set(Value(), Value::Of(Callback<>([&] { ++heard; })));
+    EXPECT_EQ(listener.Get(Value()).As<Callback<>>().Count(), 1);
+    TransitionHistory::Clear();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(changes, before);
 }
 
 TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
