@@ -130,6 +130,14 @@ TEST_F(AppTest, SystemsStartTogetherAndAreKnownWhileEnabled) {
     slow->SetEnabled(false);
     EXPECT_EQ(App::GetSystem<WaitCompleteSystem>(), systems.at(2));
     EXPECT_EQ(App::CreateSystem<MenuSystem>().GetResult()->Name(), "MenuSystem");
+
+    // A copy of a template goes under the systems' own object.
+    const auto copied = App::CreateSystem(source(true));
+    EXPECT_FALSE(copied.IsCompleted());
+    const auto copy = Finish(copied);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetTransform()->Parent(), systems.at(2)->GetTransform()->Parent());
+    EXPECT_TRUE(copy->GetGameObject()->ActiveSelf());
 }
 
 class WindowTest : public Testing::EngineTest {
