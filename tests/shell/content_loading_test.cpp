@@ -25,7 +25,11 @@ public:
     std::vector<Ref<EnumItem>> items;
 };
 
+/// Lists no items of its own.
+class Ribbons final : public EnumBase<Ribbons, EnumItem> {};
+
 const auto registered = Class<Medals>("Test.Medals").Field("items", &Medals::items);
+const auto registeredRibbons = Class<Ribbons>("Test.Ribbons");
 
 TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
     AddContent("Note", "text", ".txt");
@@ -95,6 +99,13 @@ TEST_F(ContentLoadingTest, EnumerationsComeFromTheAssetNamedAfterTheirType) {
     EXPECT_FALSE(medals->GetOnce(0));
     EXPECT_THAT(medals->GetListSortByIndex(),
                 ElementsAre(medals->GetOnce("B"), medals->GetOnce("C"), medals->GetOnce("A")));
+
+    AddContent("Ribbons", R"({"asset": {"type": "Test.Ribbons"}})");
+    const auto ribbons = Ribbons::Instance();
+    ASSERT_TRUE(ribbons);
+    EXPECT_THROW(ribbons->GetOnce("A"), NullReferenceError);
+    EXPECT_THROW(ribbons->GetOnce(1), NullReferenceError);
+    EXPECT_THROW(ribbons->GetListSortByIndex(), NullReferenceError);
 }
 
 TEST_F(ContentLoadingTest, TheRunnerTakesActionsFromAnyThread) {
