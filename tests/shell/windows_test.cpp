@@ -396,11 +396,17 @@ TEST_F(ActiveCameraTest, CamerasAreStackedAndHandedOverWhenTheyAppear) {
           {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]},
         {"name": "Picky", "components": [{"type": "Zendra.RectTransform"},
           {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "World"},
+          {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]},
+        {"name": "Flat", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [1920, 0]},
+          {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "Other"},
           {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]}]}])");
     Step(10);
     EXPECT_NEAR(Find<Transform>("Plane")->LocalScale().y, 0.010692f / 2, 1e-6f);
     EXPECT_LT(Vector3::Distance(Find<Transform>("Plane")->Position(), {11, 2, 3}), 1e-4f);
     EXPECT_EQ(Find<Transform>("Picky")->LocalScale(), Vector3::One);
+    // A rectangle without height is left where it is.
+    EXPECT_EQ(Find<Transform>("Flat")->LocalScale(), Vector3::One);
+    EXPECT_EQ(Find<Transform>("Flat")->LocalPosition(), Vector3::Zero);
 
     const auto overlay =
         Spawn(R"({"components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]})")
