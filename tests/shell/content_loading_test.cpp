@@ -255,7 +255,11 @@ TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
         "log": {"type": "Test.Log", "inputs": {"value": {"from": "load.transmittedVariable_"}}},
         "drop": {"type": "Zendra.CustomEvent", "inputs": {"name": "drop"}, "next": {"trigger": "release.enter"}},
         "release": {"type": "Ostwick.Addressables.AssetReferenceReleaseInstanceNode",
-            "inputs": {"gameObject": {"from": "copy.instance"}}}})");
+            "inputs": {"assetReference": {"from": "load.assetReference"}, "gameObject": {"from": "copy.instance"}},
+            "next": {"exit": "held.enter"}},
+        "asset": {"type": "Zendra.GetMember", "settings": {"member": "Zendra.AssetReference.Asset"},
+            "inputs": {"target": {"from": "load.assetReference"}}},
+        "held": {"type": "Test.Log", "inputs": {"value": {"from": "asset.value"}}}})");
     Step(4);
     EXPECT_THAT(TakeInfos(), ElementsAre("7"));
     const auto box = SceneManager::FindObject("Box");
@@ -263,6 +267,8 @@ TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
     SendCustomEvent(SceneManager::FindObject("Graph"), "drop");
     Step();
     EXPECT_FALSE(box);
+    // The template that the reference held is let go too.
+    EXPECT_THAT(TakeInfos(), ElementsAre(""));
 }
 
 TEST_F(ContentLoadingTest, AnInstantiationThatCannotStartIsLoggedWithoutFailingTheGraph) {
