@@ -103,6 +103,12 @@ TEST_F(JobLoopTest, AFailureEndsOnlyThatTickAndARemovedUpdaterIsNotTicked) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finish")));
     EXPECT_EQ(remover->ticks, 2);
     EXPECT_EQ(removed->ticks, 0);
+
+    // An absent query is refused where it is added, so later ticks go on.
+    EXPECT_THROW(AsyncAppLoop::AddQuery(nullptr), NullReferenceError);
+    Step(2);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+    EXPECT_EQ(remover->ticks, 4);
 }
 
 #if __has_feature(address_sanitizer)
