@@ -25,7 +25,11 @@ public:
     std::vector<Ref<EnumItem>> items;
 };
 
+/// Lists no items of its own.
+class Ribbons final : public EnumBase<Ribbons, EnumItem> {};
+
 const auto registered = Class<Medals>("Test.Medals").Field("items", &Medals::items);
+const auto registeredRibbons = Class<Ribbons>("Test.Ribbons");
 
 TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
     AddContent("Note", "text", ".txt");
@@ -43,6 +47,10 @@ TEST_F(ContentLoadingTest, PerfectLoadsStartJoinOrReuse) {
 
     EXPECT_TRUE(AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference).IsCompleted());
     EXPECT_EQ(reference->OperationHandle(), load);
+    // A held asset is handed to a callback within the call.
+    Ref<TextAsset> handed;
+    AssetReferenceExt::PerfectLoadAssetAsync<TextAsset>(reference, [&](const Ref<TextAsset>& text) { handed = text; });
+    EXPECT_EQ(handed, first.GetResult());
     EXPECT_THROW(AssetReferenceExt::PerfectLoadAssetAsync<GameObject>(reference).GetResult(), InvalidCastError);
     EXPECT_EQ(AssetReferenceExt::GetAddressFromAssetReference(New<AssetReference>("Missing")), "");
 }
@@ -91,6 +99,13 @@ TEST_F(ContentLoadingTest, EnumerationsComeFromTheAssetNamedAfterTheirType) {
     EXPECT_FALSE(medals->GetOnce(0));
     EXPECT_THAT(medals->GetListSortByIndex(),
                 ElementsAre(medals->GetOnce("B"), medals->GetOnce("C"), medals->GetOnce("A")));
+
+    AddContent("Ribbons", R"({"asset": {"type": "Test.Ribbons"}})");
+    const auto ribbons = Ribbons::Instance();
+    ASSERT_TRUE(ribbons);
+    EXPECT_THROW(ribbons->GetOnce("A"), NullReferenceError);
+    EXPECT_THROW(ribbons->GetOnce(1), NullReferenceError);
+    EXPECT_THROW(ribbons->GetListSortByIndex(), NullReferenceError);
 }
 
 TEST_F(ContentLoadingTest, TheRunnerTakesActionsFromAnyThread) {
@@ -129,6 +144,18 @@ TEST_F(ContentLoadingTest, AnUpdateReportsProgressAndFailsWithoutCompleting) {
     EXPECT_THROW(Finish(CheckUpdatesUtilities::LoadContentCatalogs({server.Url("/none.json")}, [] { FAIL(); })),
                  ContentError);
     EXPECT_EQ(TakeFailures().size(), 1);
+}
+
+TEST_F(ContentLoadingTest, AnUpdateWhoseListenerFailsLogsItAndStops) {
+    const std::string catalog =
+        Zendra::Testing::ServeCatalog(server, {{"D", "d.txt", std::string(3 << 20, 'x')}}, "/3.json");
+    std::string calls;
+    const auto update = CheckUpdatesUtilities::UpdateCatalog(
+        catalog, [&] { calls += "start "; }, [](float) { throw InvalidOperationError("The bar is gone."); },
+        [&] { calls += "done"; });
+    EXPECT_THROW(Finish(update), InvalidOperationError);
+    EXPECT_EQ(calls, "start ");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The bar is gone.")));
 }
 
 TEST_F(ContentLoadingTest, ATrialUpdateMakesUpFiveSecondsOfProgressOnTheUnscaledClock) {
@@ -205,6 +232,16 @@ TEST_F(ContentLoadingTest, AnEmptyListOfCatalogsTriggersBeforeTheExit) {
                              node));
         Step(3);
         EXPECT_THAT(TakeInfos(), ElementsAre("done", "exit")) << node;
+
+        // Without a list nothing is triggered.
+        RunGraph(fmt::format(R"({{"start": {{"type": "Zendra.Start", "next": {{"trigger": "update.enter"}}}},
+            "update": {{"type": "Ostwick.CheckUpdates.{}", "next": {{"trigger": "done.enter", "exit": "exit.enter"}}}},
+            "done": {{"type": "Test.Log", "inputs": {{"value": "done"}}}},
+            "exit": {{"type": "Test.Log", "inputs": {{"value": "exit"}}}}}})",
+                             node));
+        Step(3);
+        EXPECT_THAT(TakeInfos(), ElementsAre("exit")) << node;
+        EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("There is no list of catalogs."))) << node;
     }
 }
 
@@ -218,7 +255,11 @@ TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
         "log": {"type": "Test.Log", "inputs": {"value": {"from": "load.transmittedVariable_"}}},
         "drop": {"type": "Zendra.CustomEvent", "inputs": {"name": "drop"}, "next": {"trigger": "release.enter"}},
         "release": {"type": "Ostwick.Addressables.AssetReferenceReleaseInstanceNode",
-            "inputs": {"gameObject": {"from": "copy.instance"}}}})");
+            "inputs": {"assetReference": {"from": "load.assetReference"}, "gameObject": {"from": "copy.instance"}},
+            "next": {"exit": "held.enter"}},
+        "asset": {"type": "Zendra.GetMember", "settings": {"member": "Zendra.AssetReference.Asset"},
+            "inputs": {"target": {"from": "load.assetReference"}}},
+        "held": {"type": "Test.Log", "inputs": {"value": {"from": "asset.value"}}}})");
     Step(4);
     EXPECT_THAT(TakeInfos(), ElementsAre("7"));
     const auto box = SceneManager::FindObject("Box");
@@ -226,6 +267,8 @@ TEST_F(ContentLoadingTest, NodesLoadInstantiateAndRelease) {
     SendCustomEvent(SceneManager::FindObject("Graph"), "drop");
     Step();
     EXPECT_FALSE(box);
+    // The template that the reference held is let go too.
+    EXPECT_THAT(TakeInfos(), ElementsAre(""));
 }
 
 TEST_F(ContentLoadingTest, AnInstantiationThatCannotStartIsLoggedWithoutFailingTheGraph) {
@@ -240,6 +283,7 @@ TEST_F(ContentLoadingTest, AnInstantiationThatCannotStartIsLoggedWithoutFailingT
     EXPECT_FALSE(machine->Reference()->GetException(*machine->Graph()->FindUnit("copy")));
 }
 
+// The second unload finds the scene gone and goes on before its own exit.
 TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
     Finish(Content::LoadCatalog(Zendra::Testing::ServeCatalog(server, {{"Level", "l.json", R"({"scene": [{}]})"}})));
     RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "load.enter"}},
@@ -249,10 +293,14 @@ TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
         "size": {"type": "Test.Log", "inputs": {"value": {"from": "load.downloadTotalBytes"}}},
         "fail": {"type": "Test.Fail"},
         "unload": {"type": "Ostwick.Addressables.UnloadSceneAsyncNode", "inputs": {"sceneInstance": {"from": "load.asset"}},
-            "next": {"trigger": "quit.enter"}},
+            "next": {"trigger": "again.enter"}},
+        "again": {"type": "Ostwick.Addressables.UnloadSceneAsyncNode", "inputs": {"sceneInstance": {"from": "load.asset"}},
+            "next": {"trigger": "gone.enter", "exit": "after.enter"}},
+        "gone": {"type": "Test.Log", "inputs": {"value": "gone"}, "next": {"exit": "quit.enter"}},
+        "after": {"type": "Test.Log", "inputs": {"value": "after"}},
         "quit": {"type": "Zendra.Quit"}})");
     ASSERT_TRUE(StepUntil([] { return Application::ExitCode().has_value(); }));
-    EXPECT_THAT(TakeInfos(), ElementsAre("15"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("15", "gone", "after"));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The test node failed.")));
     EXPECT_FALSE(SceneManager::FindScene("Level"));
 }

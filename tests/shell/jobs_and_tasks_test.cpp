@@ -103,6 +103,12 @@ TEST_F(JobLoopTest, AFailureEndsOnlyThatTickAndARemovedUpdaterIsNotTicked) {
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finish")));
     EXPECT_EQ(remover->ticks, 2);
     EXPECT_EQ(removed->ticks, 0);
+
+    // An absent query is refused where it is added, so later ticks go on.
+    EXPECT_THROW(AsyncAppLoop::AddQuery(nullptr), NullReferenceError);
+    Step(2);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+    EXPECT_EQ(remover->ticks, 4);
 }
 
 #if __has_feature(address_sanitizer)
@@ -193,6 +199,20 @@ TEST_F(TaskHelperTest, ATaskCanBeStepped) {
     EXPECT_EQ(steps.Current(), 4);
     EXPECT_FALSE(steps.MoveNext());
     EXPECT_FALSE(TaskEx::AsIEnumerator(Task<>::Completed()).MoveNext());
+
+    // A cancelled task ends the untyped steps quietly, but the typed ones cannot yield its result.
+    const TaskSource<> untyped;
+    const TaskSource<int> typed;
+    untyped.Cancel();
+    typed.Cancel();
+    EXPECT_FALSE(TaskEx::AsIEnumerator(untyped.GetTask()).MoveNext());
+    auto cancelled = TaskEx::AsIEnumerator(typed.GetTask());
+    try {
+        cancelled.MoveNext();
+        ADD_FAILURE() << "A cancelled result was yielded.";
+    } catch (const AggregateError&) {
+        EXPECT_THAT(DescribeError(), HasSubstr("(The task was cancelled.)"));
+    }
 
     Routine(TaskEx::AsIEnumerator(Divide(1, 0))).Start();
     Step(2);

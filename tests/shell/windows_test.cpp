@@ -1,11 +1,16 @@
+#include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/ui/button.h"
 #include "shell/app/app.h"
 #include "shell/cameras/active_camera.h"
+#include "shell/cameras/plane_distance_rect_transform_component.h"
 #include "shell/views/ui_system_base.h"
 #include "shell/views/ui_view.h"
+#include "shell/views/windows_layers.h"
+#include "shell/windows/follower.h"
 #include "shell/windows/transition_history.h"
 #include "shell/windows/ui_manager.h"
+#include "shell/windows/window_view.h"
 #include "support/ui_test.h"
 
 namespace Quarnel::UI {
@@ -125,6 +130,14 @@ TEST_F(AppTest, SystemsStartTogetherAndAreKnownWhileEnabled) {
     slow->SetEnabled(false);
     EXPECT_EQ(App::GetSystem<WaitCompleteSystem>(), systems.at(2));
     EXPECT_EQ(App::CreateSystem<MenuSystem>().GetResult()->Name(), "MenuSystem");
+
+    // A copy of a template goes under the systems' own object.
+    const auto copied = App::CreateSystem(source(true));
+    EXPECT_FALSE(copied.IsCompleted());
+    const auto copy = Finish(copied);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetTransform()->Parent(), systems.at(2)->GetTransform()->Parent());
+    EXPECT_TRUE(copy->GetGameObject()->ActiveSelf());
 }
 
 class WindowTest : public Testing::EngineTest {
@@ -237,6 +250,16 @@ TEST_F(AppTest, TheHistoryGoesBackAStepOrForgetsEverythingWithoutRunningIt) {
         EXPECT_EQ(TransitionHistory::Steps(), test.stepsLeft) << trace;
         EXPECT_EQ(changes, test.changes) << trace;
     }
+
+    // Content sets and reads the listener through the type table.
+    const Member& listener = *Type::Find("Quarnel.UI.TransitionHistory")->FindMember("OnChangedSteps");
+    int heard = 0;
+    const int before = changes;
+    listener.Set(Value(), Value::Of(Callback<>([&] { ++heard; })));
+    EXPECT_EQ(listener.Get(Value()).As<Callback<>>().Count(), 1);
+    TransitionHistory::Clear();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(changes, before);
 }
 
 TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
@@ -252,6 +275,89 @@ TEST_F(WindowTest, APersistentWindowClosesOnlyWhenAskedAndAllowed) {
     window->Hide(1, true);
     Step(2);
     EXPECT_FALSE(window);
+}
+
+TEST_F(WindowTest, AWindowWithoutAnimatorIsSwitchedAndOneOnItsViewKeepsItsOwnSorting) {
+    AddContent("Bare", R"({"template": {"name": "Bare", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Canvas", "overrideSorting": true, "sortingOrder": 7},
+        {"type": "Test.MenuView", "_sorting": true}, {"type": "Quarnel.UI.Window.WindowViewOwner"},
+        {"type": "Quarnel.UI.Window.WindowView"}]}})");
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Bare").Cast<GameObject>());
+    const auto window = view->GetComponent<Window::WindowView>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(view->GetComponent<Window::WindowViewOwner>()->GetWindowView(), window);
+    EXPECT_EQ(window->GetComponent<Canvas>()->sortingOrder, 7);
+
+    int shows = 0;
+    int hides = 0;
+    window->OnShow += [&] { ++shows; };
+    window->OnHide += [&] { ++hides; };
+    window->Open(false, false, 0);
+    EXPECT_FALSE(window->GetGameObject()->ActiveSelf());
+    window->Open(false, true, 0);
+    EXPECT_TRUE(window->GetGameObject()->ActiveSelf());
+    window->Hide(0, true);
+    Step(2);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 2);
+}
+
+TEST_F(WindowTest, AViewWithoutWindowOrStageIsPlacedAsItIs) {
+    AddContent("Empty", R"({"template": {"name": "Empty", "components": [{"type": "Test.MenuView"},
+        {"type": "Quarnel.UI.Window.WindowViewOwner"}], "children": [{"name": "Inside"}]}})");
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Empty").Cast<GameObject>());
+    Step(2);
+    EXPECT_FALSE(view->GetWindowView());
+    EXPECT_EQ(view->GetTransform()->Parent(), UIManager::GetLayer("Lobby")->viewTransform);
+    EXPECT_EQ(view->GetTransform()->Find("Inside")->Parent(), view->GetTransform());
+    EXPECT_FALSE(SceneManager::FindObject("3D - Empty(Clone)"));
+}
+
+TEST_F(WindowTest, AWindowPlaysOnTheAnimatorsItListsAndSetsItsPlaneDistance) {
+    std::string layered = menuView;
+    layered = Text::Replace(
+        layered, R"({"type": "Karvo.UI.SetZLikeOrderLayer"},)",
+        R"({"type": "Karvo.UI.SetZLikeOrderLayer"}, {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent"},
+      {"type": "Quarnel.UI.AnimatorReferences", "_animators": [{"object": "Extra"}]},)");
+    layered = Text::Replace(layered, R"({"name": "Stage"}]}})",
+                            R"({"name": "Stage"}, {"name": "Extra", "components": [{"type": "Zendra.Animator",
+      "controller": {"layers": [{"states": [{"name": "Idle"}, {"name": "Show", "clip": {"length": 1}}]}]}}]}]}})");
+    AddContent("Layered", layered);
+    const auto view = WindowsLayers::CreateWindowFromView(Content::LoadNow("Layered").Cast<GameObject>());
+    const auto window = view->GetComponent<Window::WindowViewOwner>()->GetWindowView();
+    const auto extra = view->GetTransform()->Find("Extra")->GetComponent<Animator>();
+    const auto plane = window->GetComponent<Packages::Quarnel::UI::PlaneDistanceRectTransformComponent>();
+    EXPECT_NEAR(plane->Distance(), window->GetComponent<Canvas>()->planeDistance, 1e-6f);
+    EXPECT_NEAR(plane->Distance(), 0.106933f, 1e-6f);
+    window->Open(false, true, 0.5f);
+    EXPECT_EQ(extra->CurrentState().name, "Show");
+    EXPECT_FLOAT_EQ(extra->CurrentState().normalizedTime, 0.5f);
+}
+
+TEST_F(AppTest, AFollowerThatIsGivenAnotherTargetLetsTheFirstGo) {
+    const auto root = Spawn(R"({"name": "Root", "children": [{"name": "First"}, {"name": "Second"},
+        {"name": "Follower", "components": [{"type": "Quarnel.UI.GameObjectFollowingAliveAndActiveStateOtherGameObject",
+            "_target": {"object": "Root/First"}}]}]})");
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto follower = find("Follower")->GetComponent<Follower>();
+    const auto second = find("Second");
+    follower->SetTarget(second);
+    follower->SetTarget(nullptr);
+    EXPECT_EQ(follower->target(), second);
+    find("First")->SetActive(false);
+    EXPECT_TRUE(follower->GetGameObject()->ActiveSelf());
+    second->SetActive(false);
+    EXPECT_FALSE(follower->GetGameObject()->ActiveSelf());
+    second->SetActive(true);
+    EXPECT_TRUE(follower->GetGameObject()->ActiveSelf());
+    Destroy(find("First"));
+    Step();
+    EXPECT_TRUE(follower);
+    Destroy(second);
+    Step();
+    EXPECT_FALSE(follower);
 }
 
 TEST_F(AppTest, AViewFollowsOnlyTheDataThatIsBound) {
@@ -290,11 +396,17 @@ TEST_F(ActiveCameraTest, CamerasAreStackedAndHandedOverWhenTheyAppear) {
           {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]},
         {"name": "Picky", "components": [{"type": "Zendra.RectTransform"},
           {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "World"},
+          {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]},
+        {"name": "Flat", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [1920, 0]},
+          {"type": "Packages.Quarnel.UI.SetActiveCamera3DComponent", "findName": "Other"},
           {"type": "Packages.Quarnel.UI.PlaneDistanceRectTransformComponent", "_distance": 10}]}]}])");
     Step(10);
     EXPECT_NEAR(Find<Transform>("Plane")->LocalScale().y, 0.010692f / 2, 1e-6f);
     EXPECT_LT(Vector3::Distance(Find<Transform>("Plane")->Position(), {11, 2, 3}), 1e-4f);
     EXPECT_EQ(Find<Transform>("Picky")->LocalScale(), Vector3::One);
+    // A rectangle without height is left where it is.
+    EXPECT_EQ(Find<Transform>("Flat")->LocalScale(), Vector3::One);
+    EXPECT_EQ(Find<Transform>("Flat")->LocalPosition(), Vector3::Zero);
 
     const auto overlay =
         Spawn(R"({"components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]})")

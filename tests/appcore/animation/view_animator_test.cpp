@@ -97,6 +97,44 @@ TEST_F(ViewAnimatorTest, CallsFromContentReachTheCopysOwnObjects) {
     EXPECT_TRUE(source->GetTransform()->Find("Lamp")->GetGameObject()->ActiveSelf());
 }
 
+TEST_F(ViewAnimatorTest, AContentCallWithoutTargetIsSkippedAndOneToAnUnknownMethodIsReported) {
+    const auto view = Spawn(R"({"name": "View", "children": [{"name": "Lamp"}], "components": [
+        {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "OnAnimationComplete": {"calls": [
+            {"method": "SetActive", "argument": false},
+            {"target": {"object": "View/Lamp"}, "method": "Blink"},
+            {"target": {"object": "View/Lamp"}, "method": "SetActive", "argument": false}]}}]})");
+    view->GetComponent<ViewAnimationEventDispatcher>()->Play("Show", 0, 0);
+    EXPECT_TRUE(view->ActiveSelf());
+    EXPECT_FALSE(view->GetTransform()->Find("Lamp")->GetGameObject()->ActiveSelf());
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(has no method "Blink".)")));
+}
+
+TEST_F(ViewAnimatorTest, TheNearestAnimatorsBelowATransformAreFoundThroughPlainObjects) {
+    const auto root = GameObject::Create("Root");
+    const auto plain = GameObject::Create("Plain");
+    plain->GetTransform()->SetParent(root->GetTransform());
+    plain->SetActive(false);
+    const auto deep = SpawnView({}, plain->GetTransform());
+    SpawnView({}, deep->GetTransform());
+    const auto direct = SpawnView({}, root->GetTransform());
+    EXPECT_THAT(ViewAnimator::GetHierarchyViewAnimators(root->GetTransform()), ElementsAre(deep, direct));
+}
+
+TEST_F(ViewAnimatorTest, ADispatcherSetSoReplaysItsAnimationOnEnable) {
+    const auto view = Spawn(R"({"name": "View", "components": [
+        {"type": "Zendra.Animator", "controller": {"asset": "States"}},
+        {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "_playCurrentAnimationOnEnable": true,
+            "_playCurrentAnimationElapsedTimeOnEnable": 0.5}]})");
+    const auto animator = view->GetComponent<Animator>();
+    view->GetComponent<ViewAnimationEventDispatcher>()->Play("Hide", 0, 0);
+    StepSeconds(1);
+    EXPECT_GT(animator->CurrentState().normalizedTime, 1);
+    view->SetActive(false);
+    view->SetActive(true);
+    EXPECT_EQ(animator->CurrentState().name, "Hide");
+    EXPECT_FLOAT_EQ(animator->CurrentState().normalizedTime, 0.5f);
+}
+
 TEST_F(ViewAnimatorTest, ACascadeEndsWithItsSlowestPartUnlessItIsCancelled) {
     const auto view = SpawnView(R"("_playAnimationWithHierarchy": true, "_playAnimationOnlyActiveChilds": true,)");
     const auto instant = GameObject::Create()->AddComponent<ViewAnimator>();

@@ -116,6 +116,15 @@ TEST_F(AudioSystemTest, AssetsNeverShareASource) {
     EXPECT_TRUE(AudioSystem::Instance()->GetComponent<AudioSourcePool>()->ItemsInPool().empty());
     _beep->Stop();
     EXPECT_TRUE(second->GetAudioSource()->IsPlaying());
+
+    // An item taken by name alone goes to whoever asks next once it is free.
+    const auto pool = AudioSystem::Instance()->GetComponent<AudioSourcePool>();
+    const auto loose = pool->Get("Loose");
+    loose->IntoPool();
+    EXPECT_EQ(pool->Get("Next"), loose);
+    EXPECT_FALSE(loose->IsReleased());
+    EXPECT_THAT(pool->ItemsInPool(), testing::Not(testing::Contains(loose)));
+    EXPECT_EQ(loose->GetAudioSource()->Name(), "AudioSourceInPool for : Loose");
 }
 
 TEST_F(AudioSystemTest, AnEnabledSoundWaitsOutTheThrottleAndFollowsItsObject) {
@@ -134,6 +143,26 @@ TEST_F(AudioSystemTest, AnEnabledSoundWaitsOutTheThrottleAndFollowsItsObject) {
     EXPECT_FALSE(Hear().IsSilent());
 }
 
+TEST_F(AudioSystemTest, ASoundKeptUntilDestroyedIsNotReplayedByEnableAndThenFreed) {
+    AddSound("Kept", R"("_audioTag": "Sfx", "_withoutBackIntoPool": true)");
+    const auto object = Spawn(R"({"components": [{"type": "Ostwick.ApplicationCore.PlayAudioByEnableEvent",
+        "_audioAsset": {"asset": "Kept"}, "_playMode": "PlayRepeat", "_disposeAudioSourceByOnDestroy": true}]})");
+    EXPECT_FALSE(Hear(0.2f).IsSilent());
+    const auto pool = AudioSystem::Instance()->GetComponent<AudioSourcePool>();
+    const auto held = std::ranges::find_if(pool->ItemsOutPool(), [](const Ref<AudioSourceInPool>& item) {
+        return item->GetAudioSource()->Name() == "AudioSourceInPool for : Kept";
+    });
+    ASSERT_NE(held, pool->ItemsOutPool().end());
+    const Ref<AudioSourceInPool> item = *held;
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(Hear(0.4f).IsSilent());
+    EXPECT_FALSE(item->IsReleased());
+    Destroy(object);
+    Step();
+    EXPECT_TRUE(item->IsReleased());
+}
+
 TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
     const auto root = Spawn(R"({"name": "Root", "components": [{"type": "Zendra.ToggleGroup", "allowSwitchOff": true},
         {"type": "Ostwick.ApplicationCore.ViewAnimator"}], "children": [
@@ -141,6 +170,8 @@ TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
             {"type": "Ostwick.ApplicationCore.PlayAudioByClickButtonEvent"},
             {"type": "Ostwick.ApplicationCore.PlayAudioByClickButtonEvent", "_audioAsset": {"asset": "Beep"}}]},
         {"components": [{"type": "Zendra.Toggle"}], "children": [{"components": [
+            {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]}]},
+        {"name": "Pressed", "components": [{"type": "Zendra.Button"}, {"type": "Zendra.Toggle"}], "children": [{"components": [
             {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]}]},
         {"components": [{"type": "Ostwick.ApplicationCore.PlayAudioCalledByViewAnimatorEvents", "_playAfterTryCount": 2,
             "_items": [{"audioAsset": {"asset": "Beep"}, "runByStartAnimationName": "Show"}]}]}]})");
@@ -157,6 +188,12 @@ TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
         toggle->SetIsOn(false);
         EXPECT_EQ(Beeped(), !grouped);
     }
+    // A button found first is all that it listens to.
+    const auto pressed = root->GetTransform()->Find("Pressed");
+    pressed->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_FALSE(Beeped());
+    pressed->GetComponent<Button>()->onClick();
+    EXPECT_TRUE(Beeped());
 
     for (const auto& [name, sounds] : {std::pair("Show", false), {"Hide", false}, {"Show", true}}) {
         root->GetComponent<ViewAnimator>()->PlayAnimation(name, 0, {}, {});

@@ -30,6 +30,11 @@ TEST_F(SmallComponentsTest, TutorialPathsSkipSystemElementsButMayBorrowTheirKeys
     const auto element = borrower->GetComponents<Component>().back();
     EXPECT_EQ(element->GetType().FindMember("key")->Get(element).As<std::string>(), "s");
     EXPECT_FALSE(VariablesStorageCenter::IsDefined(""));
+
+    // With nothing above it, an element keeps its own key and has no parent.
+    const auto lone = Spawn(R"({"name": "Lone", "components": [{"type": "Ostwick.ApplicationCore.TutorialElement",
+        "_key": "lone", "_needFindParent": true, "_copyKeyFromSystemParentTutorialElement": true}]})");
+    EXPECT_EQ(VariablesStorageCenter::GetGameObject("lone"), lone);
 }
 
 TEST_F(SmallComponentsTest, ATutorialElementThatIsItsOwnParentIsAnError) {

@@ -55,6 +55,13 @@ TEST_F(VariableStoreTest, AWithdrawnCreationCallbackMissesTheCreation) {
     Store::SetVariable("k", 1);
     Store::SetVariable("other", 2);
     EXPECT_THAT(TakeInfos(), ElementsAre("kept 1"));
+
+    // A one-shot creation callback can be withdrawn by what subscribing gave back.
+    Store::SubscribeOnceCreateVariable("n", LogValue("once"));
+    Store::SubscribeOnceCreateVariable("w", LogValue("withdrawn"))();
+    Store::SetVariable("n", 1);
+    Store::SetVariable("w", 2);
+    EXPECT_THAT(TakeInfos(), ElementsAre("once 1"));
 }
 
 TEST_F(VariableStoreTest, AWaitIsAnsweredOnceAlsoOnAClearedKey) {

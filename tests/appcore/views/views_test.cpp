@@ -1,5 +1,7 @@
+#include "appcore/animation/view_animator.h"
 #include "appcore/cameras/environment_camera.h"
 #include "appcore/controllers/view_controllers.h"
+#include "appcore/variables/variables_storage_center.h"
 #include "appcore/views/application_view_manager.h"
 #include "appcore/views/view_layout.h"
 #include "engine/audio/audio_listener.h"
@@ -98,6 +100,54 @@ TEST_F(ViewsTest, AFailedLoadIsRetriedByTheNextRequest) {
     EXPECT_TRUE(Load("Late"));
 }
 
+TEST_F(ViewsTest, AViewWaitsForItsOwnAnimatorAndIsLoadedAnewOnceItDestroyedItselfAfterHide) {
+    AddContent("Once", Qualified(R"({"template": {"name": "Once", "components": [
+            {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
+                {"name": "Show", "clip": {"length": 1}}, {"name": "Hide", "clip": {"length": 1}}]}]}},
+            {"type": "~ViewAnimator", "_animator": {"object": ""}},
+            {"type": "~View", "_layerName": "Windows", "_destroyAfterHide": true, "_viewAnimator": {"object": ""},
+                "_viewChilds": [{"object": "OncePart"}]}],
+        "children": [{"name": "OncePart", "components": [{"type": "~ViewChild"}]}]}})"));
+    const auto view = Load("Once");
+    view->PlayAnimation("Show", 0, Note("shown"), nullptr);
+    EXPECT_EQ(view->GetComponent<Animator>()->CurrentState().name, "Show");
+    Step(clipFrames);
+    EXPECT_THAT(notes, IsEmpty());
+    Step(clipFrames);
+    EXPECT_THAT(notes, ElementsAre("shown"));
+    view->PlayAnimation("Hide", 0, Note("hidden"), nullptr);
+    Step(3 * clipFrames);
+    EXPECT_THAT(notes, ElementsAre("shown", "hidden"));
+    EXPECT_FALSE(view);
+    const auto again = Load("Once");
+    EXPECT_TRUE(again);
+    EXPECT_NE(again, view);
+}
+
+TEST_F(ViewsTest, TheFirstManagerStaysAndOnlyViewsWithALayerJoinOne) {
+    const auto first = ApplicationViewManager::Instance();
+    const auto second = Spawn(Qualified(R"({"name": "Second", "components": [{"type": "~ApplicationViewManager"}],
+        "children": [{"name": "Inside"}]})"));
+    EXPECT_FALSE(second->GetTransform()->Find("Inside")->GetGameObject()->ActiveSelf());
+    Step(2);
+    EXPECT_FALSE(second);
+    std::vector<Ref<ApplicationViewManager>> told;
+    ApplicationViewManager::GetOrWaitAddition(
+        [&](const Ref<ApplicationViewManager>& manager) { told.push_back(manager); });
+    EXPECT_THAT(told, ElementsAre(first));
+
+    AddContent("Bare", R"({"template": {"name": "Bare"}})");
+    EXPECT_FALSE(Load("Bare"));
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(The content "Bare" is no view.)")));
+
+    AddContent("Lost",
+               Qualified(R"({"template": {"name": "Lost", "components": [{"type": "~View", "_layerName": "Nowhere",
+        "_viewChilds": [{"object": "LostPart"}]}], "children": [{"name": "LostPart", "components": [{"type": "~ViewChild"}]}]}})"));
+    const auto lost = Load("Lost");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finds no usable layer \"Nowhere\".")));
+    EXPECT_EQ(lost->ViewChilds().at(0)->GetTransform()->Parent(), lost->GetTransform());
+}
+
 TEST_F(ViewsTest, APlayEndsWithItsPartsOrIsInterrupted) {
     const auto view = Load("A");
     view->PlayAnimation("Show", 0, Note("shown"), Note("show cut"));
@@ -146,6 +196,210 @@ TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
     EXPECT_FALSE(IsShown(a));
     EXPECT_FALSE(SceneManager::FindObject("BPart"));
     EXPECT_TRUE(IsShown(Load("C")));
+}
+
+/// An object named `name` whose view animator plays "Show" and "Hide" of half a second; `path` finds it in the scene.
+std::string AnimatedObject(std::string_view name, std::string_view path, bool withViewChild) {
+    const std::string viewChild =
+        withViewChild ? fmt::format(R"(, {{"type": "~ViewChild", "_viewAnimator": {{"object": "{}"}}}})", path) : "";
+    return fmt::format(R"({{"name": "{}", "components": [
+            {{"type": "Zendra.Animator", "controller": {{"layers": [{{"states": [{{"name": "Idle"}},
+                {{"name": "Show", "clip": {{"length": 0.5}}}}, {{"name": "Hide", "clip": {{"length": 0.5}}}}]}}]}}}},
+            {{"type": "~ViewAnimator", "_animator": {{"object": "{}"}}}}{}]}})",
+                       name, path, viewChild);
+}
+
+TEST_F(ViewsTest, AToggleOpensAndClosesEachKindOfTarget) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [
+        {{"name": "Plain", "active": false}}, {}, {},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_viewAssetKeysOnlyForClose": ["Shelf", "Unset"],
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Plain"}}, {{"object": "Root/Animated"}}, {{"object": "Root/Part"}}]}}]}},
+        {{"name": "Closer", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_viewAssetKeysOnlyForClose": ["Shelf"]}}]}}]}})",
+                                                  AnimatedObject("Animated", "Root/Animated", false),
+                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto shelf = Spawn(Qualified(AnimatedObject("Shelf", "Shelf", false)));
+    VariablesStorageCenter::SetGameObject("Shelf", shelf);
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto plain = find("Plain");
+    const auto animated = find("Animated")->GetComponent<ViewAnimator>();
+    const auto part = find("Part")->GetComponent<ViewChild>();
+    const auto shelved = shelf->GetComponent<ViewAnimator>();
+    const auto tab = find("Tab")->GetComponent<Toggle>();
+    const auto controller = tab->GetComponent<ToggleViewControllerComponent>();
+
+    tab->SetIsOn(true);
+    EXPECT_TRUE(plain->ActiveSelf());
+    // Each target came to the front in its turn.
+    std::vector<std::string> order;
+    for (const auto& child : root->GetTransform()->Children())
+        order.push_back(child->Name());
+    EXPECT_THAT(order, ElementsAre("Tab", "Closer", "Plain", "Animated", "Part"));
+    EXPECT_EQ(animated->CurrentAnimationName(), "Show");
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    EXPECT_EQ(shelved->CurrentAnimationName(), std::nullopt);
+    EXPECT_FALSE(tab->Interactable());
+    // Only a view child leads back to its controller.
+    const auto link = part->GetComponent<ToggleViewControllerTargetComponent>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toggleViewControllerComponent, controller);
+    EXPECT_FALSE(animated->GetComponent<ToggleViewControllerTargetComponent>());
+    Step(clipFrames);
+
+    controller->Hide(Note("hidden"), 0);
+    EXPECT_FALSE(tab->IsOn());
+    EXPECT_FALSE(plain->ActiveSelf());
+    EXPECT_EQ(animated->CurrentAnimationName(), "Hide");
+    EXPECT_EQ(part->CurrentAnimation(), "Hide");
+    EXPECT_EQ(shelved->CurrentAnimationName(), "Hide");
+    Step(10);
+    EXPECT_THAT(notes, IsEmpty());
+    Step(clipFrames);
+    EXPECT_THAT(notes, ElementsAre("hidden"));
+    EXPECT_TRUE(tab->Interactable());
+
+    // A stored object that is hiding already counts as closed.
+    find("Closer")->GetComponent<ToggleViewControllerComponent>()->Hide(Note("closed"), 0);
+    EXPECT_THAT(notes, ElementsAre("hidden", "closed"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AToggleLoadsItsViewAgainOnceItIsGoneAndFollowsAHideFromElsewhere) {
+    const auto tab = Spawn(Qualified(R"({"components": [{"type": "Zendra.Toggle", "isOn": false},
+        {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["A"]}]})"))
+                         ->GetComponent<Toggle>();
+    const auto controller = tab->GetComponent<ToggleViewControllerComponent>();
+    const auto targets = [&] {
+        return controller->GetType()
+            .FindMember("_viewChildOrViewAnimatorTargets")
+            ->Get(controller)
+            .As<std::vector<Ref<GameObject>>>();
+    };
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    const auto first = Load("A");
+    EXPECT_TRUE(IsShown(first));
+    tab->SetIsOn(false);
+    Step(clipFrames);
+    EXPECT_FALSE(IsShown(first));
+    // A view that is still there is neither loaded nor listed again.
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(first));
+    EXPECT_THAT(targets(), ElementsAre(first->GetGameObject()));
+
+    Destroy(first->GetGameObject());
+    Step(2);
+    tab->SetIsOn(false);
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    const auto second = Load("A");
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(IsShown(second));
+    EXPECT_THAT(targets(), ElementsAre(second->GetGameObject()));
+    const auto link = second->GetComponent<ToggleViewControllerTargetComponent>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toggleViewControllerComponent, controller);
+
+    // Closed by someone else, the view takes the toggle off without a notification.
+    int told = 0;
+    tab->onValueChanged += [&](bool) { ++told; };
+    second->PlayAnimation("Hide", 0, nullptr, nullptr);
+    EXPECT_FALSE(tab->IsOn());
+    EXPECT_FALSE(tab->Interactable());
+    EXPECT_EQ(told, 0);
+    Step(clipFrames);
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(second));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AToggleReappliesItsStateOnEnableFromItsSetTimes) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": true}},
+            {{"type": "~ToggleViewControllerComponent", "_changeByOnEnableIgnoreInitialize": true,
+                "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.5, "_ifOnEnableToggleIsOnFalseThenSetElapsedTime": 0.75,
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Animated"}}]}}]}}]}})",
+                                                  AnimatedObject("Animated", "Root/Animated", false))));
+    const auto animator = root->GetTransform()->Find("Animated")->GetComponent<Animator>();
+    const auto tab = root->GetTransform()->Find("Tab")->GetGameObject();
+    const auto state = [&] { return animator->CurrentState(); };
+    Step(2);
+    EXPECT_EQ(state().name, "Show");
+    EXPECT_GE(state().normalizedTime, 0.5f);
+    EXPECT_LT(state().normalizedTime, 0.75f);
+
+    tab->GetComponent<Toggle>()->SetIsOn(false);
+    Step(clipFrames);
+    EXPECT_GT(state().normalizedTime, 1);
+    tab->SetActive(false);
+    tab->SetActive(true);
+    Step(2);
+    EXPECT_EQ(state().name, "Hide");
+    EXPECT_GE(state().normalizedTime, 0.75f);
+    EXPECT_LT(state().normalizedTime, 1);
+}
+
+TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_waitViewShownBeforeEnableInteractable": true,
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
+                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto part = root->GetTransform()->Find("Part")->GetComponent<ViewChild>();
+    const auto tab = root->GetTransform()->Find("Tab")->GetComponent<Toggle>();
+    tab->SetIsOn(true);
+    Step(5);
+    tab->SetIsOn(false);
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    Step(clipFrames);
+    EXPECT_TRUE(part->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(tab->Interactable());
+
+    // Once shown, a turn-off closes, and only the end of the closing frees the toggle.
+    tab->SetIsOn(true);
+    tab->SetIsOn(false);
+    EXPECT_EQ(part->CurrentAnimation(), "Hide");
+    Step(10);
+    EXPECT_FALSE(tab->Interactable());
+    Step(clipFrames);
+    EXPECT_FALSE(part->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(tab->Interactable());
+}
+
+TEST_F(ViewsTest, AGroupShowsItsActiveTabAgainOnEnableAndNeedsAControllerOnEachTab) {
+    const auto group = Spawn(Qualified(R"({"name": "Tabs", "components": [{"type": "~BetterToggleGroup"}], "children": [
+        {"name": "A", "components": [{"type": "Zendra.Toggle", "isOn": true, "group": {"object": "Tabs"}},
+            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["A"], "_waitViewAnimationEndOtherToggle": true}]},
+        {"name": "B", "components": [{"type": "Zendra.Toggle", "isOn": false, "group": {"object": "Tabs"}},
+            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["B"], "_waitViewAnimationEndOtherToggle": true,
+                "_ifOnEnableToggleIsOnTrueThenSetElapsedTime": 0.5}]}]})"));
+    Step(clipFrames);
+    const auto a = Load("A");
+    EXPECT_TRUE(IsShown(a));
+    group->GetTransform()->Find("B")->GetComponent<Toggle>()->SetIsOn(true);
+    Step(3 * clipFrames);
+    const auto b = Load("B");
+    EXPECT_FALSE(IsShown(a));
+    EXPECT_TRUE(IsShown(b));
+    const auto animator = b->ViewChilds().at(0)->GetComponent<Animator>();
+    EXPECT_GT(animator->CurrentState().normalizedTime, 1);
+
+    group->SetActive(false);
+    group->SetActive(true);
+    Step(3);
+    EXPECT_EQ(animator->CurrentState().name, "Show");
+    EXPECT_GE(animator->CurrentState().normalizedTime, 0.5f);
+    EXPECT_LT(animator->CurrentState().normalizedTime, 0.75f);
+    EXPECT_FALSE(IsShown(a));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    Spawn(Qualified(R"({"name": "Bare", "components": [{"type": "~BetterToggleGroup"}], "children": [
+        {"name": "Plain", "components": [{"type": "Zendra.Toggle", "isOn": true, "group": {"object": "Bare"}}]}]})"));
+    Step(2);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(The toggle "Plain" has no view controller.)")));
 }
 
 TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
@@ -205,6 +459,68 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
                                  ->GetComponent<Button>();
     layerButton->onClick();
     EXPECT_TRUE(layerButton->Interactable());
+
+    // Nothing to play leaves a button usable: no target, or one with no animation of its own.
+    for (const char* target : {"", R"(, "_viewChildOrAnimator": {"object": "Idle/Plain"})"}) {
+        const auto idle = Spawn(Qualified(fmt::format(R"({{"name": "Idle", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_animationName": "Show"{}}}], "children": [{{"name": "Plain"}}]}})",
+                                                      target)))
+                              ->GetComponent<Button>();
+        idle->onClick();
+        EXPECT_TRUE(idle->Interactable()) << target;
+    }
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AButtonOnAToggledTargetShowsAndHidesThroughItsControllers) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{}, {},
+        {{"name": "Open", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_viewChildOrAnimator": {{"object": "Root/Part"}}, "_animationName": "Show"}}]}},
+        {{"name": "Close", "components": [{{"type": "Zendra.Button"}},
+            {{"type": "~ButtonViewControllerComponent", "_viewChildOrAnimator": {{"object": "Root/Part"}}, "_animationName": "Hide"}}]}},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_buttonForAddControlViews": {{"object": "Root/Open"}},
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}},
+        {{"name": "Other", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
+            {{"type": "~ToggleViewControllerComponent", "_buttonForAddControlViews": {{"object": "Root/Open"}},
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/OtherPart"}}]}}]}}]}})",
+                                                  AnimatedObject("Part", "Root/Part", true),
+                                                  AnimatedObject("OtherPart", "Root/OtherPart", true))));
+    const auto find = [&](std::string_view name) { return root->GetTransform()->Find(name)->GetGameObject(); };
+    const auto part = find("Part");
+    const auto otherPart = find("OtherPart");
+    const auto tab = find("Tab")->GetComponent<Toggle>();
+    const auto other = find("Other")->GetComponent<Toggle>();
+    const auto open = find("Open")->GetComponent<Button>();
+    const auto close = find("Close")->GetComponent<Button>();
+    // Each toggle's first show hands its target to the button.
+    for (const auto& toggle : {tab, other}) {
+        toggle->SetIsOn(true);
+        Step(clipFrames);
+        toggle->SetIsOn(false);
+        Step(clipFrames);
+    }
+    ASSERT_FALSE(part->ActiveSelf());
+    ASSERT_FALSE(otherPart->ActiveSelf());
+
+    open->onClick();
+    EXPECT_EQ(part->GetComponent<ViewChild>()->CurrentAnimation(), "Show");
+    EXPECT_EQ(otherPart->GetComponent<ViewChild>()->CurrentAnimation(), "Show");
+    EXPECT_FALSE(open->Interactable());
+    Step(clipFrames);
+    EXPECT_TRUE(part->ActiveSelf());
+    EXPECT_TRUE(otherPart->ActiveSelf());
+    EXPECT_TRUE(open->Interactable());
+    EXPECT_FALSE(tab->IsOn());
+
+    // Without a list, the button closes only its own target's views.
+    close->onClick();
+    EXPECT_FALSE(close->Interactable());
+    Step(clipFrames);
+    EXPECT_FALSE(part->ActiveSelf());
+    EXPECT_TRUE(otherPart->ActiveSelf());
+    EXPECT_TRUE(close->Interactable());
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(ViewsTest, AButtonOverAViewIsUsableAgainWhenTheViewStartsToShow) {
@@ -230,6 +546,11 @@ TEST_F(ViewsTest, AnAbsentToggleKeepsNoNodeFromPlaying) {
     node->GetComponent<ViewChild>()->PlayAnimation("Show", 0, Note("shown"), nullptr);
     EXPECT_THAT(notes, ElementsAre("shown"));
     EXPECT_TRUE(kept->Interactable());
+    EXPECT_TRUE(node->ActiveSelf());
+    // Without an animator, any other name switches the node off at once.
+    node->GetComponent<ViewChild>()->PlayAnimation("Pulse", 0, Note("pulsed"), nullptr);
+    EXPECT_THAT(notes, ElementsAre("shown", "pulsed"));
+    EXPECT_FALSE(node->ActiveSelf());
 }
 
 TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
@@ -301,6 +622,11 @@ TEST_F(ViewsTest, TheViewNodesSwitchLayersPlayAndFollowAnimations) {
          {},
          {"exit"},
          "Нет слоя layerName = Nowhere",
+         false},
+        {R"("go": {"type": "~ApplicationViewManagerGetOrLoadView", "next": {"exit": "exit.enter", "onComplete": "done.enter"}})",
+         {},
+         {"exit"},
+         "There is no key to load a view by.",
          false},
         {R"("go": {"type": "~ApplicationViewManagerSetActiveLayerNode", "inputs": {"layer": "Windows", "state": true}})",
          {},
