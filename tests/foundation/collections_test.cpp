@@ -88,6 +88,24 @@ TEST_F(CollectionsTest, ExtremesKeepTheEarliestAndSortingUsesDictionaryOrder) {
     EXPECT_THAT(names, ElementsAre("a", "b", "C"));
 }
 
+TEST_F(CollectionsTest, UntypedKeysCompareByTheirOwnKind) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::tuple<Value, Value, int> cases[] = {
+        {true, false, 1},       {false, false, 0}, {2.5, 1.5, 1},  {1.5f, 2.5f, -1}, {nan, -1e300, -1},
+        {-1e300, nan, 1},       {nan, nan, 0},     {"a", "B", -1}, {"b", "B", -1},   {int64_t{5}, int64_t{5}, 0},
+        {Value(1), Value(), 1},
+    };
+    for (const auto& [a, b, expected] : cases)
+        EXPECT_EQ(Compare(a, b), expected) << a.ToString() << " against " << b.ToString();
+    EXPECT_THROW(Compare(Value(), Value(1)), NullReferenceError);
+    EXPECT_THROW(Compare(Value(1), Value(1.0)), ArgumentError);
+
+    // Sorting by such keys orders by them and keeps the elements.
+    EXPECT_THAT(ToArraySorted(Texts{"b", "A", "c"}, [](const std::string& name) { return Value(name); }),
+                ElementsAre("A", "b", "c"));
+    EXPECT_THAT(ToArraySorted(Ints{0, 1, 2}, [](int n) { return Value(n != 1); }), ElementsAre(1, 0, 2));
+}
+
 TEST_F(CollectionsTest, MapsTreatRepeatedKeysEachInTheirWay) {
     auto map = ToUniqueDictionary(Range(1, 4), Parity);
     EXPECT_THAT(map, UnorderedElementsAre(Pair(1, 3), Pair(0, 2)));
@@ -134,6 +152,7 @@ TEST_F(CollectionsTest, LazySequencesGiveTheirElements) {
         {InsertAt(three, 9, 3), {1, 2, 3, 9}},
         {InsertAt(three, 9, -1), three},
         {InsertToStart(InsertToEnd(Ints(), 2), 1), {1, 2}},
+        {InsertToEnd(three, 9), {1, 2, 3, 9}},
         {Except(Ints{1, 2, 1, 3}, 1), {2, 3}},
         {IndexesOf(Texts{"a", "b", "a"}, "a"), {0, 2}},
         {Range(0, 10, 3), {0, 3, 6, 9}},
