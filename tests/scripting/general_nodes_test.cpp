@@ -350,6 +350,17 @@ TEST_F(GeneralNodesTest, GraphsAreSetOnInstanceMachines) {
     EXPECT_THAT(TakeInfos(), ElementsAre("InstanceScriptMachine > Awake : gameObject = Host (Zendra.GameObject)",
                                          HasSubstr("> OnEnable"), HasSubstr("> Start"), "hello"));
     EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "True");
+    // Aimed at one machine in place of its object.
+    Run("get.enter",
+        fmt::format(R"("self": {{"type": "Zendra.This"}}, "get": {{"type": "~GetComponent",
+            "inputs": {{"target": {{"from": "self.self"}}, "type": "~InstanceScriptMachine"}},
+            "next": {{"exit": "log.enter"}}}},
+        "has": {{"type": "~HasScriptGraph", "settings": {{"containerType": "ScriptMachine"}},
+            "inputs": {{"target": {{"from": "get.component"}}, "graph": {{"asset": "Hello"}}}}}}, {})",
+                    LogOf("log", R"({"from": "has.result"})")),
+        host);
+    EXPECT_THAT(TakeInfos(), ElementsAre("True"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
     host->GetComponent<InstanceScriptMachine>()->ConvertToEmbed();
     EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "False");
     EXPECT_THAT(Output("GetScriptGraph", R"("inputs": {})", "graph", false, host), HasSubstr("Hello"));
