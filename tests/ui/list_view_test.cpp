@@ -107,6 +107,26 @@ TEST_F(ListViewTest, SelectsByClickOnceAndByCodeTwice) {
     EXPECT_THROW(list->SelectItem(1), RangeError);
 }
 
+TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {
+    MakeList(R"("_disableAutomaticTogglesControl": true,)");
+    Bind("ABC", 1);
+    Step(2);
+    const auto views = list->ViewItems();
+    const auto group = list->GetComponent<ToggleGroup>();
+    for (const Ref<ListItemView>& view : views)
+        EXPECT_FALSE(view->GetToggle()->Group()) << view->Index();
+    // The selected item switches its own toggle on; the list switches it on again once it takes over.
+    ASSERT_TRUE(views[1]->GetToggle()->IsOn());
+    views[1]->GetToggle()->SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(views[1]->GetToggle()->IsOn());
+
+    list->SetDisableAutomaticTogglesControl(false);
+    for (const Ref<ListItemView>& view : views)
+        EXPECT_EQ(view->GetToggle()->Group(), group);
+    EXPECT_TRUE(views[1]->GetToggle()->IsOn());
+    EXPECT_FALSE(views[0]->GetToggle()->IsOn() || views[2]->GetToggle()->IsOn());
+}
+
 TEST_F(ListViewTest, SurvivesItsOwnListeners) {
     MakeList();
     const std::pair<std::function<void()>, const char*> reactions[] = {
