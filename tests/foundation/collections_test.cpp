@@ -55,6 +55,9 @@ TEST_F(CollectionsTest, PositionsAreDefinedAtTheEdges) {
     EXPECT_EQ(FirstIndexOf(Ints{1, 2, 1}, 1), 0);
     EXPECT_EQ(LastIndexOf(std::list{1, 2, 1}, 1), 2);
     EXPECT_EQ(FirstIndexOf(Range(3), [](int n) { return n > 5; }), -1);
+    int looks = 0;
+    EXPECT_EQ(FirstIndexOf(four, [&](int n) { return ++looks, n == 1; }), 1);
+    EXPECT_EQ(looks, 2) << "the search ends at the first match";
     EXPECT_TRUE(SequenceEqual(four, CreateCopy(four)));
     EXPECT_FALSE(SequenceEqual(four, Ints{0, 1}));
 }

@@ -75,6 +75,9 @@ TEST_F(SceneHelpersTest, WalksAndSortsTheHierarchy) {
     EXPECT_EQ(ComponentUtils::FindByName(GetChildren(top), "B"), b);
     EXPECT_THAT(ToVector(GameObjectUtils::GetParentComponents<Probe>(c->GetGameObject())), ElementsAre(probe));
     EXPECT_EQ(ComponentUtils::GetComponentInHierarchy<Probe>(c), probe);
+    const auto own = c->GetGameObject()->AddComponent<Probe>();
+    EXPECT_EQ(ComponentUtils::GetComponentInHierarchy<Probe>(c), own) << "its own object counts, active or not";
+    EXPECT_EQ(ComponentUtils::FindByName(GetChildren(top), "C"), nullptr) << "only the given objects are searched";
 
     int pairs = 0;
     for (const auto& outer : SceneUtils::FindSceneComponents<Transform>()) {
