@@ -81,6 +81,26 @@ TEST_F(ListViewTest, ReusesViewsByPosition) {
     EXPECT_EQ(Shown(), "");
 }
 
+TEST_F(ListViewTest, AViewMovedOutOfTheContainerIsReusedAfterThoseInIt) {
+    MakeList();
+    Bind("ABC");
+    Step();
+    const auto views = list->ViewItems();
+    const auto elsewhere = GameObject::Create()->GetTransform();
+    views[0]->GetTransform()->SetParent(elsewhere);
+    Bind("XYZ");
+    EXPECT_THAT(list->ViewItems(), ElementsAre(views[1], views[2], views[0]));
+    EXPECT_EQ(views[0]->Data(), Value("Z"));
+    EXPECT_EQ(views[0]->GetListView(), list);
+
+    // A view that nobody gave a list finds the one above it.
+    const auto loose =
+        RectTransform::Create("Loose", list->GetTransform())->GetGameObject()->AddComponent<ListItemView>();
+    EXPECT_EQ(loose->GetListView(), list);
+    const auto apart = GameObject::Create()->AddComponent<ListItemView>();
+    EXPECT_FALSE(apart->GetListView());
+}
+
 TEST_F(ListViewTest, RemovesExactlyTheViewsOfRemovedElements) {
     MakeList(R"("_removeItemsByRemovedItemsInData": true,)");
     Bind("ABCDE");
