@@ -269,6 +269,17 @@ TEST_F(EventBasesTest, PlainKeyPointsGoWhenListeningStops) {
     EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 1);
 }
 
+TEST_F(EventBasesTest, ListeningTwiceRegistersOnce) {
+    const auto machine = RunGraph(R"({"node": {"type": "Test.PlainKey", "next": {"onEvent": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": "event"}}})");
+    const auto object = machine->GetGameObject();
+    const auto node = machine->Graph()->FindUnit("node").As<GameObjectCustomEventUnit>();
+    node->StartListening(machine->Reference());
+    EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 1);
+    EventBus::Trigger({"Key", object});
+    EXPECT_THAT(TakeInfos(), ElementsAre("event"));
+}
+
 TEST_F(EventBasesTest, ANodeWithoutAHookFailsWhenListeningStarts) {
     RunGraph(R"({"node": {"type": "Test.Hookless"}})");
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Missing event hook for 'Hookless \"node\"'.")));
