@@ -55,6 +55,9 @@ TEST_F(CollectionsTest, PositionsAreDefinedAtTheEdges) {
     EXPECT_EQ(FirstIndexOf(Ints{1, 2, 1}, 1), 0);
     EXPECT_EQ(LastIndexOf(std::list{1, 2, 1}, 1), 2);
     EXPECT_EQ(FirstIndexOf(Range(3), [](int n) { return n > 5; }), -1);
+    int looks = 0;
+    EXPECT_EQ(FirstIndexOf(four, [&](int n) { return ++looks, n == 1; }), 1);
+    EXPECT_EQ(looks, 2) << "the search ends at the first match";
     EXPECT_TRUE(SequenceEqual(four, CreateCopy(four)));
     EXPECT_FALSE(SequenceEqual(four, Ints{0, 1}));
 }
@@ -86,6 +89,24 @@ TEST_F(CollectionsTest, ExtremesKeepTheEarliestAndSortingUsesDictionaryOrder) {
     EXPECT_THAT(ToListSorted(Range(3), [](int n) { return Value(-n); }), ElementsAre(2, 1, 0));
     EXPECT_THROW(Sort(names, [](const std::string& name) { return name == "a" ? Value(1) : name; }), ArgumentError);
     EXPECT_THAT(names, ElementsAre("a", "b", "C"));
+}
+
+TEST_F(CollectionsTest, UntypedKeysCompareByTheirOwnKind) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::tuple<Value, Value, int> cases[] = {
+        {true, false, 1},       {false, false, 0}, {2.5, 1.5, 1},  {1.5f, 2.5f, -1}, {nan, -1e300, -1},
+        {-1e300, nan, 1},       {nan, nan, 0},     {"a", "B", -1}, {"b", "B", -1},   {int64_t{5}, int64_t{5}, 0},
+        {Value(1), Value(), 1},
+    };
+    for (const auto& [a, b, expected] : cases)
+        EXPECT_EQ(Compare(a, b), expected) << a.ToString() << " against " << b.ToString();
+    EXPECT_THROW(Compare(Value(), Value(1)), NullReferenceError);
+    EXPECT_THROW(Compare(Value(1), Value(1.0)), ArgumentError);
+
+    // Sorting by such keys orders by them and keeps the elements.
+    EXPECT_THAT(ToArraySorted(Texts{"b", "A", "c"}, [](const std::string& name) { return Value(name); }),
+                ElementsAre("A", "b", "c"));
+    EXPECT_THAT(ToArraySorted(Ints{0, 1, 2}, [](int n) { return Value(n != 1); }), ElementsAre(1, 0, 2));
 }
 
 TEST_F(CollectionsTest, MapsTreatRepeatedKeysEachInTheirWay) {
@@ -134,6 +155,7 @@ TEST_F(CollectionsTest, LazySequencesGiveTheirElements) {
         {InsertAt(three, 9, 3), {1, 2, 3, 9}},
         {InsertAt(three, 9, -1), three},
         {InsertToStart(InsertToEnd(Ints(), 2), 1), {1, 2}},
+        {InsertToEnd(three, 9), {1, 2, 3, 9}},
         {Except(Ints{1, 2, 1, 3}, 1), {2, 3}},
         {IndexesOf(Texts{"a", "b", "a"}, "a"), {0, 2}},
         {Range(0, 10, 3), {0, 3, 6, 9}},

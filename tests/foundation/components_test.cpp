@@ -112,6 +112,19 @@ TEST_F(ComponentsTest, OnlyAHardHitSoundsAndABusySourceDropsTheSound) {
     StepSeconds(0.2f);
     command->Execute(nullptr);
     EXPECT_GT(source->Time(), 0.1f);
+
+    // Without clips there is nothing to play, and the source keeps what it had.
+    const size_t sources = SceneManager::FindComponents<AudioSource>().size();
+    const auto silent =
+        Spawn(R"({"components": [{"type": "Quarnel.Utils.SfxSource"}]})")->GetComponent<Utils::Command>();
+    silent->Execute(silent->GetTransform());
+    Step();
+    EXPECT_EQ(SceneManager::FindComponents<AudioSource>().size(), sources);
+    const auto kept = silent->GetGameObject()->AddComponent<AudioSource>();
+    kept->SetClip(source->Clip());
+    ReflectionUtils::SetFieldValue(silent, "_source", kept);
+    silent->Execute(silent->GetTransform());
+    EXPECT_TRUE(kept->Clip() == source->Clip() && !kept->IsPlaying());
 }
 
 TEST_F(ComponentsTest, FogSwitchesActAroundTheirOwnCamera) {
@@ -145,6 +158,10 @@ TEST_F(ComponentsTest, ACameraScreenIsSavedOnceAndOnlyInsideTheProject) {
 
     const Value saver = object->Components().back();
     EXPECT_EQ(ReflectionUtils::GetFieldValue(saver, "_saveButton"), Value(false));
+    std::filesystem::remove(ContentFolder() / "CameraScreens/CameraScreen.png");
+    object->SendMessage("OnValidate");
+    EXPECT_FALSE(std::filesystem::exists(ContentFolder() / "CameraScreens/CameraScreen.png"))
+        << "only a ticked button saves";
     ReflectionUtils::SetFieldValue(saver, "_pathDir", "..");
     ReflectionUtils::SetFieldValue(saver, "_saveButton", true);
     object->SendMessage("OnValidate");

@@ -67,7 +67,17 @@ TEST_F(JsonKeyPathTest, Writes) {
     EXPECT_THROW(FlatJSONExt::SetField(root, "a.x", 1), FormatError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[2000000000]", 1), RangeError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[2000000000].k", 1, true), RangeError);
+    EXPECT_THROW(FlatJSONExt::SetField(root, "a[1", 1, true), RangeError);
     EXPECT_EQ(root.ToString(), R"({"a":[]})");
+}
+
+TEST_F(JsonKeyPathTest, ARealKeyIsWhatTheBracketsHold) {
+    for (const auto& [key, expected] : {std::pair{"[3]", "3"}, {"k", "k"}, {"a[b]c]", "b"}, {"[]", ""}})
+        EXPECT_EQ(FlatJSONExt::ConvertToRealKey(key), expected) << key;
+    for (const char* key : {"a[1", "a]b[", "["})
+        EXPECT_THAT([&] { FlatJSONExt::ConvertToRealKey(key); },
+                    testing::ThrowsMessage<RangeError>(testing::HasSubstr("is not closed")))
+            << key;
 }
 
 struct Score final : IJsonDecoding, IJsonEncoding {

@@ -144,6 +144,7 @@ TEST_F(MathAndTextTest, IntegerHelpersAreDefinedForEveryInput) {
     for (int i = 0; i < 20; ++i, Step(20))
         EXPECT_THAT(RandomRange(-10, 10), testing::AllOf(testing::Ge(-10), testing::Lt(10)));
     EXPECT_EQ(RandomRange(3, 3), 3);
+    EXPECT_THROW(RandomRange(3, 2), RangeError);
 }
 
 TEST_F(MathAndTextTest, LargeNumbersGetASuffix) {
@@ -220,6 +221,20 @@ TEST_F(MathAndTextTest, GraphsFormatWithOneArgumentOrAnArrayOfThem) {
     EXPECT_ANY_THROW(call("{0}", List::ArrayOf({}))) << "an empty array is no arguments";
     // Only an array of objects stands for several arguments; any other list is one.
     EXPECT_ANY_THROW(call("{1}", List::Of({1, 2})));
+}
+
+TEST_F(MathAndTextTest, GraphsCallTheShortFormsOfTheTextHelpers) {
+    const auto call = [](std::string_view type, std::string_view name, std::vector<Value> arguments) {
+        return Type::Find(type)->FindMethod(name, arguments.size())->Invoke({}, arguments);
+    };
+    EXPECT_EQ(call("Quarnel.StringUtils", "ClearText", {" a\t\n b "}), Value("a b"));
+    const auto list = List::Of({1, "b"});
+    EXPECT_EQ(call("Quarnel.PrintUtils", "PrintAll", {list}).ToString(), "[1;\tb]");
+    EXPECT_EQ(call("Quarnel.PrintUtils", "PrintAll", {list, "|"}).ToString(), "[1|b]");
+    const Value number = call("Packages.Quarnel.Utils.SwarmNumber", "Create", {2500.f});
+    EXPECT_EQ(Type::Find("Packages.Quarnel.Utils.SwarmNumber")->FindMember("F")->Get(number), Value(2500.f));
+    EXPECT_EQ(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(2500));
+    EXPECT_NE(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(2501));
 }
 
 TEST_F(MathAndTextTest, EnumsParseAndTestFlags) {

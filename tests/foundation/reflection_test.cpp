@@ -20,6 +20,7 @@ struct ITagged {
 
 struct Link : Object, ITagged {
     int Twice(int n) const { return 2 * n; }
+    int Scale(int n) const { return 5 * n; }
     int Doubled() const { return 2 * hidden; }
 
     int hidden = 1;
@@ -27,6 +28,8 @@ struct Link : Object, ITagged {
 };
 
 struct NamedLink : Link {
+    int Scale(int n) const { return 3 * n; }
+
     std::string name = "t";
     Callback<int> onChanged;
 };
@@ -37,14 +40,29 @@ const Registration registered[] = {
         .Field("_hidden", &Link::hidden)
         .Field("next", &Link::next)
         .Method("Twice", &Link::Twice)
+        .Method("Scale", &Link::Scale)
+        .Attribute(New<Mark>())
+        .Method("Measure", &Link::Scale)
+        .Attribute(New<Mark>())
         .Property("doubled", &Link::Doubled),
     Class<NamedLink>("Test.NamedLink")
         .Field("name", &NamedLink::name)
         .State("onChanged", &NamedLink::onChanged)
         .Method("Twice", &NamedLink::Doubled)
         .NonPublic()
-        .Property("_secret", &NamedLink::Doubled),
+        .Property("_secret", &NamedLink::Doubled)
+        .Method("Scale", &NamedLink::Scale)
+        .Method("Measure", &NamedLink::Doubled),
 };
+
+enum class Shade : int32_t { Light = 1, Dark = 4 };
+const Enum<Shade> shades("Test.Shade", {{"Light", Shade::Light}, {"Dark", Shade::Dark}});
+
+struct Twin : Object {
+    int n = 0;
+};
+const Registration twinRegistered =
+    Class<Twin>("Test.Twin").Field("n", &Twin::n).Attribute(New<Mark>()).Attribute(New<Mark>());
 
 TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     const Type& link = TypeOf<Link>();
@@ -60,6 +78,7 @@ TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     EXPECT_THAT(ToVector(GetTypesHierarchy(TypeOf<Ref<ITagged>>())), ElementsAre(&TypeOf<Ref<ITagged>>()));
     EXPECT_TRUE(GetDefaultValue(link).IsNone());
     EXPECT_EQ(GetDefaultValue(TypeOf<Vector2>()), Value(Vector2::Zero));
+    EXPECT_THROW(GetDefaultValue(TypeOf<Ref<ITagged>>()), NotSupportedError);
     EXPECT_EQ(GetAttributeValue<Mark>(named, &Mark::number, 0), 7);
     EXPECT_TRUE(GetAttributes<Mark>(named, false).empty());
 }
@@ -147,6 +166,19 @@ TEST_F(ReflectionTest, ReachesMembersThroughTheBases) {
     EXPECT_THROW(CreateDelegate<Delegate<int(int)>>(twice, nullptr, true), ArgumentError);
 }
 
+TEST_F(ReflectionTest, AnOverrideInheritsTheAttributesOfTheMethodItReplaces) {
+    const Member& scale = *FindMethodInfo(TypeOf<NamedLink>(), "Scale");
+    EXPECT_EQ(CreateDelegate<Delegate<int(int)>>(scale, New<NamedLink>(), true)(2), 6);
+    EXPECT_TRUE(GetAttributes<Mark>(scale, false).empty());
+    EXPECT_EQ(GetAttributeValue<Mark>(scale, &Mark::number, 0), 7);
+    // A method of the same name with other parameters replaces nothing.
+    EXPECT_TRUE(GetAttributes<Mark>(*TypeOf<NamedLink>().FindMethod("Measure", 0), true).empty());
+
+    const Member& twinned = *FindFieldInfo(TypeOf<Twin>(), "n");
+    EXPECT_EQ(GetAttributes<Mark>(twinned, true).size(), 2);
+    EXPECT_THROW(GetAttribute<Mark>(twinned), InvalidOperationError);
+}
+
 TEST_F(ReflectionTest, ClonesAndComparesBySerializableFields) {
     const auto inner = New<Link>();
     const auto object = GameObject::Create();
@@ -163,6 +195,9 @@ TEST_F(ReflectionTest, ClonesAndComparesBySerializableFields) {
     EXPECT_FALSE(IsSerializableEquals(source, copy));
 
     EXPECT_FALSE(FieldEquals(1, "1", 0));
+    EXPECT_FALSE(FieldEquals(Value(), inner, 0));
+    EXPECT_FALSE(FieldEquals(inner, Value(), 0));
+    EXPECT_TRUE(FieldEquals(Value(), Value(), 0));
     EXPECT_THAT([&] { FieldEquals(inner, source, 0); },
                 ThrowsMessage<ArgumentError>("Different types: Test.Link/Test.NamedLink"));
     inner->next = inner;
@@ -202,6 +237,9 @@ TEST_F(ReflectionTest, PrintsGraphsWithBackReferencesAndADepthLimit) {
         outer->next = std::exchange(link, outer);
     }
     EXPECT_THAT(PrettyPrint(link)->ToString(), testing::HasSubstr("&99 { next = _hidden = } "));
+    // An enumeration value is a composite of its number, new at each occurrence.
+    EXPECT_EQ(PrettyPrint(List::Of({Value(Shade::Dark), Value(Shade::Dark)}))->ToString(),
+              "&0 [&1 { value = 4; } &2 { value = 4; } ]");
 }
 
 } // namespace

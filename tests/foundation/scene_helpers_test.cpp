@@ -75,6 +75,9 @@ TEST_F(SceneHelpersTest, WalksAndSortsTheHierarchy) {
     EXPECT_EQ(ComponentUtils::FindByName(GetChildren(top), "B"), b);
     EXPECT_THAT(ToVector(GameObjectUtils::GetParentComponents<Probe>(c->GetGameObject())), ElementsAre(probe));
     EXPECT_EQ(ComponentUtils::GetComponentInHierarchy<Probe>(c), probe);
+    const auto own = c->GetGameObject()->AddComponent<Probe>();
+    EXPECT_EQ(ComponentUtils::GetComponentInHierarchy<Probe>(c), own) << "its own object counts, active or not";
+    EXPECT_EQ(ComponentUtils::FindByName(GetChildren(top), "C"), nullptr) << "only the given objects are searched";
 
     int pairs = 0;
     for (const auto& outer : SceneUtils::FindSceneComponents<Transform>()) {
@@ -340,6 +343,10 @@ TEST_F(SceneHelpersTest, TheFirstInstanceWinsItsSlot) {
     EXPECT_FALSE(CheckInstance(c, slot, [&](const Ref<Probe>& made) { slot = made; }));
     EXPECT_TRUE(CheckGlobalInstance(nested, slot, [&](const Ref<Probe>& made) { slot = made; }));
     EXPECT_EQ(slot, nested);
+    const auto late = GameObject::Create()->AddComponent<Probe>();
+    EXPECT_FALSE(CheckGlobalInstance(late, slot, [&](const Ref<Probe>& made) { slot = made; }));
+    EXPECT_EQ(slot, nested);
+    EXPECT_NE(late->GetGameObject()->GetScene(), SceneManager::PersistentScene());
     EXPECT_THAT(TakeWarnings(), IsEmpty());
 }
 
@@ -358,6 +365,8 @@ TEST_F(SceneHelpersTest, WaitsEndInTheirFrame) {
     using namespace ScriptletUtils;
     const auto say = [](const char* text) { return [text] { Log::Info(text); }; };
     WaitTime(probe, 0, say("at once"));
+    WaitTime(probe, 1.5f * FrameSeconds, say("later"));
+    WaitCoroutine(probe, Routine(), say("no routine"));
     const Routine two = WaitFrames(probe, 2, say("two"));
     const Routine held = WaitWhile(probe, [](const Ref<Probe>& self) { return self->number == 0; }, say("released"));
     WaitCoroutine(probe, ParallelCoroutines(probe, {held, two}), say("all"));
@@ -367,9 +376,9 @@ TEST_F(SceneHelpersTest, WaitsEndInTheirFrame) {
     const Routine chain = probe->StartCoroutine(ConvertUtils::ToIEnumerator(std::vector{Routine(), polling}));
     EXPECT_THAT(TakeInfos(), ElementsAre("at once"));
     Step();
-    EXPECT_THAT(TakeInfos(), ElementsAre("end"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("no routine", "end"));
     Step();
-    EXPECT_THAT(TakeInfos(), ElementsAre("two"));
+    EXPECT_THAT(TakeInfos(), testing::UnorderedElementsAre("two", "later"));
     EXPECT_TRUE(chain.IsRunning());
     probe->number = 1;
     source.Cancel();
@@ -414,6 +423,52 @@ TEST_F(SceneHelpersTest, ProgressFollowsItsOwnClock) {
     Step(5);
     EXPECT_THAT(progress, ElementsAre(0, testing::FloatNear(2 / 3.f, 1e-4f), 1, 1));
     EXPECT_TRUE(paused.IsRunning());
+}
+
+TEST_F(SceneHelpersTest, GraphsCallTheShortFormsOfTheHelpers) {
+    const auto call = [](std::string_view type, std::string_view name, std::vector<Value> arguments) {
+        const Member* method = Type::Find(type)->FindMethod(name, arguments.size());
+        EXPECT_NE(method, nullptr) << name << " with " << arguments.size();
+        return method ? method->Invoke({}, arguments) : Value();
+    };
+    const Ref<GameObject> z = top->Find("Z")->GetGameObject();
+    EXPECT_EQ(call("Quarnel.TransformUtils", "GetPath", {c}), Value("/A/b/C"));
+    call("Quarnel.TransformUtils", "SortChildrenByName", {top});
+    EXPECT_EQ(Names(top->Children()), "b Z");
+    EXPECT_EQ(call("Quarnel.TransformUtils", "ChangePosition", {top, Vector3(1, 0.0005f, 0)}), Value(false));
+    EXPECT_EQ(call("Quarnel.TransformUtils", "ChangeLocalPosition", {c, Vector3(0, 2, 0)}), Value(true));
+    EXPECT_EQ(call("Quarnel.TransformUtils", "ChangeLocalScale", {top, Vector3::One}), Value(true));
+    EXPECT_EQ(Pose(c), "b at (1.00, 2.00, 0.00) turned (0.00, 0.00, 0.00) sized (1.00, 1.00, 1.00)");
+
+    call("Quarnel.GameObjectUtils", "SetChildrenLayer", {a, 5, false});
+    EXPECT_THAT(ArrayUtils::SelectArray(a->Hierarchy(), &GameObject::Layer), ElementsAre(5, 0, 0, 5));
+    call("Quarnel.GameObjectUtils", "SendToReceiverOrSelf", {z, Value(), "Bump"});
+    call("Quarnel.GameObjectUtils", "SendToReceiverOrSelf", {z, a, "Bump"});
+    EXPECT_EQ(probe->number, 1);
+
+    const Value copy = call("Quarnel.ObjectUtils", "Clone", {a});
+    const Value placed = call("Quarnel.ObjectUtils", "Clone", {a, Vector3(0, 3, 0), Quaternion::Euler(0, 90, 0)});
+    EXPECT_EQ(copy.As<Ref<GameObject>>()->GetTransform()->Position(), top->Position());
+    EXPECT_EQ(Pose(placed.As<Ref<GameObject>>()->GetTransform()),
+              "root at (0.00, 3.00, 0.00) turned (0.00, 90.00, 0.00) sized (1.00, 1.00, 1.00)");
+    EXPECT_EQ(ToVector(call("Quarnel.SceneUtils", "GetRootGameObjects", {}).As<Ref<List>>()->Items()).size(), 3);
+
+    call("Quarnel.ComponentUtils", "DestroyGameObject", {copy.As<Ref<GameObject>>()->GetComponent<Probe>()});
+    call("Quarnel.TransformUtils", "DestroyChildren", {b});
+    call("Quarnel.ComponentUtils", "DestroyGameObject", {z->GetTransform()});
+    EXPECT_EQ(b->ChildCount(), 0) << "detached at once";
+    EXPECT_EQ(Names(top->Children()), "b");
+    const auto answers = [&](const Value& object) {
+        std::string text;
+        for (const char* question : {"IsAssigned", "IsDestroyed", "IsAlive", "IsNull"})
+            text += call("Quarnel.ObjectUtils", question, {object}).As<bool>() ? "y" : "n";
+        return text;
+    };
+    EXPECT_EQ(answers(copy), "ynyn");
+    Step();
+    EXPECT_EQ(answers(copy), "yyny");
+    EXPECT_EQ(answers(Value()), "nnny");
+    EXPECT_TRUE(ObjectUtils::IsDestroyed(c));
 }
 
 } // namespace

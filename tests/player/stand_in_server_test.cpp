@@ -7,6 +7,8 @@
 
 #include <regex>
 
+#include <sys/wait.h>
+
 namespace Karvo::Testing {
 namespace {
 
@@ -33,6 +35,15 @@ url=$(grep -o 'http://127.0.0.1:[0-9]*' log | head -1))sh";
 
 class StandInServerTest : public testing::Test {
 protected:
+    /// Runs `program` in the folder with the shell words of `environment` before it; gives its exit code and its log.
+    std::pair<int, std::string> RunIn(std::string_view environment, const std::filesystem::path& program,
+                                      std::string_view arguments) const {
+        const int status = std::system(fmt::format("cd '{}' && env {} '{}' --headless {} >output 2>log",
+                                                   folder.Path().string(), environment, program.string(), arguments)
+                                           .c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Zendra::Files::Read(folder.Path() / "log")};
+    }
+
     Zendra::Testing::TempFolder folder;
 };
 
@@ -57,6 +68,39 @@ kill -KILL $!; wait $!
 for i in $(seq 1200); do [ "$({})" = 000 ] && exit 0; sleep 0.05; done; exit 1)sh",
                                         AwaitLogin, LoginStatus("$url")));
     EXPECT_EQ(RunPlayer(folder, "--headless --realtime", "sh kill.sh").exitCode, 0);
+}
+
+TEST_F(StandInServerTest, ItsDataGoesToTheUsersDataHome) {
+    // Only an absolute data home counts; otherwise the data lies below the home folder.
+    const std::string home = (folder.Path() / "home").string();
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {"XDG_DATA_HOME=" + (folder.Path() / "share").string(), folder.Path() / "share/karvo/server"},
+        {"XDG_DATA_HOME=share2", folder.Path() / "home/.local/share/karvo/server"},
+        {"-u XDG_DATA_HOME", folder.Path() / "home/.local/share/karvo/server"},
+    };
+    for (const auto& [environment, expected] : cases) {
+        std::filesystem::remove_all(folder.Path() / "home");
+        const auto [exitCode, log] = RunIn(fmt::format("{} HOME='{}'", environment, home), KARVO_PROGRAM, "--frames 2");
+        EXPECT_EQ(exitCode, 0) << environment << '\n' << log;
+        EXPECT_TRUE(std::filesystem::is_directory(expected)) << environment;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "share2"));
+}
+
+TEST_F(StandInServerTest, AGameWhoseServerCannotStartEndsAtOnce) {
+    // A link to the game in the folder looks for its server beside itself.
+    const std::filesystem::path game = folder.Path() / "karvo";
+    std::filesystem::create_hard_link(KARVO_PROGRAM, game);
+    const auto missing = RunIn("", game, "--data data --frames 2");
+    EXPECT_EQ(missing.first, 2);
+    EXPECT_THAT(missing.second, HasSubstr("karvo-server cannot be started: No such file or directory."));
+
+    const auto silent = folder.Write("karvo-server", "#!/bin/sh\necho starting >&2\n");
+    std::filesystem::permissions(silent, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const auto quiet = RunIn("", game, "--data data --frames 2");
+    EXPECT_EQ(quiet.first, 2);
+    EXPECT_THAT(quiet.second, HasSubstr("karvo-server stopped before it told its address."));
+    EXPECT_THAT(quiet.second, Not(HasSubstr("logged in")));
 }
 
 TEST_F(StandInServerTest, AServerNamedOnTheCommandLineIsUsedInstead) {

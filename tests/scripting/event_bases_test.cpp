@@ -39,6 +39,22 @@ class KeyedFollowNode final : public MultipleCustomEventUnit2 {
     }
 };
 
+/// As `KeyedFollowNode`, delivering as the node's setting allows.
+class AllowedFollowNode final : public MultipleCustomEventUnit2 {
+    void Definition() override {
+        auto onEvent = ControlOutput("onEvent");
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const auto [hook, unregister] = GetEventHook("Follow", onEvent, flow.Reference());
+            const Callback<> deliver{this, [=, this, reference = flow.Reference()] {
+                                         WhenAllowed(reference, [=] { EventBus::Trigger(hook); });
+                                     }};
+            GetRegisterTargetAndActualizeUnregisterAction(flow, unregister + [=] { *source -= deliver; });
+            *source += deliver;
+        });
+        MultipleCustomEventUnit2::Definition();
+    }
+};
+
 /// Registers a point for each entry; a delivery gives the point's place among its instance's points and drops it.
 class PerCallNode final : public MultipleCustomEventUnit {
     void Definition() override {
@@ -79,8 +95,11 @@ class PlainKeyNode final : public GameObjectCustomEventUnit {
 
 class HooklessNode final : public CustomEventUnit {};
 
-const Registration registered[] = {Node<FollowNode>("Test.Follow"), Node<KeyedFollowNode>("Test.KeyedFollow"),
-                                   Node<PerCallNode>("Test.PerCall"), Node<PlainKeyNode>("Test.PlainKey"),
+const Registration registered[] = {Node<FollowNode>("Test.Follow"),
+                                   Node<KeyedFollowNode>("Test.KeyedFollow"),
+                                   Node<AllowedFollowNode>("Test.AllowedFollow"),
+                                   Node<PerCallNode>("Test.PerCall"),
+                                   Node<PlainKeyNode>("Test.PlainKey"),
                                    Node<HooklessNode>("Test.Hookless")};
 
 /// Reads the replacing records that a node keeps in its run-time state.
@@ -207,6 +226,37 @@ TEST_F(EventBasesTest, DeliveriesWaitForTheObjectToBeActive) {
     EXPECT_FALSE(*source);
 }
 
+TEST_F(EventBasesTest, ANodeSetToDeliverAtOnceDoesNotWaitForTheObject) {
+    for (const bool atOnce : {false, true}) {
+        const auto object =
+            Follow("Test.AllowedFollow", fmt::format(R"("ignoreCallingWhenDisabledOrWaitEnable": {})", atOnce));
+        SendCustomEvent(object, "enter");
+        object->SetActive(false);
+        EXPECT_EQ(Deliveries(), atOnce ? 1 : 0) << atOnce;
+        object->SetActive(true);
+        EXPECT_EQ(TakeInfos().size(), atOnce ? 0 : 1) << atOnce;
+        DestroyImmediate(object);
+    }
+}
+
+TEST_F(EventBasesTest, StoppingToListenEndsTheWaitingFlowsAfterTheirStep) {
+    // The node listens on its key from the start.
+    const auto object = RunGraph(R"({
+        "node": {"type": "Test.PlainKey", "settings": {"coroutine": true}, "next": {"onEvent": "first.enter"}},
+        "first": {"type": "Test.Log", "inputs": {"value": "first"}, "next": {"exit": "wait.enter"}},
+        "wait": {"type": "Zendra.WaitForNextFrame", "next": {"exit": "second.enter"}},
+        "second": {"type": "Test.Log", "inputs": {"value": "second"}}})")
+                            ->GetGameObject();
+    for (const bool stop : {false, true}) {
+        EventBus::Trigger({"Key", object});
+        EXPECT_THAT(TakeInfos(), ElementsAre("first")) << stop;
+        if (stop)
+            object->SetActive(false);
+        Step(2);
+        EXPECT_EQ(TakeInfos(), stop ? std::vector<std::string>() : std::vector<std::string>{"second"}) << stop;
+    }
+}
+
 TEST_F(EventBasesTest, PlainKeyPointsGoWhenListeningStops) {
     const auto object = Follow("Test.PlainKey", "");
     const auto other = Follow("Test.PlainKey", "");
@@ -217,6 +267,17 @@ TEST_F(EventBasesTest, PlainKeyPointsGoWhenListeningStops) {
     EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 0);
     object->SetActive(true);
     EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 1);
+}
+
+TEST_F(EventBasesTest, ListeningTwiceRegistersOnce) {
+    const auto machine = RunGraph(R"({"node": {"type": "Test.PlainKey", "next": {"onEvent": "log.enter"}},
+        "log": {"type": "Test.Log", "inputs": {"value": "event"}}})");
+    const auto object = machine->GetGameObject();
+    const auto node = machine->Graph()->FindUnit("node").As<GameObjectCustomEventUnit>();
+    node->StartListening(machine->Reference());
+    EXPECT_EQ(EventBus::HandlerCount({"Key", object}), 1);
+    EventBus::Trigger({"Key", object});
+    EXPECT_THAT(TakeInfos(), ElementsAre("event"));
 }
 
 TEST_F(EventBasesTest, ANodeWithoutAHookFailsWhenListeningStarts) {

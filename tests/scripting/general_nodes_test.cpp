@@ -57,6 +57,12 @@ TEST_F(GeneralNodesTest, AMethodRepliesBeforeTheCallerGoesOn) {
     call(1);
     EXPECT_THAT(TakeInfos(), ElementsAre("exit"));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
+
+    // A call from elsewhere must carry its arguments as an object array, and a name.
+    EXPECT_THAT([&] { SendCustomEvent(host, "second_method", {Value(), 5}); },
+                testing::ThrowsMessage<InvalidCastError>(HasSubstr("object array")));
+    EXPECT_THAT([&] { SendCustomEvent(host, ""); }, testing::ThrowsMessage<ArgumentError>(HasSubstr("calledName")));
+    EXPECT_THAT(TakeInfos(), IsEmpty());
 }
 
 TEST_F(GeneralNodesTest, UnconnectedArgumentsAndResultsOfAMethodCallAreNone) {
@@ -253,6 +259,16 @@ TEST_F(GeneralNodesTest, ARangePastTheEndLeavesAPartlyFilledArray) {
         )" + LogOf("log", R"({"from": "each.item"})"));
     EXPECT_THAT(TakeInfos(), ElementsAre("6", "7", ""));
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("RangeError")));
+
+    for (const int count : {-1, 0}) {
+        Run("range.enter", fmt::format(R"("range": {{"type": "~ArrayGetRange", "inputs": {{"array": [5], "count": {}}},
+            "next": {{"exit": "log.enter"}}}}, {})",
+                                       count, LogOf("log", R"({"from": "range.arrayResult"})")));
+        EXPECT_THAT(TakeInfos(), ElementsAre(count < 0 ? "" : "object[]")) << count;
+        const auto failures = TakeFailures();
+        EXPECT_EQ(failures.size(), count < 0 ? 1 : 0) << count;
+        EXPECT_THAT(Text::Join(failures, ""), HasSubstr(count < 0 ? "-1 elements" : "")) << count;
+    }
 }
 
 TEST_F(GeneralNodesTest, SceneNodes) {
@@ -279,6 +295,18 @@ TEST_F(GeneralNodesTest, SceneNodes) {
 
     EXPECT_EQ(Output("GetComponent", R"("inputs": {"type": "Nope"})", "component", true), "");
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Nope")));
+    EXPECT_EQ(Output("TransformFindInHierarchy", R"("inputs": {"name": "Nope"})", "child", true, host), "");
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    // A field that is not there, or no object, fails the read and leaves the output as it was.
+    const std::pair<const char*, const char*> missing[] = {
+        {R"("inputs": {"object": [1], "fieldName": "nope"})", "has no field \"nope\""},
+        {R"("inputs": {"fieldName": "enabled"})", "NullReferenceError"},
+    };
+    for (const auto& [body, failure] : missing) {
+        EXPECT_EQ(Output("ReflectionGetValueFromFieldNode", body, "value_", true), "") << body;
+        EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(failure))) << body;
+    }
 }
 
 TEST_F(GeneralNodesTest, ALayerReachesTheWholeHierarchyOnlyWhenAsked) {
@@ -322,6 +350,17 @@ TEST_F(GeneralNodesTest, GraphsAreSetOnInstanceMachines) {
     EXPECT_THAT(TakeInfos(), ElementsAre("InstanceScriptMachine > Awake : gameObject = Host (Zendra.GameObject)",
                                          HasSubstr("> OnEnable"), HasSubstr("> Start"), "hello"));
     EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "True");
+    // Aimed at one machine in place of its object.
+    Run("get.enter",
+        fmt::format(R"("self": {{"type": "Zendra.This"}}, "get": {{"type": "~GetComponent",
+            "inputs": {{"target": {{"from": "self.self"}}, "type": "~InstanceScriptMachine"}},
+            "next": {{"exit": "log.enter"}}}},
+        "has": {{"type": "~HasScriptGraph", "settings": {{"containerType": "ScriptMachine"}},
+            "inputs": {{"target": {{"from": "get.component"}}, "graph": {{"asset": "Hello"}}}}}}, {})",
+                    LogOf("log", R"({"from": "has.result"})")),
+        host);
+    EXPECT_THAT(TakeInfos(), ElementsAre("True"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
     host->GetComponent<InstanceScriptMachine>()->ConvertToEmbed();
     EXPECT_EQ(Output("HasScriptGraph", hello, "result", false, host), "False");
     EXPECT_THAT(Output("GetScriptGraph", R"("inputs": {})", "graph", false, host), HasSubstr("Hello"));

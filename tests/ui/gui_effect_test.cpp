@@ -7,6 +7,16 @@ namespace {
 using testing::ElementsAre;
 using enum GUIEffectPlayer::PlayMode;
 
+/// An effect whose element is never ready; it counts what it is asked to apply.
+struct UnreadyEffect final : GUIEffect {
+    bool Initialize() override { return false; }
+    void SetProgress(float /*percent*/) override { ++applied; }
+
+    int applied = 0;
+};
+
+const auto registered = Class<UnreadyEffect>("Test.UnreadyEffect");
+
 class GUIEffectTest : public Testing::EngineTest {
 protected:
     void Make(const std::string& seconds) {
@@ -43,6 +53,49 @@ TEST_F(GUIEffectTest, APlayGoesOnFromWhereTheEffectStands) {
     EXPECT_THAT(TakeWarnings(), ElementsAre("Effect not enabled"));
 }
 
+TEST_F(GUIEffectTest, ThePlayerJumpsPlaysBackwardAndStopsItsPlay) {
+    Make("1");
+    Time::SetTimeScale(0);
+    effect->SetNormalizedTime(0.5f);
+    EXPECT_NEAR(effect->GetTransform()->LocalEulerAngles().z, 40, 1e-3);
+    player->SetEffectToEnd();
+    EXPECT_EQ(effect->Progress(), 1);
+    EXPECT_NEAR(effect->GetTransform()->LocalEulerAngles().z, 80, 1e-3);
+
+    player->PlayEffectInverse();
+    Step(15);
+    EXPECT_NEAR(effect->Progress(), 0.75, 1e-3);
+    player->InternalStop();
+    Step(5);
+    EXPECT_NEAR(effect->Progress(), 0.75, 1e-3);
+    EXPECT_EQ(passes, 0);
+
+    player->PlayEffectInverse();
+    Step(50);
+    EXPECT_EQ(effect->Progress(), 0);
+    EXPECT_EQ(passes, 1);
+}
+
+TEST_F(GUIEffectTest, AnEffectThatCannotBeInitializedWarnsAndNeverChanges) {
+    const auto object =
+        Spawn(R"({"components": [{"type": "Quarnel.GUIEffectPlayer"}, {"type": "Test.UnreadyEffect"}]})");
+    const auto unready = object->GetComponent<UnreadyEffect>();
+    const auto unreadyPlayer = object->GetComponent<GUIEffectPlayer>();
+    EXPECT_FALSE(unready->Play(true, 1));
+    unready->SetNormalizedTime(1);
+    EXPECT_THAT(TakeWarnings(), ElementsAre("Not initialized", "Not initialized"));
+
+    // The player keeps its timing and ends its play, without a change to the effect.
+    int ended = 0;
+    unreadyPlayer->finished += [&] { ++ended; };
+    EXPECT_TRUE(unreadyPlayer->PlayEffect(true, 2 * FrameSeconds));
+    Step(3);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(TakeWarnings().empty());
+    EXPECT_EQ(unready->Progress(), 0);
+    EXPECT_EQ(unready->applied, 0);
+}
+
 TEST_F(GUIEffectTest, ModesKeepRunningWhenStartedDuringAnotherPlay) {
     const std::tuple<GUIEffectPlayer::PlayMode, int, float> cases[] = {
         {Once, 1, 1}, {Loop, 3, 0.25f}, {PingPong, 3, 0.75f}, {LoopGlobal, 0, 0.25f}, {PingPongGlobal, 0, 0.75f}};
@@ -76,7 +129,10 @@ TEST_F(GUIEffectTest, OddSettingsNeitherHangNorFail) {
         Step(3);
     }
     EXPECT_THAT(TakeWarnings(), ElementsAre("Unknown play mode: 0"));
-    GameObject::Create()->AddComponent<GUIEffectPlayer>()->RestartEffect();
+    const auto bare = GameObject::Create()->AddComponent<GUIEffectPlayer>();
+    bare->RestartEffect();
+    EXPECT_FALSE(bare->PlayEffect(true, 1));
+    bare->SetEffectToEnd();
 }
 
 TEST_F(GUIEffectTest, OnlyTheRealTimeClockRunsWhileTheApplicationIsPaused) {

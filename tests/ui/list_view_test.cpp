@@ -81,6 +81,26 @@ TEST_F(ListViewTest, ReusesViewsByPosition) {
     EXPECT_EQ(Shown(), "");
 }
 
+TEST_F(ListViewTest, AViewMovedOutOfTheContainerIsReusedAfterThoseInIt) {
+    MakeList();
+    Bind("ABC");
+    Step();
+    const auto views = list->ViewItems();
+    const auto elsewhere = GameObject::Create()->GetTransform();
+    views[0]->GetTransform()->SetParent(elsewhere);
+    Bind("XYZ");
+    EXPECT_THAT(list->ViewItems(), ElementsAre(views[1], views[2], views[0]));
+    EXPECT_EQ(views[0]->Data(), Value("Z"));
+    EXPECT_EQ(views[0]->GetListView(), list);
+
+    // A view that nobody gave a list finds the one above it.
+    const auto loose =
+        RectTransform::Create("Loose", list->GetTransform())->GetGameObject()->AddComponent<ListItemView>();
+    EXPECT_EQ(loose->GetListView(), list);
+    const auto apart = GameObject::Create()->AddComponent<ListItemView>();
+    EXPECT_FALSE(apart->GetListView());
+}
+
 TEST_F(ListViewTest, RemovesExactlyTheViewsOfRemovedElements) {
     MakeList(R"("_removeItemsByRemovedItemsInData": true,)");
     Bind("ABCDE");
@@ -105,6 +125,26 @@ TEST_F(ListViewTest, SelectsByClickOnceAndByCodeTwice) {
     Bind("F");
     EXPECT_FALSE(list->GetSelectedItemView());
     EXPECT_THROW(list->SelectItem(1), RangeError);
+}
+
+TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {
+    MakeList(R"("_disableAutomaticTogglesControl": true,)");
+    Bind("ABC", 1);
+    Step(2);
+    const auto views = list->ViewItems();
+    const auto group = list->GetComponent<ToggleGroup>();
+    for (const Ref<ListItemView>& view : views)
+        EXPECT_FALSE(view->GetToggle()->Group()) << view->Index();
+    // The selected item switches its own toggle on; the list switches it on again once it takes over.
+    ASSERT_TRUE(views[1]->GetToggle()->IsOn());
+    views[1]->GetToggle()->SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(views[1]->GetToggle()->IsOn());
+
+    list->SetDisableAutomaticTogglesControl(false);
+    for (const Ref<ListItemView>& view : views)
+        EXPECT_EQ(view->GetToggle()->Group(), group);
+    EXPECT_TRUE(views[1]->GetToggle()->IsOn());
+    EXPECT_FALSE(views[0]->GetToggle()->IsOn() || views[2]->GetToggle()->IsOn());
 }
 
 TEST_F(ListViewTest, SurvivesItsOwnListeners) {

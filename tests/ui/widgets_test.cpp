@@ -61,6 +61,11 @@ TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
         StepSeconds(1.5f);
         EXPECT_EQ(bar->CurrentProgress(), 0.6f);
         EXPECT_NEAR(width(), 120, 1e-3);
+
+        // A new parent gets the bar drawn over it at once.
+        const auto wider = Spawn(R"({"components": [{"type": "Zendra.RectTransform", "sizeDelta": [400, 10]}]})");
+        bar->GetTransform()->SetParent(wider->GetTransform());
+        EXPECT_NEAR(width(), 240, 1e-3);
     }
 }
 
@@ -305,11 +310,14 @@ TEST_F(WidgetsTest, SizeHelpersFollowTheirTargets) {
         {"name": "Copy", "components": [{"type": "Zendra.RectTransform"},
             {"type": "Quarnel.UI.ChangeSizeByScreenHeight", "_size": 100},
             {"type": "Ostwick.UI.CopyWidthFromTarget", "_target": {"object": "Canvas/Target"}},
-            {"type": "Ostwick.UI.CopyAnchoredPositionXFromTarget", "_target": {"object": "Canvas/Target"}}]}])");
+            {"type": "Ostwick.UI.CopyAnchoredPositionXFromTarget", "_target": {"object": "Canvas/Target"}}]},
+        {"name": "Loose", "components": [{"type": "Zendra.RectTransform", "sizeDelta": [30, 20]},
+            {"type": "Ostwick.UI.CopyWidthFromTarget"}]}])");
     Step();
     EXPECT_EQ(Find<RectTransform>("Square")->GetRect().Size(), Vector2(540, 540));
     EXPECT_EQ(Find<RectTransform>("Copy")->GetRect().Size(), Vector2(1080.75f, 56.25f));
     EXPECT_EQ(Find<RectTransform>("Copy")->AnchoredPosition(), Vector2(7, 0));
+    EXPECT_EQ(Find<RectTransform>("Loose")->GetRect().Size(), Vector2(30, 20)) << "without a target it keeps its own";
 }
 
 TEST_F(WidgetsTest, ChildrenStandOnACircleFacingItsCentre) {

@@ -65,6 +65,26 @@ TEST_F(SimpleListViewTest, ClearedHandlersLeaveViewsAsTheyAreAndNoMaker) {
     EXPECT_THAT(TakeInfos(), ElementsAre("bind 0v"));
 }
 
+TEST_F(SimpleListViewTest, ANewContainerStartsEmptyAndNoContainerIsAnError) {
+    const auto views = list->ItemViews();
+    const Ref<Transform> next = GameObject::Create()->GetTransform();
+    const Ref<Transform> placed = GameObject::Create("Placed")->GetTransform();
+    placed->SetParent(next);
+    list->SetContainer(next);
+    EXPECT_TRUE(list->ItemViews().empty());
+    Step();
+    for (const Ref<Transform>& view : views)
+        EXPECT_FALSE(view) << "the views of the old container are gone";
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(container->ChildCount(), 0);
+    list->SetData(List::Of({"z"}));
+    EXPECT_THAT(TakeInfos(), ElementsAre("make 0z", "bind 0z"));
+
+    const auto unset = GameObject::Create()->AddComponent<SimpleListView>();
+    EXPECT_THROW(unset->SetData(List::Of({"a"})), NullReferenceError);
+    EXPECT_THROW(unset->ItemViews(), NullReferenceError);
+}
+
 using KeyedListTest = Testing::UiTest;
 
 TEST_F(KeyedListTest, ItemsComeFromTheTemplatesOfTheirKeysAndFollowADrag) {
