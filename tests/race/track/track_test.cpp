@@ -77,6 +77,23 @@ protected:
         Finish(track->Run());
     }
 
+    struct FinishedRun {
+        float time;
+        float x;
+        Ref<Track::RacerShapshot> snapshot;
+    };
+
+    /// Rides to the second checkpoint and finishes there; the run's record is taken a second later.
+    [[nodiscard]] std::optional<FinishedRun> FinishAtTheSecondCheckPoint() {
+        if (!RideTo(2))
+            return std::nullopt;
+        player->Finish();
+        FinishedRun run{track->ElapsedTime(), Position().x, nullptr};
+        StepSeconds(1);
+        run.snapshot = track->GetRacerShapshot();
+        return run;
+    }
+
     [[nodiscard]] bool RideTo(int checkPoint) {
         controls->held.forwardThrottle = 0.6f;
         const bool arrived = StepUntil([&] { return player->checkPointIndex == checkPoint; }, 900);
@@ -325,12 +342,9 @@ INSTANTIATE_TEST_SUITE_P(BikeKinds, TrackReplayTest, testing::Values("Trial", "N
 
 TEST_F(TrackTest, AGhostMadeFromKeysReplaysARunOfItsBike) {
     StartRace();
-    ASSERT_TRUE(RideTo(2));
-    player->Finish();
-    const float finishTime = track->ElapsedTime();
-    const float finishX = Position().x;
-    StepSeconds(1);
-    const auto snapshot = track->GetRacerShapshot();
+    const auto run = FinishAtTheSecondCheckPoint();
+    ASSERT_TRUE(run);
+    const auto& [finishTime, finishX, snapshot] = *run;
 
     // Its parts are still asleep when it is made, and their recorded objects must be copied all the same.
     const auto ghost = Finish(Racer::CreateGhost("Sam", "Trial", "Ghost", "", ""));
@@ -350,12 +364,9 @@ TEST_F(TrackTest, AReaderWaitsForASecondRacerAndThenReplaysItsRecordFile) {
     const auto running = [&] { return reading->GetType().FindMember("_isRunning")->Get(reading).As<bool>(); };
     reading->Run();
     EXPECT_FALSE(reading->Reading() || running()) << "a track with one racer has nobody to replay";
-    ASSERT_TRUE(RideTo(2));
-    player->Finish();
-    const float finishTime = track->ElapsedTime();
-    const float finishX = Position().x;
-    StepSeconds(1);
-    const auto snapshot = track->GetRacerShapshot();
+    const auto run = FinishAtTheSecondCheckPoint();
+    ASSERT_TRUE(run);
+    const auto& [finishTime, finishX, snapshot] = *run;
 
     const auto file = New<TextAsset>();
     file->text = fmt::format(R"({{"record": "{}", "recordVersion": {}}})", snapshot->record, snapshot->recordVersion);
