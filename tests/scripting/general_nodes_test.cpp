@@ -1,5 +1,6 @@
 #include "scripting/instance_script_machine.h"
 #include "support/engine_test.h"
+#include "support/time_zone.h"
 
 namespace Ostwick::VisualScripting {
 namespace {
@@ -219,7 +220,6 @@ TEST_F(GeneralNodesTest, ValueNodes) {
         {"ConvertToBooleanNode", R"("inputs": {"value": 0})", "value_", true, "True"},
         {"ConvertToBooleanNode", R"("inputs": {})", "value_", true, "False"},
         {"ListIndexOf", R"("inputs": {"list": ["a", "b"], "listItem": "b"})", "index", false, "1"},
-        {"DateTextToDouble", R"("inputs": {"dateText": "1970-01-02T00:00:00Z"})", "result", false, "86400"},
         {"TimeSpanToString", R"("inputs": {"seconds": 75.5, "format": "mm\\:ss"})", "result", false, "01:15"},
         {"TimeSpanToString", R"("inputs": {"seconds": 75})", "result", false, ""},
         {"ApplicationTargetFrameRate", R"("inputs": {})", "value_", true, "-1"},
@@ -239,6 +239,27 @@ TEST_F(GeneralNodesTest, ValueNodes) {
     Run("log.enter", R"("rate": {"type": "~ApplicationTargetFrameRate"},
         "log": {"type": "~DebugLogFormatNode", "inputs": {"arg_0": "a", "arg_1": {"from": "rate.value_"}}})");
     EXPECT_THAT(TakeInfos(), ElementsAre("a : null"));
+}
+
+TEST_F(GeneralNodesTest, ADateTextGivesWholeUnixSecondsInItsOwnZoneOrTheLocalOne) {
+    const Zendra::Testing::ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    const std::pair<const char*, const char*> cases[] = {
+        {"1970-01-02T00:00:00Z", "86400"},
+        {"1970-01-02T00:00:00.999+01:00", "82800"},
+        {"1969-12-31T23:59:59.5Z", "-1"},
+        {"1/2/1970 12:00:00 AM", "104400"},
+        {"Tue, 05 Mar 2024 14:07:09 GMT", "1709647629"},
+    };
+    for (const auto& [text, seconds] : cases) {
+        EXPECT_EQ(Output("DateTextToDouble", fmt::format(R"("inputs": {{"dateText": "{}"}})", text), "result", false),
+                  seconds)
+            << text;
+        EXPECT_THAT(TakeFailures(), IsEmpty()) << text;
+    }
+
+    // A text that is no date stops the flow that reads it.
+    EXPECT_EQ(Output("DateTextToDouble", R"("inputs": {"dateText": "soon"})", "result", false), "");
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("\"soon\" is not a date and time.")));
 }
 
 TEST_F(GeneralNodesTest, EachReadOfAGuidGivesANewOne) {

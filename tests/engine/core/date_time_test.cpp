@@ -1,8 +1,6 @@
 #include "engine/core/date_time.h"
 #include "engine/core/errors.h"
-
-#include <cstdlib>
-#include <ctime>
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -48,21 +46,7 @@ TEST(TimeSpan, IsParsed) {
 
 /// Runs five hours behind UTC, four in summer.
 class DateTimeTest : public testing::Test {
-protected:
-    DateTimeTest() {
-        if (const char* zone = std::getenv("TZ"))
-            _previousZone = zone;
-        SetZone("EST5EDT,M3.2.0,M11.1.0");
-    }
-    ~DateTimeTest() override { SetZone(_previousZone); }
-
-private:
-    static void SetZone(const std::optional<std::string>& zone) {
-        zone ? setenv("TZ", zone->c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-
-    std::optional<std::string> _previousZone;
+    Testing::ScopedTimeZone _zone{"EST5EDT,M3.2.0,M11.1.0"};
 };
 
 TEST_F(DateTimeTest, ReadsIsoAndAmericanForms) {
