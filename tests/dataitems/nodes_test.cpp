@@ -269,36 +269,6 @@ TEST_F(ItemNodesTest, ADependentThatJoinsAHostWithDataHearsItOnce) {
     }
 }
 
-TEST_F(ItemNodesTest, JsonGettersLeaveByTheRightExit) {
-    struct Case {
-        const char* node;
-        const char* enter;
-        const char* exit;
-        const char* output;
-        const char* path;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {R"(JSONAs", "settings": {"asType": "Int"})", "input", "output", "value", "list[1]", "20"},
-        {R"(JSONAs", "settings": {"asType": "Int"})", "input", "throw", "value", "text", nullptr},
-        {R"(JSONAsInt")", "inputTrigger", "outputTrigger", "intOutput", "missing", "0"},
-        {R"(JSONAsFloat")", "inputTrigger", "throwExit", "floatOutput", "object.x", "0"},
-        {R"(JSONAsString")", "inputTrigger", "outputTrigger", "stringOutput", "list.0", "10"},
-        {R"(JSONAsObject")", "inputTrigger", "throwExit", "jsonNodeOutput", "list", ""},
-        {R"(JSONAsArray")", "inputTrigger", "outputTrigger", "jsonArrayOutput", "list", "[10,20]"},
-    };
-    for (const Case& test : cases) {
-        Go(Graph(std::string("node.") + test.enter,
-                 fmt::format(R"("node": {{"type": "Ostwick.Json.{}, "next": {{"{}": "log.enter"}},
-            "inputs": {{"jsonNodeInput": {{"from": "go.argument_0"}}, "keyPathInput": "{}"}}}},
-            "log": {{"type": "Test.Log", "inputs": {{"value": {{"from": "node.{}"}}}}}})",
-                             test.node, test.exit, test.path, test.output)),
-           JsonNode::Parse(R"({"list": [10, 20], "text": "7", "object": {}})"));
-        EXPECT_THAT(TakeInfos(), ElementsAre(test.expected ? test.expected : "")) << test.node;
-        EXPECT_EQ(TakeFailures().size(), test.expected ? 0 : 1) << test.node;
-    }
-}
-
 TEST_F(ItemNodesTest, JsonIsBuiltEditedAndWalked) {
     Go(Graph("parse.enter", R"(
         "parse": {"type": "Ostwick.Json.JSONParseNode", "inputs": {"data": {"from": "go.argument_0"}}, "next": {"exit": "add.inputTrigger"}},

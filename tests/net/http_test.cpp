@@ -36,6 +36,25 @@ protected:
         return fmt::format("--data-binary '@{}'", (files.Path() / "body").string());
     }
 
+    /// A graph that answers what is posted to "/a" with the same JSON: its server is started by a node of its own,
+    /// or made to start by itself.
+    Ref<ScriptMachine> EchoServer(bool autoStart) {
+        const std::string listen = R"("listen": {"type": "Ostwick.Socket.HttpServerStartNode",
+            "inputs": {"httpServer": {"from": "new.httpServer"}}, "next": {"exit": "data.enter"}},)";
+        const auto machine =
+            RunGraph(fmt::format(R"({{
+            "start": {{"type": "Zendra.Start", "next": {{"trigger": "new.enter"}}}},
+            "new": {{"type": "Ostwick.Socket.CreateHttpServerNode", "settings": {{"autoStart": {}}},
+                "inputs": {{"port": {}}}, "next": {{"exit": "{}"}}}}, {}
+            "data": {{"type": "Ostwick.Http.HttpServerOnDataNode",
+                "inputs": {{"path": "/a", "httpServer": {{"from": "new.httpServer"}}}}, "next": {{"trigger": "send.enter"}}}},
+            "send": {{"type": "Ostwick.Http.HttpServerSendResponseNode",
+                "inputs": {{"httpListenerContext": {{"from": "data.httpListenerContext"}}, "data": {{"from": "data.data"}}}}}}}})",
+                                 autoStart, port, autoStart ? "data.enter" : "listen.enter", autoStart ? "" : listen));
+        Step();
+        return machine;
+    }
+
     LoopbackServer remote;
     TempFolder files;
     const uint16_t port = UnusedPort();
@@ -208,18 +227,7 @@ TEST_F(HttpThreadTest, RequestNodeRunsOneOutputForEachEntry) {
 }
 
 TEST_F(HttpThreadTest, AGraphServesJsonUntilItEnds) {
-    const auto machine = RunGraph(R"({
-        "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},
-        "new": {"type": "Ostwick.Socket.CreateHttpServerNode", "inputs": {"port": )" +
-                                  std::to_string(port) + R"(},
-                "next": {"exit": "listen.enter"}},
-        "listen": {"type": "Ostwick.Socket.HttpServerStartNode", "inputs": {"httpServer": {"from": "new.httpServer"}},
-                   "next": {"exit": "data.enter"}},
-        "data": {"type": "Ostwick.Http.HttpServerOnDataNode",
-                 "inputs": {"path": "/a", "httpServer": {"from": "new.httpServer"}}, "next": {"trigger": "send.enter"}},
-        "send": {"type": "Ostwick.Http.HttpServerSendResponseNode",
-                 "inputs": {"httpListenerContext": {"from": "data.httpListenerContext"}, "data": {"from": "data.data"}}}})");
-    Step();
+    const auto machine = EchoServer(false);
     EXPECT_EQ(Curl("/a", "-d '{'"), "|400");
     EXPECT_EQ(Curl("/a", BodyFrom(std::string(100'000, '['))), "|400");
     EXPECT_THAT(TakeFailures(), SizeIs(2));
@@ -231,17 +239,7 @@ TEST_F(HttpThreadTest, AGraphServesJsonUntilItEnds) {
 }
 
 TEST_F(HttpThreadTest, AServerMadeToStartListensWithoutAStartNode) {
-    const auto machine = RunGraph(R"({
-        "start": {"type": "Zendra.Start", "next": {"trigger": "new.enter"}},
-        "new": {"type": "Ostwick.Socket.CreateHttpServerNode", "settings": {"autoStart": true},
-                "inputs": {"port": )" +
-                                  std::to_string(port) +
-                                  R"(}, "next": {"exit": "data.enter"}},
-        "data": {"type": "Ostwick.Http.HttpServerOnDataNode",
-                 "inputs": {"path": "/a", "httpServer": {"from": "new.httpServer"}}, "next": {"trigger": "send.enter"}},
-        "send": {"type": "Ostwick.Http.HttpServerSendResponseNode",
-                 "inputs": {"httpListenerContext": {"from": "data.httpListenerContext"}, "data": {"from": "data.data"}}}})");
-    Step();
+    const auto machine = EchoServer(true);
     EXPECT_EQ(Curl("/a", "-d '[1]'"), "[1]|200");
     DestroyImmediate(machine->GetGameObject());
     EXPECT_EQ(Curl("/a"), "|000");
