@@ -12,25 +12,39 @@ using Quarnel::Localization::LocalizationSystem;
 
 class StringTableThreadTest : public GameServerTest {
 protected:
-    /// One run of the application, whose server answers "strings" so, with a system of those further fields. Gives the
-    /// text shown and the locale asked for.
-    std::pair<std::string, std::string> RunApplication(const std::string& hash, const std::string& stringsReply,
-                                                       const std::string& systemFields = {}) {
+    /// One run of the application, whose server answers "strings" so, with a system of each of those further fields,
+    /// started one after the other. Gives the text shown and the locales that "strings" asked for.
+    std::pair<std::string, std::vector<std::string>> RunApplication(const std::string& hash,
+                                                                    const std::string& stringsReply,
+                                                                    const std::vector<std::string>& systems = {""}) {
         Reboot();
         MakeClient(server.Port());
         const auto label = Spawn(R"({"components": [{"type": "Zendra.Label", "text": "untouched"},
             {"type": "Quarnel.Localization.LocalizationTextOld", "_key": "hi"}]})")
                                ->GetComponent<Label>();
-        const auto system =
-            Spawn(R"({"components": [{"type": "Quarnel.Localization.LocalizationSystem")" + systemFields + "}]}")
-                ->GetComponent<LocalizationSystem>();
-        EXPECT_TRUE(system->Initialize().IsCompleted());
-
         const size_t earlier = server.Requests().size();
         server.Serve("/game/flow", {stringsReply});
-        Exchange({R"({"meta": {"data": [{"key": "Localization", "type": "Localization", "hash": ")" + hash + "\"}]}}"});
-        EXPECT_TRUE(StepUntil([] { return static_cast<bool>(LocalizationSystem::GetLocalesList()); }));
-        return {label->GetText(), JsonNode::Parse(server.Requests().at(earlier + 1).body)["locale"].AsText()};
+        for (const auto& fields : systems) {
+            const auto system =
+                Spawn(R"({"components": [{"type": "Quarnel.Localization.LocalizationSystem")" + fields + "}]}")
+                    ->GetComponent<LocalizationSystem>();
+            // Each system's sequence ends with a new locale list.
+            const auto before = LocalizationSystem::GetLocalesList();
+            EXPECT_TRUE(system->Initialize().IsCompleted());
+            if (&fields == &systems.front())
+                Exchange({R"({"meta": {"data": [{"key": "Localization", "type": "Localization", "hash": ")" + hash +
+                          "\"}]}}"});
+            EXPECT_TRUE(StepUntil([&] { return LocalizationSystem::GetLocalesList() != before; }));
+        }
+
+        std::vector<std::string> locales;
+        const auto requests = server.Requests();
+        for (auto request = requests.begin() + static_cast<ptrdiff_t>(earlier); request != requests.end(); ++request) {
+            const JsonNode body = JsonNode::Parse(request->body);
+            if (body["command"] == JsonNode("strings"))
+                locales.push_back(body["locale"].AsText());
+        }
+        return {label->GetText(), locales};
     }
 };
 
@@ -39,44 +53,54 @@ TEST_F(StringTableThreadTest, FetchesOnlyWhenTheCacheLacksASoundTableOfThisVersi
     const auto table = [](const std::string& text) { return R"({"result": {"hi": ")" + text + "\"}}"; };
     LocalizationSystem::SetLanguage("Russian");
 
-    EXPECT_THAT(RunApplication("v1", R"({"error": 1})"), Pair("untouched", "Russian"));
+    EXPECT_THAT(RunApplication("v1", R"({"error": 1})"), Pair("untouched", ElementsAre("Russian")));
     EXPECT_THAT(TakeFailures(), SizeIs(1));
-    EXPECT_THAT(RunApplication("v1", table("Привет")), Pair("Привет", "Russian"));
+    EXPECT_THAT(RunApplication("v1", table("Привет")), Pair("Привет", ElementsAre("Russian")));
     LocalizationSystem::SetLanguage("Russian");
-    EXPECT_THAT(RunApplication("v1", table("unused")), Pair("Привет", ""));
-    EXPECT_THAT(RunApplication("v2", table("Здравствуй")), Pair("Здравствуй", "Russian"));
+    EXPECT_THAT(RunApplication("v1", table("unused")), Pair("Привет", IsEmpty()));
+    EXPECT_THAT(RunApplication("v2", table("Здравствуй")), Pair("Здравствуй", ElementsAre("Russian")));
     LocalizationSystem::SetLanguage("Turkish");
-    EXPECT_THAT(RunApplication("v2", table("Selam")), Pair("Selam", "Turkish"));
+    EXPECT_THAT(RunApplication("v2", table("Selam")), Pair("Selam", ElementsAre("Turkish")));
     Settings::SetString("locFile", "{");
-    EXPECT_THAT(RunApplication("v2", table("Merhaba")), Pair("Merhaba", "Turkish"));
+    EXPECT_THAT(RunApplication("v2", table("Merhaba")), Pair("Merhaba", ElementsAre("Turkish")));
 
     // A system whose content names other settings keeps its table there.
     EXPECT_THAT(
-        RunApplication("v3", table("Hoş geldin"), R"(, "_dataItemHashKeepboxKey": "h", "_locFileKeepboxKey": "f")"),
-        Pair("Hoş geldin", "Turkish"));
+        RunApplication("v3", table("Hoş geldin"), {R"(, "_dataItemHashKeepboxKey": "h", "_locFileKeepboxKey": "f")"}),
+        Pair("Hoş geldin", ElementsAre("Turkish")));
     EXPECT_EQ(Settings::GetString("h"), "v3");
     EXPECT_EQ(JsonNode::Parse(Settings::GetString("f"))["hi"].AsText(), "Hoş geldin");
     EXPECT_EQ(Settings::GetString("locHash"), "v2");
 }
 
-TEST_F(StringTableThreadTest, ANewLanguageForgetsTheVersionWhereTheStartedSystemKeepsIt) {
+TEST_F(StringTableThreadTest, AKeptTableServesOnlyTheLanguageItWasFetchedForWhicheverSystemsRun) {
     using testing::Pair;
     const std::string renamed = R"(, "_dataItemHashKeepboxKey": "h", "_locFileKeepboxKey": "f")";
     const auto table = [](const std::string& text) { return R"({"result": {"hi": ")" + text + "\"}}"; };
-    LocalizationSystem::SetLanguage("Russian");
-    EXPECT_THAT(RunApplication("v1", table("Привет"), renamed), Pair("Привет", "Russian"));
-    Settings::SetString("locHash", "v1");
-
     LocalizationSystem::SetLanguage("Turkish");
-    EXPECT_FALSE(Settings::HasKey("h"));
-    EXPECT_EQ(Settings::GetString("locHash"), "v1");
-    EXPECT_THAT(RunApplication("v1", table("Selam"), renamed), Pair("Selam", "Turkish"));
+    EXPECT_THAT(RunApplication("v1", table("Selam"), {renamed}), Pair("Selam", ElementsAre("Turkish")));
 
-    // Before any system has started, the version is where a system keeps it by default.
+    // English is chosen in a run where no system has started yet.
     Reboot();
     LocalizationSystem::SetLanguage("English");
-    EXPECT_FALSE(Settings::HasKey("locHash"));
-    EXPECT_EQ(Settings::GetString("h"), "v1");
+    EXPECT_THAT(RunApplication("v1", table("Hello"), {renamed}), Pair("Hello", ElementsAre("English")));
+
+    // A table kept before its language was kept beside it is fetched once more, and then kept with it.
+    Settings::SetString("locHash", "v1");
+    Settings::SetString("locFile", R"({"hi": "Merhaba"})");
+    EXPECT_THAT(RunApplication("v1", table("Hello")), Pair("Hello", ElementsAre("English")));
+    EXPECT_EQ(Settings::GetString("locHash"), "v1");
+    EXPECT_EQ(Settings::GetString("locHashLanguage"), "English");
+    EXPECT_EQ(Settings::GetString("locFile"), R"({"hi":"Hello"})");
+    EXPECT_EQ(Settings::GetString("SelectedLanguage"), "English");
+
+    // Two systems with settings of their own, started in either order: both keep their tables, and a new language
+    // reaches both.
+    const std::vector<std::string> both = {"", renamed};
+    EXPECT_THAT(RunApplication("v1", table("unused"), both), Pair("Hello", IsEmpty()));
+    LocalizationSystem::SetLanguage("Russian");
+    EXPECT_THAT(RunApplication("v1", table("Привет"), both), Pair("Привет", ElementsAre("Russian", "Russian")));
+    EXPECT_THAT(RunApplication("v1", table("unused"), {renamed, ""}), Pair("Привет", IsEmpty()));
 }
 
 TEST_F(StringTableThreadTest, TheFoundItemAndAGivenTableServeTheElements) {

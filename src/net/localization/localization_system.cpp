@@ -11,22 +11,20 @@ namespace {
 
 using Server::RequestCommand;
 
-/// Where a system keeps the table's version unless its content says otherwise.
-constexpr std::string_view HashSetting = "locHash";
 constexpr std::string_view LanguageSetting = "SelectedLanguage";
 
-/// The two settings of one system.
+/// The two settings of one system, and a third beside its version that names the language the table was fetched for.
 struct Keepbox {
     std::string hashKey;
     std::string tableKey;
+
+    std::string LanguageKey() const { return hashKey + "Language"; }
 };
 
 struct State {
     Ref<LocalizationItemData> item;
     JsonNode data;
     Ref<List> localesList;
-    /// Where the system that was started last keeps the table's version: a new language must clear that one.
-    std::string hashKey{HashSetting};
 };
 
 PerBoot<State> state;
@@ -37,9 +35,11 @@ Task<Ref<LocalizationItemData>> WaitForItem() {
     co_return state->item;
 }
 
-/// Absent unless the settings hold a sound table of that version.
-JsonNode CachedTable(const Keepbox& keepbox, const JsonNode& hash) {
-    if (!Settings::HasKey(keepbox.hashKey) || hash != JsonNode(Settings::GetString(keepbox.hashKey)))
+/// Absent unless the settings hold a sound table of that version, fetched for that language. A table kept without its
+/// language, from before languages were kept, is fetched again.
+JsonNode CachedTable(const Keepbox& keepbox, const JsonNode& hash, std::string_view language) {
+    if (!Settings::HasKey(keepbox.hashKey) || hash != JsonNode(Settings::GetString(keepbox.hashKey)) ||
+        Settings::GetString(keepbox.LanguageKey()) != language)
         return nullptr;
     try {
         const JsonNode table = JsonNode::Parse(Settings::GetString(keepbox.tableKey));
@@ -57,9 +57,10 @@ Task<> FetchTable(Keepbox keepbox, std::string itemKey, std::string hash) {
         Log::Error("The server sent no string table.");
         co_return;
     }
-    // A language that was chosen meanwhile must not find this table in the cache.
+    // A language that was chosen meanwhile must not find this table in the cache, which may still hold one for it.
     if (language == LocalizationSystem::Language()) {
         Settings::SetString(keepbox.hashKey, hash);
+        Settings::SetString(keepbox.LanguageKey(), language);
         Settings::SetString(keepbox.tableKey, result->Node().ToString());
     }
     state->data = result->Node();
@@ -70,7 +71,7 @@ Task<> LoadTable(Keepbox keepbox) {
     Log::Info("localizationItemData = " + item->ToString());
 
     const JsonNode hash = item->GetJsonNode()["hash"];
-    const JsonNode cached = CachedTable(keepbox, hash);
+    const JsonNode cached = CachedTable(keepbox, hash, LocalizationSystem::Language());
     if (!cached.IsAbsent()) {
         state->data = cached;
         Log::Info(Format("1 localizationItemData data = {0}", cached));
@@ -107,7 +108,6 @@ void LocalizationSystem::StaticInitialize() {
 }
 
 Task<> LocalizationSystem::Initialize() {
-    state->hashKey = _dataItemHashKeepboxKey;
     LoadTable({_dataItemHashKeepboxKey, _locFileKeepboxKey}).LogFaults(this);
     return Task<>::Completed();
 }
@@ -130,10 +130,7 @@ std::string LocalizationSystem::Language() {
 }
 
 void LocalizationSystem::SetLanguage(std::string_view language) {
-    const std::string before = Language();
     Settings::SetString(LanguageSetting, language);
-    if (Language() != before)
-        Settings::DeleteKey(state->hashKey);
 }
 
 Task<> LocalizationSystem::DownloadLocalesList() {

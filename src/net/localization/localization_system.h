@@ -6,7 +6,7 @@
 namespace Quarnel::Localization {
 
 /// Gets the string table of the selected language from the game server, keeps it in the settings for as long as its
-/// version lasts, and hands it to the localized elements.
+/// version and its language last, and hands it to the localized elements.
 class LocalizationSystem final : public SystemBase {
 public:
     static void StaticInitialize();
@@ -32,7 +32,8 @@ public:
 private:
     static const Registration registered;
 
-    /// The settings that keep the table's version and the table.
+    /// The settings that keep the table's version and the table; the language of the table is kept beside the version,
+    /// under the version's key followed by "Language".
     std::string _dataItemHashKeepboxKey = "locHash";
     std::string _locFileKeepboxKey = "locFile";
 };
