@@ -52,9 +52,16 @@ Ref<ReadingFrameDataController> TrackRecordUtils::SetRacerForReading(const Ref<R
     const Ref<Transform> root =
         vehicle->View() && !readHimSelf ? vehicle->View()->GetTransform() : vehicle->GetDynamic()->GetTransform();
     const auto reader = AddController<ReadingFrameDataController>(racer, root);
-    racer->OnRessurected += [reader, owner = Weak<Racer>(racer)] {
-        if (reader && owner->IsRun())
-            reader->Copy_ToData_To_FromData_Force();
+    // A reader made for a pause goes long before its racer, and takes its handler with it.
+    const Callback<> onRessurected = [weakReader = Weak<ReadingFrameDataController>(reader),
+                                      owner = Weak<Racer>(racer)] {
+        if (const Ref<ReadingFrameDataController> live = weakReader.Lock(); live && owner->IsRun())
+            live->Copy_ToData_To_FromData_Force();
+    };
+    racer->OnRessurected += onRessurected;
+    reader->OnDestroyed += [owner = Weak<Racer>(racer), onRessurected] {
+        if (const Ref<Racer> live = owner.Lock())
+            live->OnRessurected -= onRessurected;
     };
     if (readHimSelf)
         reader->SetRecordData(root->GetComponentInParent<RecordingFrameDataController>(true)->GetRecordData());

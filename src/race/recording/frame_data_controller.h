@@ -97,11 +97,15 @@ public:
     /// The record time whose pose the last step applied.
     float ElapsedTimeDebug() const { return _elapsedTimeDebug; }
 
+    /// Raised as it is destroyed, for what follows it from outside.
+    Callback<> OnDestroyed;
+
 private:
     static const Registration registered;
     static constexpr int noFrame = -1;
 
     void FixedUpdate() override;
+    void OnDestroy() override { OnDestroyed(); }
 
     bool WasRefused() const { return _isLoaded && !_isLoadedRight; }
     void Decode(const std::function<std::vector<uint8_t>()>& bytes, bool isTest);

@@ -137,11 +137,12 @@ TEST_F(TrackTest, TheLastActiveCheckPointEndsTheLeadingRunOfActiveOnes) {
 }
 
 TEST_F(TrackTest, ALampLightsBeforeItsSpinAndGoesDarkAfterIt) {
-    const auto visual = Spawn(R"({"name": "Lamp", "components": [{"type": "Zendra.MeshRenderer"},
+    const auto root = Spawn(R"({"name": "Lamp", "components": [{"type": "Zendra.MeshRenderer"},
         {"type": "Karvo.Track.CheckpointVisual", "lamp": {"object": "Lamp"}, "light": {"object": "Lamp/Glow"},
-         "head": {"object": "Lamp/Head"}}],
-        "children": [{"name": "Glow", "components": [{"type": "Zendra.MeshRenderer"}]}, {"name": "Head"}]})")
-                            ->GetComponent<CheckpointVisual>();
+         "head": {"object": "Lamp/Head"}}, {"type": "Karvo.Track.TrackCheckPoint", "_visual": {"object": "Lamp"}}],
+        "children": [{"name": "Glow", "components": [{"type": "Zendra.MeshRenderer"}]}, {"name": "Head"}]})");
+    const auto visual = root->GetComponent<CheckpointVisual>();
+    const auto point = root->GetComponent<TrackCheckPoint>();
     visual->On = New<Material>();
     visual->Off = New<Material>();
     Step();
@@ -149,14 +150,26 @@ TEST_F(TrackTest, ALampLightsBeforeItsSpinAndGoesDarkAfterIt) {
         return visual->lamp->SharedMaterial() == (on ? visual->On : visual->Off) && visual->light->Enabled() == on;
     };
     EXPECT_TRUE(shows(false));
-    for (const bool on : {true, false}) {
-        SCOPED_TRACE(on ? "on" : "off");
-        visual->SetLight(on);
-        StepSeconds(0.25f);
-        EXPECT_TRUE(shows(true)) << "lit during the spin either way";
-        EXPECT_NEAR(Quaternion::Angle(visual->head->LocalRotation(), Quaternion::Euler(0, 180, 0)), 0, 10);
+    using enum TrackCheckPoint::State;
+    // Each row goes on from the last; its states come a quarter of a spin apart.
+    const struct {
+        const char* name;
+        std::vector<TrackCheckPoint::State> states;
+    } cases[] = {
+        {"passed", {Active}},
+        {"reset and passed again within one spin", {Passive, Active}},
+        {"reset", {Passive}},
+    };
+    for (const auto& [name, states] : cases) {
+        SCOPED_TRACE(name);
+        for (const auto state : states) {
+            point->SetState(state);
+            StepSeconds(0.25f);
+            EXPECT_TRUE(shows(true)) << "lit during the spin either way";
+            EXPECT_NEAR(Quaternion::Angle(visual->head->LocalRotation(), Quaternion::Euler(0, 180, 0)), 0, 10);
+        }
         StepSeconds(0.8f);
-        EXPECT_TRUE(shows(on));
+        EXPECT_TRUE(shows(point->IsReady()));
         EXPECT_EQ(visual->head->LocalRotation(), Quaternion::Identity);
     }
 }
@@ -395,21 +408,28 @@ TEST_F(TrackTest, RestartingBeforeTheSecondCheckPointResetsTheRaceWithoutRunning
 
 TEST_F(TrackTest, APausedRacerStaysWhereItIsUntilTheResume) {
     StartRace();
-    ASSERT_TRUE(RideTo(1));
-    const float time = track->ElapsedTime();
-    const float x = bike->GetTransform()->Position().x;
+    const size_t handlers = player->OnRessurected.Count();
     int pauses = 0;
     track->OnPause += [&] { ++pauses; };
-    track->SetPause(true);
-    track->SetPause(true);
-    track->Pause(player);
-    StepSeconds(1);
-    EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(track->ElapsedTime(), time);
-    EXPECT_NEAR(Position().x, x, 0.5f);
+    for (const int checkPoint : {1, 2}) {
+        SCOPED_TRACE(checkPoint);
+        ASSERT_TRUE(RideTo(checkPoint));
+        const float time = track->ElapsedTime();
+        const float x = bike->GetTransform()->Position().x;
+        track->SetPause(true);
+        track->SetPause(true);
+        track->Pause(player);
+        EXPECT_EQ(player->OnRessurected.Count(), handlers + 1) << "the reader of the pause follows resurrections";
+        StepSeconds(1);
+        EXPECT_EQ(pauses, checkPoint);
+        EXPECT_EQ(track->ElapsedTime(), time);
+        EXPECT_NEAR(Position().x, x, 0.5f);
 
-    track->SetPause(false);
-    EXPECT_TRUE(RideTo(2));
+        track->SetPause(false);
+        Step();
+        EXPECT_EQ(player->OnRessurected.Count(), handlers) << "the resume took the reader and its handler away";
+    }
+    EXPECT_TRUE(RideTo(3));
 }
 
 TEST_F(TrackTest, ATrackThatStartsItselfPutsATestRacerAndItsGhostOnTheStart) {
