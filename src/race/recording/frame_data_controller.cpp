@@ -46,6 +46,7 @@ const Registration ReadingFrameDataController::registered =
         .State("_currentSecondsInPartFrame", &ReadingFrameDataController::_currentSecondsInPartFrame)
         .State("_loadedFrame", &ReadingFrameDataController::_loadedFrame)
         .State("_startFrame", &ReadingFrameDataController::_startFrame)
+        .State("OnDestroyed", &ReadingFrameDataController::OnDestroyed)
         .Method("SetDelay", &ReadingFrameDataController::SetDelay)
         .Method("SetRecordData", &ReadingFrameDataController::SetRecordData)
         .Method("Load", &ReadingFrameDataController::Load)
