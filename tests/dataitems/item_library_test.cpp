@@ -51,7 +51,19 @@ class ShowNode final : public Unit {
     }
 };
 
-const Registration registered[] = {Node<ShowNode>("Test.Show")};
+/// "Test.Pass" (value; value) gives its input as it is, and logs "read" and what it gave each time it is read.
+class PassNode final : public Unit {
+    void Definition() override {
+        auto value = ValueInput<Value>("value", Value());
+        ValueOutput("value", [=](Flow& flow) {
+            const Value given = flow.Get(value);
+            Log::Info("read " + Describe(given));
+            return given;
+        });
+    }
+};
+
+const Registration registered[] = {Node<ShowNode>("Test.Show"), Node<PassNode>("Test.Pass")};
 
 /// A small graph: the custom event "go" hands the row's item and object to `first` as "go.argument_0" and
 /// "go.argument_1"; `seen` is what it logs before "go" returns, `later` what it logs in the next frame.
@@ -409,6 +421,14 @@ TEST_F(ItemLibraryTest, HolderAndBindingNodesReadAndWriteTheirComponents) {
             "get": {"type": "~DataBindingComponentGetData"},
             "out": {"type": "Test.Show", "inputs": {"a": {"from": "get.data"}}})",
          {"a"}},
+        // A watch reads its register object before its holder.
+        {"watch.enter",
+         R"("watch": {"type": "~DataItemUIOnChangeDataItem",
+                "inputs": {"registerObject": {"from": "owner.value"}, "dataItemUI": {"from": "holder.value"}}},
+            "owner": {"type": "Test.Pass", "inputs": {"value": {"from": "go.argument_1"}}},
+            "get": {"type": "~DataItemUIGet"},
+            "holder": {"type": "Test.Pass", "inputs": {"value": {"from": "get.dataItemUI"}}})",
+         {"read Other (Zendra.GameObject)", "read Holder"}},
     };
     const Ref<GameObject> other = Spawn(R"({"name": "Other"})");
     for (const Row& row : rows) {

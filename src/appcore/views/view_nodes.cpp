@@ -45,7 +45,9 @@ class ApplicationViewManagerSetActiveLayerNode final : public Unit {
         auto layer = ValueInput<std::string>("layer", "");
         auto state = ValueInput<bool>("state", false);
         GuardedAction("enter", "exit", [=](Flow& flow) {
-            ApplicationViewManager::Instance()->SetActiveViewLayer(flow.Get(layer), flow.Get(state));
+            const std::string name = flow.Get(layer);
+            const bool active = flow.Get(state);
+            ApplicationViewManager::Instance()->SetActiveViewLayer(name, active);
         });
     }
 };
@@ -112,7 +114,9 @@ class ViewAnimatorCurrentAnimationIsName final : public Unit {
         auto animationName = ValueInput<std::optional<std::string>>("animationName", std::nullopt);
         ValueOutput("result", _result);
         Action("enter", "exit", [=, this](Flow& flow) {
-            _result = flow.Get(viewAnimator).As<Ref<ViewAnimator>>()->CurrentAnimationName() == flow.Get(animationName);
+            const Value animator = flow.Get(viewAnimator);
+            const std::optional<std::string> name = flow.Get(animationName);
+            _result = animator.As<Ref<ViewAnimator>>()->CurrentAnimationName() == name;
         });
     }
 

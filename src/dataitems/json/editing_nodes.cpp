@@ -48,8 +48,10 @@ private:
         if (withResult)
             ValueOutput("resultOutput", _operationResult);
         GuardedAction("inputTrigger", "outputTrigger", [=, this](Flow& flow) {
-            _operationResult =
-                FlatJSONExt::AddField(flow.Get(json), flow.Get(keyPath), flow.GetValue(field), needCreateObjectsInPath);
+            const JsonNode target = flow.Get(json);
+            const std::string path = flow.Get(keyPath);
+            const Value value = flow.GetValue(field);
+            _operationResult = FlatJSONExt::AddField(target, path, value, needCreateObjectsInPath);
         });
     }
 
@@ -66,8 +68,11 @@ class JSONSetField final : public Unit {
         auto create = ValueInput<bool>("isCreateObjectsInPathInput", false);
         ValueOutput("resultOutput", _operationResult);
         GuardedAction("inputTrigger", "outputTrigger", [=, this](Flow& flow) {
-            _operationResult =
-                FlatJSONExt::SetField(flow.Get(json), flow.Get(keyPath), flow.Get(field), flow.Get(create));
+            const JsonNode target = flow.Get(json);
+            const std::string path = flow.Get(keyPath);
+            const JsonNode value = flow.Get(field);
+            const bool creates = flow.Get(create);
+            _operationResult = FlatJSONExt::SetField(target, path, value, creates);
         });
     }
 
@@ -85,11 +90,12 @@ private:
         auto json = ValueInput<JsonNode>("jsonNode", "");
         auto keyPath = ValueInput<std::string>("keyPath", "");
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const JsonNode target = flow.Get(json);
+            const std::string path = flow.Get(keyPath);
             std::string lastKey;
-            const JsonNode parent =
-                FlatJSONExt::GetParentValueByKeyPath(flow.Get(json), flow.Get(keyPath), lastKey, false);
+            const JsonNode parent = FlatJSONExt::GetParentValueByKeyPath(target, path, lastKey, false);
             if (parent.IsNull())
-                throw KeyNotFoundError(Format("Nothing holds the key path {0}.", flow.Get(keyPath)));
+                throw KeyNotFoundError(Format("Nothing holds the key path {0}.", path));
             const std::string key = FlatJSONExt::ConvertToRealKey(lastKey);
             if (removeType == RemoveType::Default)
                 parent.Remove(key);

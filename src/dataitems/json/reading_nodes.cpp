@@ -42,8 +42,11 @@ protected:
         const ControlOut refused = refusal ? ControlOutput(refusal) : normal;
         ControlInput(std::move(enter), [=, this](Flow& flow) {
             bool usable = true;
-            Guard(flow,
-                  [&] { usable = take(FlatJSONExt::GetValueByKeyPath(flow.Get(json), flow.Get(keyPath), false)); });
+            Guard(flow, [&] {
+                const JsonNode value = flow.Get(json);
+                const std::string path = flow.Get(keyPath);
+                usable = take(FlatJSONExt::GetValueByKeyPath(value, path, false));
+            });
             return usable ? normal : refused;
         });
     }

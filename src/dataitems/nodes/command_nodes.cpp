@@ -125,8 +125,11 @@ class CommandItemDataApplyFromClientNode final : public Unit {
         auto data = ValueInput<JsonNode>("receiveDataJsonNode");
         auto commandItemData = ValueInput<Ref<ItemData>>("commandItemData");
         ValueOutput("resultData", _resultData);
-        GuardedAction("enter", "exit",
-                      [=, this](Flow& flow) { _resultData = flow.Get(commandItemData)->ApplyCommand(flow.Get(data)); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const JsonNode command = flow.Get(data);
+            const Ref<ItemData> start = flow.Get(commandItemData);
+            _resultData = start->ApplyCommand(command);
+        });
     }
 
     JsonNode _resultData;

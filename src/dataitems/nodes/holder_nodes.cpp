@@ -48,8 +48,11 @@ class DataItemUIOnChangeDataItem final : public UI::WidgetEventNode {
         auto holder = ValueInput<Ref<DataItemUI>>("dataItemUI");
         ValueOutput("dataItem", [this](Flow&) { return _dataItemUI->DataItem(); });
         ValueOutput("dataItemUI_", _dataItemUI);
-        GuardedAction("enter", "exit",
-                      [=, this](Flow& flow) { Watch(flow, flow.Get(registerObject), flow.Get(holder)); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<GameObject> owner = flow.Get(registerObject);
+            const Ref<DataItemUI> watched = flow.Get(holder);
+            Watch(flow, owner, watched);
+        });
         GuardedAction("unregister", ControlOut(), [=, this](Flow& flow) { _actions.Run(flow.Get(registerObject)); });
         _onChangeDataItem = ControlOutput("onChangeDataItem");
     }

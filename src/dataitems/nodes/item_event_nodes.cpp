@@ -240,7 +240,11 @@ class GetItemDataArrayByTypeAndSubscribeOnCreateByType final : public MultipleCu
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         auto typeName = ValueInput<std::string>("type", "");
         ValueOutput("itemDataArray", _itemDataArray);
-        GuardedAction("enter", "exit", [=, this](Flow& flow) { Watch(flow, flow.Get(itemData), flow.Get(typeName)); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<ItemData> parent = flow.Get(itemData);
+            const std::string type = flow.Get(typeName);
+            Watch(flow, parent, type);
+        });
         _onChangeArrayByType = ControlOutput("onChangeArrayByType");
     }
 

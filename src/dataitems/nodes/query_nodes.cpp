@@ -22,8 +22,10 @@ private:
         Expose("keyPath", &ItemData::KeyPath);
         Expose("type_", &ItemData::ItemType);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
-            _itemData =
-                flow.Get(itemData)->GetItemDataByKeyPath(flow.Get(keyPath), withCreateIfNotFound, flow.Get(type));
+            const Ref<ItemData> start = flow.Get(itemData);
+            const std::string path = flow.Get(keyPath);
+            const std::string itemType = flow.Get(type);
+            _itemData = start->GetItemDataByKeyPath(path, withCreateIfNotFound, itemType);
         });
     }
 
@@ -97,7 +99,9 @@ class GetItemDataArrayByField final : public ItemArrayNode {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
         auto fieldValue = ValueInput<std::optional<std::string>>("fieldValue", std::nullopt);
         return [=](ItemData& item, Flow& flow) {
-            return item.GetItemDataArrayByField(flow.Get(fieldKey), flow.Get(fieldValue));
+            const std::string key = flow.Get(fieldKey);
+            const std::optional<std::string> value = flow.Get(fieldValue);
+            return item.GetItemDataArrayByField(key, value);
         };
     }
 };

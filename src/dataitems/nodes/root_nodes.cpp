@@ -16,8 +16,11 @@ private:
         auto connection = ValueInput<Ref<Socket::WebSocketConnection_>>("connection", nullptr);
         auto flowUrl = ValueInput<std::string>("flowUrl", "");
         ValueOutput("clientData", _clientData);
-        Action("enter", "exit",
-               [=, this](Flow& flow) { _clientData = New<ClientData>(flow.Get(flowUrl), flow.Get(connection)); });
+        Action("enter", "exit", [=, this](Flow& flow) {
+            const std::string url = flow.Get(flowUrl);
+            const Ref<Socket::WebSocketConnection_> channel = flow.Get(connection);
+            _clientData = New<ClientData>(url, channel);
+        });
     }
 
     Ref<ClientData> _clientData;

@@ -167,7 +167,9 @@ private:
         auto socketKey = ValueInput<OptionalText>("socketKey", std::nullopt);
         ValueOutput("client", _client);
         Action("enter", "exit", [=, this](Flow& flow) {
-            const std::string address = fmt::format("ws://{}:{}", flow.Get(host), flow.Get(port));
+            const std::string hostName = flow.Get(host);
+            const uint16_t portNumber = flow.Get(port);
+            const std::string address = fmt::format("ws://{}:{}", hostName, portNumber);
             _client = New<WebSocketClient>(flow.Get(socketKey), address);
             if (autoConnect)
                 _client->Connect();

@@ -81,8 +81,11 @@ class TransformFindInHierarchy final : public Unit {
         auto target = SelfInput<Ref<Transform>>("target");
         auto name = ValueInput<std::string>("name", "");
         ValueOutput("child", _child);
-        GuardedAction("enter", "exit",
-                      [=, this](Flow& flow) { _child = FindInHierarchy(flow.Get(target), flow.Get(name)); });
+        GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<Transform> parent = flow.Get(target);
+            const std::string childName = flow.Get(name);
+            _child = FindInHierarchy(parent, childName);
+        });
     }
 
     static Ref<Transform> FindInHierarchy(const Ref<Transform>& parent, const std::string& name) {

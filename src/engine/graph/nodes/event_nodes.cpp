@@ -34,8 +34,12 @@ private:
         auto name = ValueInput<std::string>("name", "");
         auto target = SelfInput<Ref<GameObject>>("target");
         auto arguments = ValueInputs<Value>("argument_", argumentCount);
-        Action("enter", "exit",
-               [=](Flow& flow) { SendCustomEvent(flow.Get(target), flow.Get(name), flow.Get(arguments)); });
+        Action("enter", "exit", [=](Flow& flow) {
+            std::string event = flow.Get(name);
+            const Ref<GameObject> receiver = flow.Get(target);
+            std::vector<Value> values = flow.Get(arguments);
+            SendCustomEvent(receiver, std::move(event), std::move(values));
+        });
     }
 };
 

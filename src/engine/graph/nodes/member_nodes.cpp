@@ -70,7 +70,11 @@ class SetMember final : public MemberUnit {
     void Definition() override {
         DefineTarget();
         auto value = TypedInput("value", MemberType());
-        Action("enter", "exit", [=, this](Flow& flow) { _member->Set(Target(flow), Read(flow, value)); });
+        Action("enter", "exit", [=, this](Flow& flow) {
+            const Value target = Target(flow);
+            const Value given = Read(flow, value);
+            _member->Set(target, given);
+        });
     }
 };
 

@@ -35,7 +35,11 @@ class SetVariable final : public VariableUnit {
     void Definition() override {
         auto name = ValueInput<std::string>("name", "");
         auto value = ValueInput<Value>("value");
-        Action("enter", "exit", [=, this](Flow& flow) { VariablesOf(flow)->Set(flow.Get(name), flow.Get(value)); });
+        Action("enter", "exit", [=, this](Flow& flow) {
+            const std::string key = flow.Get(name);
+            const Value given = flow.Get(value);
+            VariablesOf(flow)->Set(key, given);
+        });
     }
 };
 
@@ -47,7 +51,11 @@ private:
     void Definition() override {
         auto format = ValueInput<std::string>("format", "");
         auto arguments = ValueInputs<Value>("argument_", argumentCount);
-        ValueOutput("result", [=](Flow& flow) { return FormatValues(flow.Get(format), flow.Get(arguments)); });
+        ValueOutput("result", [=](Flow& flow) {
+            const std::string text = flow.Get(format);
+            const std::vector<Value> values = flow.Get(arguments);
+            return FormatValues(text, values);
+        });
     }
 };
 
@@ -90,7 +98,11 @@ class Comparison final : public Unit {
     void Definition() override {
         auto a = ValueInput<Value>("a");
         auto b = ValueInput<Value>("b");
-        ValueOutput("result", [=](Flow& flow) { return holds(Plain(flow.Get(a)), Plain(flow.Get(b))); });
+        ValueOutput("result", [=](Flow& flow) {
+            const Value first = Plain(flow.Get(a));
+            const Value second = Plain(flow.Get(b));
+            return holds(first, second);
+        });
     }
 };
 
