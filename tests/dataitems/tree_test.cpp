@@ -87,6 +87,25 @@ TEST_F(TreeTest, AFlushDeliversInOrderAndOnlyOnce) {
     EXPECT_THAT(TakeInfos(), IsEmpty());
 }
 
+TEST_F(TreeTest, EachCreatedTypeHearsOnceAfterItsItemsInTheOrderTypesAreFirstSeen) {
+    Merge(R"({"p": {"type": "P"}})");
+    for (const std::string type : {"S", "T", "U", "V"}) {
+        root->SubscribeOnCreateItemDataByType(
+            type, [](const Ref<ItemData>& item) { Log::Info(item->ItemType() + " " + item->KeyPath()); });
+        root->SubscribeOnCreateItemDataArrayByType(type, [=] { Log::Info("all " + type); });
+    }
+    const std::pair<const char*, std::vector<std::string>> flushes[] = {
+        {R"({"p": {"a": {"type": "T"}, "b": {"type": "S"}, "c": {"type": "T"}, "d": {"type": "U"}}})",
+         {"T p.a", "S p.b", "T p.c", "U p.d", "all T", "all S", "all U"}},
+        {R"({"p": {"e": {"type": "U"}, "f": {"type": "T"}, "g": {"type": "U"}}})",
+         {"U p.e", "T p.f", "U p.g", "all U", "all T"}},
+    };
+    for (const auto& [changes, expected] : flushes) {
+        Merge(changes);
+        EXPECT_EQ(TakeInfos(), expected) << changes;
+    }
+}
+
 TEST_F(TreeTest, SubscribersMayChangeTheTreeDuringAFlush) {
     Merge(R"({"a": {"type": "T"}, "b": {"type": "T"}})");
     Item("b")->SubscribeOnRemove([](const Ref<ItemData>&) { Log::Info("b removed"); });

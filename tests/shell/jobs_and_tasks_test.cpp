@@ -13,6 +13,7 @@ namespace {
 using namespace Utils;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class JobLoopTest : public Testing::EngineTest {
 protected:
@@ -107,7 +108,7 @@ TEST_F(JobLoopTest, AFailureEndsOnlyThatTickAndARemovedUpdaterIsNotTicked) {
     // An absent query is refused where it is added, so later ticks go on.
     EXPECT_THROW(AsyncAppLoop::AddQuery(nullptr), NullReferenceError);
     Step(2);
-    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+    EXPECT_THAT(TakeFailures(), IsEmpty());
     EXPECT_EQ(remover->ticks, 4);
 }
 
@@ -236,6 +237,45 @@ TEST_F(TaskHelperTest, InvokeHandsFailuresToItsHandler) {
     EXPECT_EQ(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), 42);
     verdict->SetRethrowException(true);
     EXPECT_THROW(Finish(NoAwait::Invoke(&Divide, 6, 0, handler)), ArgumentError);
+
+    // A cancellation is a failure like any other, and raised again it cancels the task rather than faulting it.
+    const TaskSource<int> source;
+    const auto cancelled = [=] { return source.GetTask(); };
+    std::exception_ptr heard;
+    const auto hearing = [&](const std::exception_ptr& error) {
+        heard = error;
+        return handler(error);
+    };
+    const Task<int> rethrown = NoAwait::Invoke(cancelled, hearing);
+    const Task<int> logged = NoAwait::Invoke(cancelled);
+    source.Cancel();
+    EXPECT_EQ(heard ? DescribeError(heard) : "nothing", "CancelledError: The task was cancelled.");
+    EXPECT_EQ(rethrown.Status(), TaskStatus::Cancelled);
+    EXPECT_EQ(logged.GetResult(), 0);
+    EXPECT_THAT(TakeFailures(), ElementsAre("The task was cancelled."));
+
+    // A handler that fails ends the task its own way, and the action's failure goes unreported.
+    using VerdictTask = Task<Ref<NoAwait::Verdict<int>>>;
+    const TaskSource<Ref<NoAwait::Verdict<int>>> gaveUp;
+    gaveUp.Cancel();
+    const std::pair<NoAwait::ErrorHandler<int>, const char*> failingHandlers[] = {
+        {[](const std::exception_ptr&) -> VerdictTask { throw IoError("no verdict"); }, "IoError: no verdict"},
+        {[](std::exception_ptr) -> VerdictTask {
+             co_await NextFrame();
+             throw IoError("no verdict yet");
+         },
+         "IoError: no verdict yet"},
+        {[=](const std::exception_ptr&) { return gaveUp.GetTask(); }, "cancelled"},
+    };
+    for (const auto& [failing, expected] : failingHandlers) {
+        const Task<int> task = NoAwait::Invoke(&Divide, 6, 0, failing);
+        ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
+        const std::string outcome = task.IsCancelled() ? "cancelled"
+                                    : task.IsFaulted() ? DescribeError(task.Errors()[0])
+                                                       : Format("completed with {0}", task.GetResult());
+        EXPECT_EQ(outcome, expected);
+    }
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 using MessageCenterTest = Testing::EngineTest;
