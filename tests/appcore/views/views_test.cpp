@@ -438,6 +438,29 @@ TEST_F(ViewsTest, OnlyNoNameIsTheStateOfAViewThatPlayedNothing) {
     EXPECT_THAT(TakeInfos(), ElementsAre("False", "False"));
 }
 
+TEST_F(ViewsTest, GraphsReadNoAnimationOfAViewChildAtRest) {
+    const auto view = Load("A");
+    const auto part = view->ViewChilds().at(0);
+    const std::string graph = Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "log.enter"}},
+        "this": {"type": "Zendra.This"},
+        "current": {"type": "Zendra.GetMember", "settings": {"member": "~ViewChild.currentAnimation"},
+            "inputs": {"target": {"from": "this.self"}}},
+        "idle": {"type": "Zendra.Equal", "inputs": {"a": {"from": "current.value"}, "b": null}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "idle.result"}}}})");
+    // A view ends its play itself; a part ends it when its animator does.
+    const auto idle = [&] {
+        for (const Ref<ViewChild>& node : {Ref<ViewChild>(view), part})
+            RunGraph(graph, node->GetGameObject());
+        Step(1);
+        return TakeInfos();
+    };
+    EXPECT_THAT(idle(), ElementsAre("True", "True"));
+    view->PlayAnimation("Show", 0, nullptr, nullptr);
+    EXPECT_THAT(idle(), ElementsAre("False", "False"));
+    Step(clipFrames);
+    EXPECT_THAT(idle(), ElementsAre("True", "True"));
+}
+
 TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     const auto part = Load("A")->ViewChilds().at(0);
     const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
