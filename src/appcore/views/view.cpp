@@ -56,7 +56,7 @@ private:
     void Step() {
         if (--_waitCount != 0 || !Close())
             return;
-        _view->_currentAnimation.clear();
+        _view->_currentAnimation.reset();
         _view->onAnimationEnd(_name);
         _onEnd();
         if (!_view || _name != HideAnimation || _view->_currentStateAnimationName != _name)

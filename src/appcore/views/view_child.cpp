@@ -192,8 +192,8 @@ void ViewChild::SetActiveViewChild(bool state) {
 void ViewChild::BeginAnimation(const std::string& animationName) {
     GetGameObject()->SetActive(true);
     onAnimationStart(animationName);
-    if (!_currentAnimation.empty() && _currentAnimation != animationName)
-        onAnimationInterrupt(std::string(_currentAnimation));
+    if (PlaysAnotherThan(animationName))
+        onAnimationInterrupt(std::string(*_currentAnimation));
     _currentAnimation = animationName;
 }
 
@@ -214,11 +214,11 @@ void ViewChild::EndAnimation(const std::string& animationName, const Callback<>&
     onAnimationEnd(animationName);
     onEndCallback();
     // A callback may have started another animation, which now has the node.
-    if (!_currentAnimation.empty() && _currentAnimation != animationName)
+    if (PlaysAnotherThan(animationName))
         return;
     if (_currentAnimation == HideAnimation)
         SetActiveViewChild(false);
-    _currentAnimation.clear();
+    _currentAnimation.reset();
     SetActiveToggleForDisableInteractable(true);
 }
 

@@ -33,8 +33,8 @@ public:
     int CurrentOrderPlane() const { return _currentOrderPlane; }
     int OrderDepth() const { return _orderDepth; }
     float Far() const { return _far; }
-    /// Empty while idle.
-    const std::string& CurrentAnimation() const { return _currentAnimation; }
+    /// None while idle.
+    const std::optional<std::string>& CurrentAnimation() const { return _currentAnimation; }
     Ref<Camera> GetCamera();
     /// Of the direct children.
     std::vector<Ref<Canvas>> GetCanvases() const;
@@ -74,7 +74,7 @@ protected:
 
     Ref<ViewAnimator> _viewAnimator;
     std::vector<Ref<ViewChild>> _viewChilds;
-    std::string _currentAnimation;
+    std::optional<std::string> _currentAnimation;
 
 private:
     static const Registration registered;
@@ -83,6 +83,10 @@ private:
     /// False for a part that has left for a layer.
     bool HoldsPlanesOf(const ViewChild& child) const;
     void EndAnimation(const std::string& animationName, const Callback<>& onEndCallback);
+    /// Whether a play of another name has the node; one of the empty name counts as none.
+    bool PlaysAnotherThan(std::string_view animationName) const {
+        return _currentAnimation && !_currentAnimation->empty() && *_currentAnimation != animationName;
+    }
 
     std::vector<Ref<Toggle>> _toggleForDisableInteractableInAnimationProcess;
     bool _ignoreDisableInHiddenState = false;

@@ -174,28 +174,54 @@ TEST_F(ViewsTest, AHideStartedFromTheEndOfShowSwitchesThePartOff) {
 }
 
 TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
-    std::vector<std::string> tabs;
-    for (const char* key : {"A", "B", "C"}) {
-        tabs.push_back(Text::Replace(
-            R"({"name": "KEY", "components": [{"type": "Zendra.Toggle", "isOn": false, "group": {"object": "Tabs"}},
-            {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["KEY"], "_waitViewAnimationEndOtherToggle": true}]})",
-            "KEY", key));
+    struct Case {
+        const char* group;
+        bool allowSwitchOff;
+        /// Tabs of the group, each with the view of its name.
+        std::vector<std::string> tabs;
+        /// Tapped five frames apart, while the first one's view shows.
+        std::vector<std::string> taps;
+        const char* neverShown;
+    };
+    const Case cases[] = {
+        {"Tabs", false, {"A", "B", "C"}, {"A", "B", "C"}, "B"},
+        // Back to the tab still showing: hiding it on the way would take its toggle off, as the group allows.
+        {"Loose", true, {"D", "E"}, {"D", "E", "D"}, "E"},
+    };
+    AddView("D");
+    AddView("E");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.group);
+        std::vector<std::string> tabs;
+        for (const std::string& key : test.tabs) {
+            tabs.push_back(Text::Replace(
+                Text::Replace(
+                    R"({"name": "KEY", "components": [{"type": "Zendra.Toggle", "isOn": false, "group": {"object": "GROUP"}},
+                {"type": "~ToggleViewControllerComponent", "_viewAssetKeys": ["KEY"], "_waitViewAnimationEndOtherToggle": true}]})",
+                    "KEY", key),
+                "GROUP", test.group));
+        }
+        const auto group = Spawn(Qualified(fmt::format(
+            R"({{"name": "{}", "components": [{{"type": "~BetterToggleGroup", "allowSwitchOff": {}}}], "children": [{}]}})",
+            test.group, test.allowSwitchOff, Text::Join(tabs, ","))));
+        const auto first = Load(test.taps.front());
+        const auto betterGroup = group->GetComponent<BetterToggleGroup>();
+        const auto tab = [&](const std::string& key) {
+            return group->GetTransform()->Find(key)->GetComponent<Toggle>();
+        };
+        EXPECT_FALSE(betterGroup->GetActiveToggle());
+        for (const std::string& key : test.taps) {
+            tab(key)->SetIsOn(true);
+            Step(5);
+        }
+        Step(4 * clipFrames);
+        const std::string& last = test.taps.back();
+        EXPECT_EQ(betterGroup->GetActiveToggle(), tab(last));
+        EXPECT_TRUE(tab(last)->IsOn());
+        EXPECT_EQ(IsShown(first), test.taps.front() == last);
+        EXPECT_FALSE(SceneManager::FindObject(std::string(test.neverShown) + "Part"));
+        EXPECT_TRUE(IsShown(Load(last)));
     }
-    const auto group = Spawn(Qualified(
-        fmt::format(R"({{"name": "Tabs", "components": [{{"type": "~BetterToggleGroup"}}], "children": [{}]}})",
-                    Text::Join(tabs, ","))));
-    const auto a = Load("A");
-    const auto betterGroup = group->GetComponent<BetterToggleGroup>();
-    EXPECT_FALSE(betterGroup->GetActiveToggle());
-    for (const auto& tab : group->GetComponentsInChildren<Toggle>()) {
-        tab->SetIsOn(true);
-        Step(5);
-    }
-    Step(4 * clipFrames);
-    EXPECT_EQ(betterGroup->GetActiveToggle(), group->GetComponentsInChildren<Toggle>().back());
-    EXPECT_FALSE(IsShown(a));
-    EXPECT_FALSE(SceneManager::FindObject("BPart"));
-    EXPECT_TRUE(IsShown(Load("C")));
 }
 
 /// An object named `name` whose view animator plays "Show" and "Hide" of half a second; `path` finds it in the scene.
@@ -438,6 +464,29 @@ TEST_F(ViewsTest, OnlyNoNameIsTheStateOfAViewThatPlayedNothing) {
     EXPECT_THAT(TakeInfos(), ElementsAre("False", "False"));
 }
 
+TEST_F(ViewsTest, GraphsReadNoAnimationOfAViewChildAtRest) {
+    const auto view = Load("A");
+    const auto part = view->ViewChilds().at(0);
+    const std::string graph = Qualified(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "log.enter"}},
+        "this": {"type": "Zendra.This"},
+        "current": {"type": "Zendra.GetMember", "settings": {"member": "~ViewChild.currentAnimation"},
+            "inputs": {"target": {"from": "this.self"}}},
+        "idle": {"type": "Zendra.Equal", "inputs": {"a": {"from": "current.value"}, "b": null}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "idle.result"}}}})");
+    // A view ends its play itself; a part ends it when its animator does.
+    const auto idle = [&] {
+        for (const Ref<ViewChild>& node : {Ref<ViewChild>(view), part})
+            RunGraph(graph, node->GetGameObject());
+        Step(1);
+        return TakeInfos();
+    };
+    EXPECT_THAT(idle(), ElementsAre("True", "True"));
+    view->PlayAnimation("Show", 0, nullptr, nullptr);
+    EXPECT_THAT(idle(), ElementsAre("False", "False"));
+    Step(clipFrames);
+    EXPECT_THAT(idle(), ElementsAre("True", "True"));
+}
+
 TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
     const auto part = Load("A")->ViewChilds().at(0);
     const auto button = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
@@ -459,6 +508,28 @@ TEST_F(ViewsTest, ButtonsAreUsableAgainWhateverBecomesOfTheirPlay) {
                                  ->GetComponent<Button>();
     layerButton->onClick();
     EXPECT_TRUE(layerButton->Interactable());
+
+    // On layers, the play that ends first frees the button: that of "Windows", though "Slow" is named before it.
+    const auto slow = Spawn(Qualified(R"({"name": "Slow", "components": [
+            {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
+                {"name": "Hide", "clip": {"length": 2}}]}]}},
+            {"type": "~ViewAnimator", "_animator": {"object": "Slow"}},
+            {"type": "~ViewLayer", "_viewAnimator": {"object": "Slow"}}]})"));
+    slow->GetTransform()->SetParent(SceneManager::FindObject("Manager/View/Layers")->GetTransform());
+    TypeOf<Ref<ApplicationViewManager>>().FindMember("_layers")->Set(
+        ApplicationViewManager::Instance(),
+        std::vector{Find<ViewLayer>("Manager/View/Layers/Windows"), slow->GetComponent<ViewLayer>()});
+    Step(clipFrames);
+    const auto layersButton = Spawn(Qualified(R"({"components": [{"type": "Zendra.Button"},
+        {"type": "~ButtonViewLayerControllerComponent", "_viewLayers": ["Nowhere", "Slow", "Windows"], "_animationName": "Hide"}]})"))
+                                  ->GetComponent<Button>();
+    layersButton->onClick();
+    Step(10);
+    EXPECT_FALSE(layersButton->Interactable());
+    Step(clipFrames);
+    EXPECT_FALSE(part->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(slow->ActiveSelf());
+    EXPECT_TRUE(layersButton->Interactable());
 
     // Nothing to play leaves a button usable: no target, or one with no animation of its own.
     for (const char* target : {"", R"(, "_viewChildOrAnimator": {"object": "Idle/Plain"})"}) {
