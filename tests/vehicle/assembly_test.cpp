@@ -94,13 +94,21 @@ TEST_F(AssemblyTest, TheScriptedCreateTakesAKeyOrTheVehiclesData) {
     }
 }
 
-TEST_F(AssemblyTest, TheSameItemsCallBackAtOnce) {
+TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
-    const auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
+    auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
     Assemble(vehicle, items);
     bool called = false;
     vehicle->SetDataByScheme(items, Scheme(), [&] { called = true; });
     EXPECT_TRUE(called);
+
+    // One other item leaves its slot without a match: the bike is rebuilt with it.
+    items.front() = JsonNode::NewObject({{"itemKey", "Frame@Blue"}});
+    called = false;
+    vehicle->SetDataByScheme(items, Scheme(), [&] { called = true; });
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
 }
 
 TEST_F(AssemblyTest, ABikeDestroyedWhileLoadingOnlyCallsBack) {

@@ -16,7 +16,7 @@ public:
         const float speed = Vector3::Project(collision.relativeVelocity, contact.normal).Magnitude();
         const float strength = Math::InverseLerp(_min, _max, speed);
         const auto now = static_cast<float>(Time::Now());
-        if (strength > 0 && now >= _lastHitTime + _coolDown && _audioListAsset) {
+        if (strength > 0 && now + clockRounding >= _lastHitTime + _coolDown && _audioListAsset) {
             _lastHitTime = now;
             _audioListAsset->Play(Ostwick::ApplicationCore::PlayMode::PlayAtPoint, contact.point);
         }
@@ -24,6 +24,9 @@ public:
 
 private:
     static const Registration registered;
+    /// Hits come on physics steps, whose game time the floats round either way: a hit one cooldown after the last
+    /// sound may read a little short of it.
+    static constexpr float clockRounding = 0.001f;
 
     /// The speeds along the contact normal that give the strengths 0 and 1.
     float _min = 4;

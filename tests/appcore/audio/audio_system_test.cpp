@@ -230,6 +230,35 @@ TEST_F(AudioSystemTest, OnlyAHardHitAlongTheNormalSounds) {
     }
 }
 
+TEST_F(AudioSystemTest, AHitSoundsAgainOnlyOnceItsCoolDownHasPassed) {
+    Spawn(R"({"position": [0, -0.5, 0], "components": [{"type": "Zendra.BoxCollider", "size": [200, 1, 200]}]})");
+    const auto ball = Spawn(R"({"components": [{"type": "Zendra.Rigidbody"}, {"type": "Zendra.SphereCollider"},
+        {"type": "Quarnel.Utils.HitSfx", "_audioListAsset": {"asset": "Beep"}}]})")
+                          ->GetComponent<Rigidbody>();
+    const auto stepPhysics = [this](int steps) {
+        for (const double end = Time::FixedNow() + (steps - 0.5) * Time::FixedDeltaTime(); Time::FixedNow() < end;)
+            Step();
+    };
+    // Every drop lands the same number of physics steps after it is made, so the landings lie as far apart as the
+    // drops.
+    const auto drop = [&] {
+        ball->SetPosition({0, 0.8f, 0});
+        ball->SetVelocity({0, -10, 0});
+        stepPhysics(5);
+        return Beeped();
+    };
+    stepPhysics(20);
+    // Game time at a step is rounded differently at each point of the clock.
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(drop());
+        stepPhysics(5);
+        EXPECT_FALSE(drop()) << "0.2 s after";
+        EXPECT_TRUE(drop()) << "0.3 s after";
+        stepPhysics(13 + round);
+    }
+}
+
 TEST_F(AudioSystemTest, GraphsMuteAndPlay) {
     const auto untagged = AddSound("Untagged", R"("_minDelayForNextPlay": 9)");
     Spawn(R"({"components": [{"type": "Ostwick.ApplicationCore.DevelopmentDeviceUniqueIdentifierComponent",

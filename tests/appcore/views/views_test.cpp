@@ -39,16 +39,18 @@ protected:
             AddView(key);
     }
 
-    /// A view of one part, which takes half a second to show or hide.
-    void AddView(const std::string& key) {
-        AddContent(key, Qualified(Text::Replace(R"({"template": {"name": "KEY", "components": [
-                {"type": "~View", "_layerName": "Windows", "_viewChilds": [{"object": "KEYPart"}]}],
-            "children": [{"name": "KEYPart", "components": [
-                {"type": "Zendra.Animator", "controller": {"layers": [{"states": [{"name": "Idle"},
-                    {"name": "Show", "clip": {"name": "Show", "length": 0.5}},
-                    {"name": "Hide", "clip": {"name": "Hide", "length": 0.5}}]}]}},
-                {"type": "~ViewAnimator", "_animator": {"object": "KEYPart"}},
-                {"type": "~ViewChild", "_viewAnimator": {"object": "KEYPart"}}]}]}})",
+    /// A view of one part, which takes half a second to show or hide; a queued part plays each animation only once the
+    /// one before has ended.
+    void AddView(const std::string& key, bool queued = false) {
+        AddContent(key, Qualified(Text::Replace(fmt::format(R"({{"template": {{"name": "KEY", "components": [
+                {{"type": "~View", "_layerName": "Windows", "_viewChilds": [{{"object": "KEYPart"}}]}}],
+            "children": [{{"name": "KEYPart", "components": [
+                {{"type": "Zendra.Animator", "controller": {{"layers": [{{"states": [{{"name": "Idle"}},
+                    {{"name": "Show", "clip": {{"name": "Show", "length": 0.5}}}},
+                    {{"name": "Hide", "clip": {{"name": "Hide", "length": 0.5}}}}]}}]}}}},
+                {{"type": "~ViewAnimator", "_queueWaitEndAnimationForStartNext": {}, "_animator": {{"object": "KEYPart"}}}},
+                {{"type": "~ViewChild", "_viewAnimator": {{"object": "KEYPart"}}}}]}}]}}}})",
+                                                            queued),
                                                 "KEY", key)));
     }
 
@@ -146,22 +148,33 @@ TEST_F(ViewsTest, TheFirstManagerStaysAndOnlyViewsWithALayerJoinOne) {
     const auto lost = Load("Lost");
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("finds no usable layer \"Nowhere\".")));
     EXPECT_EQ(lost->ViewChilds().at(0)->GetTransform()->Parent(), lost->GetTransform());
+    // Without a parent, the view keeps its place among the scene's roots.
+    const int place = lost->GetTransform()->SiblingIndex();
+    Spawn(R"({"name": "Later"})");
+    lost->SetSiblingLast();
+    EXPECT_EQ(lost->GetTransform()->SiblingIndex(), place);
 }
 
 TEST_F(ViewsTest, APlayEndsWithItsPartsOrIsInterrupted) {
-    const auto view = Load("A");
-    view->PlayAnimation("Show", 0, Note("shown"), Note("show cut"));
-    Step(10);
-    EXPECT_THAT(notes, IsEmpty());
-    Step(clipFrames);
-    view->PlayAnimation("Show", 0, Note("shown again"), Note("show cut"));
-    Step(10);
-    view->PlayAnimation("Hide", 0, Note("hidden"), Note("hide cut"));
-    Step(10);
-    EXPECT_TRUE(IsShown(view));
-    Step(clipFrames);
-    EXPECT_THAT(notes, ElementsAre("shown", "show cut", "hidden"));
-    EXPECT_FALSE(IsShown(view));
+    // A queued part still ends the show that the hide cut short on the view, which stays cut all the same.
+    AddView("Queued", true);
+    for (const char* key : {"A", "Queued"}) {
+        SCOPED_TRACE(key);
+        notes.clear();
+        const auto view = Load(key);
+        view->PlayAnimation("Show", 0, Note("shown"), Note("show cut"));
+        Step(10);
+        EXPECT_THAT(notes, IsEmpty());
+        Step(clipFrames);
+        view->PlayAnimation("Show", 0, Note("shown again"), Note("show cut"));
+        Step(10);
+        view->PlayAnimation("Hide", 0, Note("hidden"), Note("hide cut"));
+        Step(10);
+        EXPECT_TRUE(IsShown(view));
+        Step(2 * clipFrames);
+        EXPECT_THAT(notes, ElementsAre("shown", "show cut", "hidden"));
+        EXPECT_FALSE(IsShown(view));
+    }
 }
 
 TEST_F(ViewsTest, AHideStartedFromTheEndOfShowSwitchesThePartOff) {

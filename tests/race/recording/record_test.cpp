@@ -200,8 +200,12 @@ TEST_F(RecordTest, SingleAnglesTakeTheShortTurn) {
 }
 
 TEST_F(RecordTest, BrokenRecordsAreRefused) {
-    const auto reader = Control<ReadingFrameDataController>(Recorded(R"("_positionX": true)"));
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    EXPECT_NO_THROW(reader->ResetElapsedTimeTo(1)) << "without a record";
+    // A refused load keeps the record before it, and the reader never moves the ghost through it.
     const std::vector<uint8_t> sound = Block({{0, 1}, {1, 2}});
+    reader->LoadFromBytes(sound, false);
     std::vector<std::string> broken = {"not Base64!"};
     for (size_t length = 0; length < sound.size(); ++length)
         broken.push_back(ToBase64(std::span(sound).first(length)));
@@ -216,7 +220,9 @@ TEST_F(RecordTest, BrokenRecordsAreRefused) {
         EXPECT_THROW(reader->Load(text, 10, false), FormatError) << text;
         EXPECT_THAT(TakeFailures(), ElementsAre("ReadingFrameDataController.Load Error: Не верная запись!"));
         reader->SetToStart();
+        reader->ResetElapsedTimeTo(1);
         EXPECT_FALSE(reader->Run());
+        EXPECT_EQ(ghost->LocalPosition().x, 0);
     }
     reader->Load(ToBase64(sound), 9, false);
     EXPECT_THAT(TakeFailures(), ElementsAre(testing::HasSubstr("Не совпадают версии")));
