@@ -197,6 +197,26 @@ TEST_F(EventBasesTest, ANodeForgetsTheObjectsThatAreGone) {
     }
 }
 
+TEST_F(EventBasesTest, TwoMachinesOnOneObjectReplaceEachOtherOnlyByObject) {
+    // Both machines run one graph asset, and so share its node; one custom event enters each once.
+    const std::pair<int, size_t> cases[] = {{0, 2}, {1, 1}, {2, 2}};
+    for (const auto& [eventType, expected] : cases) {
+        const std::string key = fmt::format("Shared{}", eventType);
+        AddContent(key, fmt::format(R"({{"graph": {{"nodes": {{
+            "go": {{"type": "Zendra.CustomEvent", "inputs": {{"name": "enter"}}, "next": {{"trigger": "node.enter"}}}},
+            "node": {{"type": "Test.KeyedFollow", "settings": {{"eventType": {}}}, "next": {{"onEvent": "log.enter"}}}},
+            "log": {{"type": "Test.Log", "inputs": {{"value": "event"}}}}}}}}}})",
+                                    eventType));
+        const auto object = Spawn(fmt::format(R"({{"components": [
+            {{"type": "Zendra.ScriptMachine", "graph": {{"asset": "{0}"}}}},
+            {{"type": "Zendra.ScriptMachine", "graph": {{"asset": "{0}"}}}}]}})",
+                                              key));
+        SendCustomEvent(object, "enter");
+        EXPECT_EQ(Deliveries(), expected) << eventType;
+        DestroyImmediate(object);
+    }
+}
+
 TEST_F(EventBasesTest, OnceCallDropsOnlyTheEntriesBeforeTheDelivery) {
     const auto object = Follow("Test.KeyedFollow", R"("onceCall": true)");
     for (int round = 0; round < 2; ++round) {

@@ -139,8 +139,11 @@ TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {
     ASSERT_TRUE(views[1]->GetToggle()->IsOn());
     views[1]->GetToggle()->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(views[1]->GetToggle()->IsOn());
+    // The item never saw its toggle go off, so it has nothing new to announce.
+    views[1]->OnSetActive += [](const Value& on) { Log::Info("set active " + on.ToString()); };
 
     list->SetDisableAutomaticTogglesControl(false);
+    EXPECT_THAT(TakeInfos(), IsEmpty());
     for (const Ref<ListItemView>& view : views)
         EXPECT_EQ(view->GetToggle()->Group(), group);
     EXPECT_TRUE(views[1]->GetToggle()->IsOn());

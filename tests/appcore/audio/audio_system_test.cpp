@@ -61,9 +61,14 @@ TEST_F(AudioSystemTest, EveryModeSoundsAndOnlyTheRepeatModesGoOn) {
 }
 
 TEST_F(AudioSystemTest, AMutedTagIsSilentAlsoAfterARestart) {
+    const auto music = AddSound("Music", R"("_audioTag": "Music")");
+    music->Play(PlayMode::PlayRepeat, {});
     _beep->Play(PlayMode::PlayRepeat, {});
     Step();
     Enable(false);
+    // The sounds of other tags play on.
+    EXPECT_FALSE(Hear().IsSilent());
+    music->Stop();
     EXPECT_TRUE(Hear().IsSilent());
 
     Reboot();

@@ -130,11 +130,13 @@ TEST_F(ListNodesTest, ReadsShowTheBindAndTheSelection) {
         {"ListViewGetData", "data", ""},
         {"ListViewGetData", "length", "0"},
         {"ListViewGetSelectedItem", "itemIndex", "-1"},
+        {"ListViewGetSelectedItem", "itemData", ""},
         {"ListViewGetSelectedItem", "itemView", ""},
     };
     for (const auto& [node, output, shown] : unbound) {
         RunAndEnter(ReadGraph(OnList(node), output), list);
         EXPECT_THAT(TakeInfos(), ElementsAre(shown)) << node << "." << output;
+        EXPECT_THAT(TakeFailures(), IsEmpty()) << node << "." << output;
     }
     list->Bind(List::Of({"a", "b", "c"}), "s", 1);
     Step(2);
