@@ -47,6 +47,8 @@ TEST_F(JsonKeyPathTest, Writes) {
         {R"({"a":null})", "a", false, R"({"a":9})", R"({"a":9})"},
         {"[]", "[1]", false, "[null,9]", "[null,9]"},
         {"{}", "a[1][1]", true, R"({"a":[null,[null,9]]})", R"({"a":[null,[null,9]]})"},
+        // A key right after the brackets, with no ".", is a key of that element.
+        {R"({"a":[7,{}]})", "a[1]k", false, R"({"a":[7,{"k":9}]})", R"({"a":[7,{"k":9}]})"},
         {R"({"a":5})", "a.b", true, nullptr, nullptr},
         {R"({"a":"text"})", "a.b.c", true, nullptr, nullptr},
         {R"({"a":[]})", "a[[2]", true, nullptr, nullptr},

@@ -203,6 +203,19 @@ TEST_F(ReflectionTest, ClonesAndComparesBySerializableFields) {
     inner->next = inner;
     EXPECT_THROW(CloneField(inner, 0), StackOverflowError);
     inner->next = nullptr;
+
+    // Each link is compared a level deeper than the one that holds it, and no comparison goes below level 1000.
+    const auto chain = [](int links) {
+        Value first;
+        for (int link = 0; link < links; ++link) {
+            const auto head = New<Link>();
+            head->next = first;
+            first = head;
+        }
+        return first;
+    };
+    EXPECT_TRUE(FieldEquals(chain(1000), chain(1000), 0));
+    EXPECT_THROW(FieldEquals(chain(1001), chain(1001), 0), StackOverflowError);
 }
 
 TEST_F(ReflectionTest, PrintsListsOnceAndOnlyWhenAsked) {

@@ -81,6 +81,30 @@ TEST_F(JobLoopTest, EachStepKindMeasuresItsOwnStep) {
     }
 }
 
+TEST_F(JobLoopTest, ASkippedStepResumesOnItsOwnStepKind) {
+    // A frame then takes no more game time than one physics step, so each holds exactly one.
+    Time::SetFixedDeltaTime(0.005f);
+    Time::SetMaximumDeltaTime(0.005f);
+    for (const auto& [mode, name] : {std::pair(UpdateMode::Update, "update "),
+                                     {UpdateMode::LateUpdate, "late "},
+                                     {UpdateMode::FixedUpdate, "fixed "}}) {
+        const auto job = New<Job>();
+        job->mode = mode;
+        job->onTick = [&, name] { order += name; };
+        AsyncAppLoop::AddUpdater(job);
+    }
+    Step();
+    const std::pair<UpdateMode, const char*> cases[] = {{UpdateMode::Update, "fixed update resumed late "},
+                                                        {UpdateMode::LateUpdate, "fixed update late resumed "},
+                                                        {UpdateMode::FixedUpdate, "fixed resumed update late "}};
+    for (const auto& [mode, expected] : cases) {
+        order.clear();
+        UpdateModeUtils::SkipFrame(mode).OnCompleted([&] { order += "resumed "; });
+        Step();
+        EXPECT_EQ(order, expected) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(JobLoopTest, AFinishingQueryMayRemoveOthersOrItself) {
     int polls = 0;
     const auto first = Add([] { return true; });

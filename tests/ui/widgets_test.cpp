@@ -39,6 +39,17 @@ protected:
             RectTransform::Create("Page", Find<Transform>("Pages"));
         return Find<RectTransformFullSizeSlider>("Carousel");
     }
+
+    /// A coin of the default size set to fly to a purse of 20 x 30 whose pivot is on its left edge.
+    Ref<MovementToComponent> SpawnFlight(float purseX) {
+        SpawnCanvas(R"([{"name": "Coin", "components": [{"type": "Zendra.RectTransform"}]},
+            {"components": [{"type": "Zendra.RectTransform"}], "children": [{"name": "Purse",
+                "components": [{"type": "Zendra.RectTransform", "pivot": [0, 0.5], "sizeDelta": [20, 30]}]}]}])");
+        const auto flight = SceneManager::FindObject("Coin")->AddComponent<MovementToComponent>();
+        flight->target = Find<RectTransform>("Purse");
+        flight->target->SetAnchoredPosition({purseX, 0});
+        return flight;
+    }
 };
 
 TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
@@ -85,6 +96,15 @@ TEST_F(WidgetsTest, CarouselIsDraggedAndSnapsToTheNearestPage) {
         EXPECT_LT(Vector3::Distance(shown->Position(), Vector3(middle)), 1e-3) << pixels;
     }
     EXPECT_EQ(Find<Transform>("Pages")->GetChild(0)->LocalPosition().z, 50);
+
+    // Held on the last page while it goes, the carousel keeps to the pages left.
+    Press(middle);
+    MoveTo(middle + Vector2(-600, 0));
+    EXPECT_EQ(carousel->Progress(), 2);
+    DestroyImmediate(Find<Transform>("Pages")->GetChild(2)->GetGameObject());
+    StepSeconds(0.1f);
+    EXPECT_EQ(carousel->Progress(), 1);
+    Release(middle + Vector2(-600, 0));
 }
 
 TEST_F(WidgetsTest, CarouselOfOnePageStandsStill) {
@@ -101,13 +121,8 @@ TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
     // The last starts on the target's pivot.
     for (const auto [type, x] : {std::pair(ByTime, 400.0f), {BySpeed, 400}, {BySpeed, -50}}) {
         Reboot();
-        SpawnCanvas(R"([{"name": "Coin", "components": [{"type": "Zendra.RectTransform"}]},
-            {"components": [{"type": "Zendra.RectTransform"}], "children": [{"name": "Purse",
-                "components": [{"type": "Zendra.RectTransform", "pivot": [0, 0.5], "sizeDelta": [20, 30]}]}]}])");
+        const auto flight = SpawnFlight(x);
         const auto coin = Find<RectTransform>("Coin");
-        const auto flight = coin->GetGameObject()->AddComponent<MovementToComponent>();
-        flight->target = Find<RectTransform>("Purse");
-        flight->target->SetAnchoredPosition({x, 0});
         flight->movementType = type;
         flight->movementForSeconds = 0.5f;
         flight->movementSpeed = 2000;
@@ -125,6 +140,30 @@ TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
         EXPECT_EQ(coin->LocalScale(), Vector3(2, 2, 2));
         EXPECT_EQ(coin->Position(), Find<Transform>("Purse")->Position());
     }
+}
+
+TEST_F(WidgetsTest, AFlightByTimeArrivesOnTheStepThatReachesItsDuration) {
+    constexpr float step = 0.0625f;
+    Time::SetFixedDeltaTime(step);
+    const auto flight = SpawnFlight(400);
+    flight->movementForSeconds = 0.5f;
+    flight->Run([] { Log::Info("arrived"); });
+    const auto coin = Find<RectTransform>("Coin");
+    const Vector2 start(coin->Position());
+    const Vector2 size = coin->GetRect().Size();
+    const Vector2 end(Find<Transform>("Purse")->Position());
+    const double begun = Time::FixedNow();
+    // A frame is shorter than a physics step, so no frame holds two.
+    const auto stepTo = [&](int steps) { return StepUntil([&] { return Time::FixedNow() >= begun + steps * step; }); };
+
+    ASSERT_TRUE(stepTo(2));
+    EXPECT_LT(Vector2::Distance(Vector2(coin->Position()), Vector2::Lerp(start, end, 0.25f)), 1e-3);
+    EXPECT_LT(Vector2::Distance(coin->GetRect().Size(), Vector2::Lerp(size, {20, 30}, 0.25f)), 1e-3);
+    ASSERT_TRUE(stepTo(7));
+    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
+    ASSERT_TRUE(stepTo(8));
+    EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
+    EXPECT_EQ(Vector2(coin->Position()), end);
 }
 
 TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
