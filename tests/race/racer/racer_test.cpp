@@ -8,6 +8,7 @@
 #include "race/recording/record_scheme.h"
 #include "race/track/track.h"
 #include "vehicle/bike_test.h"
+#include "vehicle/driving/character_collider.h"
 #include "vehicle/rider/character.h"
 #include "vehicle/rider/character_speaker.h"
 
@@ -92,6 +93,16 @@ TEST_F(RacerTest, ACrashCountsOnceAndRespawnsAfterFourSeconds) {
     StepSeconds(0.3f);
     EXPECT_FALSE(racer->crashed || ShowsRagdoll(racer));
     EXPECT_THAT(events->heard, Contains(RacerEvents::Alive));
+
+    // The race starts over, and back on the bike a blow to the rider's head crashes it again.
+    racer->Run();
+    const auto head = body->GetCharacterCollider()->GetComponent<SphereCollider>();
+    Spawn(R"({"components": [{"type": "Zendra.SphereCollider", "radius": 0.05}]})")
+        ->GetTransform()
+        ->SetPosition(head->GetTransform()->TransformPoint(head->Center() + Vector3::Up * (head->Radius() + 0.05f)));
+    Step(3);
+    EXPECT_TRUE(racer->crashed);
+    EXPECT_EQ(racer->crashes, 2);
 }
 
 TEST_F(RacerTest, AKillInTheFrameItsBikeIsMadeThrowsTheRiderAndRespawns) {

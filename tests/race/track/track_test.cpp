@@ -136,6 +136,41 @@ TEST_F(TrackTest, TheLastActiveCheckPointEndsTheLeadingRunOfActiveOnes) {
     }
 }
 
+TEST_F(TrackTest, ACheckPointReportsAnEntryOnlyWhilePassiveAndItsTrackRuns) {
+    Open();
+    const Ref<TrackCheckPoint> point = track->GetCheckPoints()[1];
+    point->SetTrack(track);
+    std::vector<std::string> entered;
+    point->OnTrigger += [&](const Ref<TrackCheckPoint>& reporter, const Ref<GameObject>& object) {
+        EXPECT_EQ(reporter, point);
+        entered.push_back(object->Name());
+    };
+    const struct {
+        const char* name;
+        TrackCheckPoint::State state;
+        bool paused;
+        bool reported;
+    } cases[] = {
+        {"passive", TrackCheckPoint::State::Passive, false, true},
+        {"passed already", TrackCheckPoint::State::Active, false, false},
+        {"passive on a paused track", TrackCheckPoint::State::Passive, true, false},
+    };
+    for (const auto& [name, state, paused, reported] : cases) {
+        SCOPED_TRACE(name);
+        point->SetState(state);
+        track->SetPause(paused);
+        entered.clear();
+        // It falls into the volume and stays there.
+        const auto ball = Spawn(R"({"name": "Ball", "position": [20, 8, 0], "components": [
+            {"type": "Zendra.SphereCollider", "radius": 0.2}, {"type": "Zendra.Rigidbody"}]})");
+        StepSeconds(1.5f);
+        ASSERT_LT(ball->GetTransform()->Position().y, 1);
+        EXPECT_EQ(entered, reported ? std::vector<std::string>{"Ball"} : std::vector<std::string>{});
+        DestroyImmediate(ball);
+        track->SetPause(false);
+    }
+}
+
 TEST_F(TrackTest, ALampLightsBeforeItsSpinAndGoesDarkAfterIt) {
     const auto root = Spawn(R"({"name": "Lamp", "components": [{"type": "Zendra.MeshRenderer"},
         {"type": "Karvo.Track.CheckpointVisual", "lamp": {"object": "Lamp"}, "light": {"object": "Lamp/Glow"},
