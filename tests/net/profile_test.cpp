@@ -189,7 +189,8 @@ TEST_F(ProfileTest, ACommandIsTheItemsEntryOfThatName) {
 TEST_F(ProfileTest, CommandsAreCheckedAgainstTheProfile) {
     Merge(R"([{"key": "shop", "type": "Task",
                "enter": {"conditions": [{"target": "me", "key": "gold", "min": 1, "max": 3}]},
-               "buy": {"incs": [{"target": "me", "key": "gold", "value": -2}, {"target": "nobody", "value": 5}]},
+               "buy": {"incs": [{"target": "me", "key": "gold", "value": -2}, {"target": "nobody", "value": 5},
+                                 {"target": "me", "key": "gems", "value": 0}]},
                "odd": {"conditions": [{"target": "me", "key": "gems"}]},
                "lost": {"conditions": [{"target": "nobody", "key": "gold"}]}}])");
     const auto shop = Profile2::Get("shop");

@@ -252,6 +252,36 @@ TEST_F(BikeTest, AWheelTellsTheNormalOfWhatItTouches) {
     EXPECT_FALSE(wheel->ContactNormal());
 }
 
+TEST_F(BikeTest, WithoutItsFrameOrTwoWheelsTheModelSwitchesItselfOff) {
+    Mount(MakeBike("Trial"));
+    const Member& frame = *bike->GetType().FindMember("_bike");
+    const Ref<Rigidbody> body = bike->GetVehicle();
+    const std::vector<Ref<Wheel>> wheels = bike->Wheels();
+    ASSERT_GE(wheels.size(), 2u);
+    struct Case {
+        const char* name;
+        bool withFrame;
+        std::vector<Ref<Wheel>> wheels;
+    };
+    const Case cases[] = {
+        {"no frame", false, wheels},
+        {"one wheel", true, {wheels[0]}},
+        {"a missing first wheel", true, {nullptr, wheels[1]}},
+        {"a missing second wheel", true, {wheels[0], nullptr}},
+    };
+    for (const Case& row : cases) {
+        frame.Set(bike, row.withFrame ? Value(body) : Value());
+        bike->SetWheels(row.wheels);
+        EXPECT_NO_THROW(bike->Init()) << row.name;
+        EXPECT_FALSE(bike->Enabled()) << row.name;
+
+        frame.Set(bike, body);
+        bike->SetWheels(wheels);
+        bike->Init();
+        EXPECT_TRUE(bike->Enabled()) << row.name;
+    }
+}
+
 TEST_F(BikeTest, AWholeBikeTakesItsStatsAndItsViewFollows) {
     const auto vehicle =
         Finish(Vehicle::Create(JsonNode::Parse(R"({"key": "Trial", "stats": {"Velocity": 600, "Power": 85}})"), 1));

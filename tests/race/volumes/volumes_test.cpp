@@ -72,6 +72,19 @@ TEST_F(VolumesTest, ALevelsVersionRisesByOneUpToTheLargestInteger) {
     EXPECT_EQ(last->Version(), std::numeric_limits<int>::max());
 }
 
+TEST_F(VolumesTest, TheTracksEffectsAreTheOnesEnabledLastUntilTheyAreDisabled) {
+    const auto effects = [] { return GameObject::Create()->AddComponent<Code::TrackParticleSystem>(); };
+    const auto first = effects();
+    const auto second = effects();
+    EXPECT_EQ(Code::TrackParticleSystem::Instance(), second);
+    first->SetEnabled(false);
+    EXPECT_EQ(Code::TrackParticleSystem::Instance(), second) << "others leave it";
+    second->SetEnabled(false);
+    EXPECT_FALSE(Code::TrackParticleSystem::Instance());
+    first->SetEnabled(true);
+    EXPECT_EQ(Code::TrackParticleSystem::Instance(), first);
+}
+
 TEST_F(VolumesTest, AWaterSplashIsACopyOfItsSourcePlacedThereForTenSeconds) {
     LoadScene(R"([{"name": "Splash", "active": false, "components": [{"type": "Zendra.ParticleSystem"}]},
         {"name": "Effects", "components": [{"type": "Karvo.Track.Code.TrackParticleSystem",
