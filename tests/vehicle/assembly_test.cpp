@@ -1,4 +1,6 @@
+#include "engine/content/content.h"
 #include "vehicle/bike_test.h"
+#include "vehicle/driving/dynamic.h"
 #include "vehicle/driving/engine.h"
 
 namespace Karvo::Vehicle {
@@ -27,10 +29,29 @@ TEST_F(AssemblyTest, ChangingPartsRebuildsABikeThatStillDrives) {
     EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
     EXPECT_EQ(SceneManager::FindComponents<VehiclePart>(true).size(), Scheme().size());
     EXPECT_GT(bike->RearWheel()->GetComponent<SphereCollider>()->Radius(), 0.36f);
+    const auto body = [&](const char* type) { return vehicle->GetVehiclePartByType(type)->MainRigidbody(); };
+    EXPECT_THAT(bike->Forks(), ElementsAre(body("Swingarm"), body("Fork")));
+    EXPECT_EQ(body("Fork")->MaxAngularVelocity(), 3000) << "the driving model set up the new forks";
 
     Mount(vehicle);
     Hold(&VehicleInputData::forwardThrottle, 1, 3);
     EXPECT_GT(Speed(), 10);
+}
+
+TEST_F(AssemblyTest, ANewItemLetsGoOfTheOldTemplateAndTheReloadKeepsTheOthers) {
+    const auto vehicle = MakeBike("NewVehicle").Cast<NewVehicle>();
+    const auto slots =
+        vehicle->GetType().FindMember("_scheme")->Get(vehicle).As<std::vector<Ref<NewVehicle::PartSlot>>>();
+    std::map<std::string, Ref<AssetReference>> before;
+    for (const Ref<NewVehicle::PartSlot>& slot : slots)
+        before[slot->info.partType] = slot->data.partPrefabAssetReference;
+    ASSERT_TRUE(before.at("Frame")->GetAsset());
+
+    bool done = false;
+    vehicle->SetItemDataToSlot("Frame@Blue", "Frame", [&] { done = true; }, true, true);
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    for (const auto& [type, reference] : before)
+        EXPECT_EQ(!reference->GetAsset(), type == "Frame") << type << ": only the replaced template is released";
 }
 
 TEST_F(AssemblyTest, StandsTheWheelsOnTheBikesOrigin) {

@@ -87,20 +87,39 @@ TEST_F(RigTest, TheRiderLooksBehindWhileRollingBack) {
     EXPECT_LT(gaze->LocalPosition().z, -1);
 }
 
-TEST_F(RigTest, AScreamTurnsTheGazeToTheActiveCameraForASecond) {
+TEST_F(RigTest, OnlyAScreamTurnsTheGazeToTheActiveCameraForASecond) {
+    using enum Code::RacerEvents;
     const auto rider = Spawn(R"({"name": "Rider", "components": [{"type": "Zendra.Rigidbody", "isKinematic": true},
         {"type": "Karvo.Vehicle.Attraction", "_headIKPoint": {"object": "Rider/Gaze"},
          "_forwardPoint": {"object": "Rider/Ahead"}}], "children": [{"name": "Gaze"}, {"name": "Ahead", "position": [0, 0, 5]}]})");
     const auto gaze = rider->GetTransform()->Find("Gaze");
-    rider->GetComponent<Code::IRacerEventListener>()->OnRacerEvent(nullptr, nullptr, Code::RacerEvents::Scream);
+    const auto hear = [&](Code::RacerEvents event) {
+        rider->GetComponent<Code::IRacerEventListener>()->OnRacerEvent(nullptr, nullptr, event);
+    };
+    const auto atCamera = [&] { return Vector3::Distance(gaze->Position(), {0, 8, 0}) < 0.5f; };
+    hear(Scream);
     StepSeconds(0.5f);
     EXPECT_GT(gaze->Position().z, 3) << "without a camera it looks ahead";
     Spawn(
         R"({"position": [0, 8, 0], "components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCamera3D"}]})");
     StepSeconds(0.4f);
-    EXPECT_LT(Vector3::Distance(gaze->Position(), {0, 8, 0}), 0.5f);
+    EXPECT_TRUE(atCamera());
     StepSeconds(1);
     EXPECT_GT(gaze->Position().z, 3);
+
+    for (const Code::RacerEvents event : {Alive, Die, Spawned, Finish, Hurt, Grunt, Surprise})
+        hear(event);
+    StepSeconds(0.5f);
+    EXPECT_GT(gaze->Position().z, 3) << "no other event makes it scream";
+
+    // The second is ignored, so the first one's end does not cut the third one short.
+    hear(Scream);
+    StepSeconds(0.8f);
+    hear(Scream);
+    StepSeconds(0.3f);
+    hear(Scream);
+    StepSeconds(0.9f);
+    EXPECT_TRUE(atCamera());
 }
 
 TEST_F(RigTest, WheelsRaiseDustOnlyAtSpeed) {
