@@ -9,6 +9,10 @@
 namespace Karvo::Vehicle {
 namespace {
 
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
 constexpr auto throttle = &VehicleInputData::forwardThrottle;
 
 class DrivingTest : public BikeTest, public testing::WithParamInterface<const char*> {
@@ -145,6 +149,22 @@ TEST_P(DrivingTest, TheInputTickAllocatesNothing) {
     EXPECT_EQ(Testing::CountAllocations([&] { updater->InvokeUpdate(); }), 0);
 }
 #endif
+
+TEST_F(BikeTest, ABikeIsSteppedAndTakesInputOnlyOnceItHasARearWheel) {
+    // Woken before it is assembled, a modular bike has its frame body but no wheels, and its rebuild fails.
+    const Ref<NewVehicle> vehicle = BareBike();
+    Mount(vehicle);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("in the slot \"Frame\""))) << "and no physics step failed";
+    Hold(throttle, 1, 0.5f);
+    EXPECT_FALSE(bike->vehicleInputData);
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    Assemble(vehicle);
+    Mount(vehicle);
+    Hold(throttle, 1, 2);
+    EXPECT_TRUE(bike->vehicleInputData);
+    EXPECT_GT(Speed(), 5);
+}
 
 TEST_F(BikeTest, SourcesOfTheUpdatersTagAddUp) {
     Mount(MakeBike("Trial"));

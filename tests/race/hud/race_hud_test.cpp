@@ -339,6 +339,22 @@ TEST_F(RaceHudTest, TheRetryButtonRestartsFromTheLastCheckPointOnceTheSecondIsRe
     EXPECT_TRUE(player->IsRun());
 }
 
+TEST_F(RaceHudTest, TheRetryButtonShowsAtEverySpawnOfThePlayerAndHidesAtItsFinish) {
+    AddRacer();
+    const Ref<Racer> ghost = AddRacer();
+    const Ref<GameObject> retry = Shown("Retry");
+    ASSERT_TRUE(retry);
+    StartRace();
+    Reach(2);
+    Step();
+    EXPECT_FALSE(retry->ActiveSelf());
+    // As a replay respawns its ghost after a crash.
+    ghost->Spawn(true);
+    EXPECT_FALSE(retry->ActiveSelf()) << "only the player's spawns show it";
+    StartRace();
+    EXPECT_TRUE(retry->ActiveSelf());
+}
+
 TEST_F(RaceHudTest, TheFinishScreensDataHoldsTheTaskItemAndTheFinishTime) {
     const auto task = New<Quarnel::Server::ItemData>();
     task->key = "Task";

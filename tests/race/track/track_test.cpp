@@ -568,6 +568,38 @@ TEST_F(TrackTest, UnloadingMakesTheFirstSceneActiveAgain) {
     EXPECT_THAT(TakeFailures(), ElementsAre("There is no scene to unload.")) << "the track has no scene of its own";
 }
 
+TEST_F(TrackTest, TheTestRacersBikeIsAssembledOnlyWhenItsSchemeAndItsItemsAreBothGiven) {
+    const struct {
+        const char* name;
+        bool withScheme;
+        bool withItems;
+    } cases[] = {
+        {"both", true, true},
+        {"the scheme alone", true, false},
+        {"the items alone", false, true},
+    };
+    const auto text = [](const char* key) { return Content::LoadNow(key).Cast<TextAsset>(); };
+    for (const auto& [name, withScheme, withItems] : cases) {
+        Open();
+        const auto asset = New<TrackTestRacerAsset>();
+        asset->schemeJson = withScheme ? text("VehicleScheme") : nullptr;
+        asset->dataJson = withItems ? text("VehicleItems") : nullptr;
+        asset->statsJson = text("VehicleStats");
+        asset->characterKey = "Sam";
+        const Ref<GameObject> root = track->GetGameObject();
+        root->AddComponent<TrackTestRacer>()->asset = asset;
+        EXPECT_NO_THROW(Finish(track->CreateDefaultRacer())) << name;
+        Step();
+        ASSERT_EQ(track->Racers().size(), 1u) << name;
+        const bool assembled = withScheme && withItems;
+        EXPECT_EQ(track->Player()->GetVehicle().Cast<Vehicle::NewVehicle>()->IsBuilt(), assembled) << name;
+        // A bike left unassembled wakes without parts and says so.
+        EXPECT_EQ(TakeFailures().size(), assembled ? 0u : 1u) << name;
+        DestroyImmediate(root);
+        Step();
+    }
+}
+
 TEST_F(TrackTest, TheSecondTestRacerBuildersTakeTheSettingsComponentsOfTheTrack) {
     AddContent("TestRacer", R"({"asset": {"type": "Karvo.Track.TrackTestRacerAsset", "characterKey": "Sam",
         "schemeJson": {"asset": "VehicleScheme"}, "dataJson": {"asset": "VehicleItems"},
