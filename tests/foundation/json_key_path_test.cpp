@@ -63,6 +63,14 @@ TEST_F(JsonKeyPathTest, Writes) {
         EXPECT_EQ(setting.ToString(), test.set ? test.set : test.before);
     }
 
+    // A float is widened as it is, not rounded to its shortest text.
+    const std::pair<Value, const char*> plain[] = {{0.1f, "0.10000000149011612"}, {2.25, "2.25"}, {true, "true"}};
+    for (const auto& [value, stored] : plain) {
+        const JsonNode tree = JsonNode::NewObject();
+        EXPECT_TRUE(FlatJSONExt::AddField(tree, "k", value)) << stored;
+        EXPECT_EQ(tree.ToString(), fmt::format(R"({{"k":{}}})", stored));
+    }
+
     const JsonNode root = JsonNode::Parse(R"({"a":[]})");
     EXPECT_FALSE(FlatJSONExt::AddField(root, "k", Value(int64_t{1})));
     EXPECT_THROW(FlatJSONExt::SetField(root, "", 1), RangeError);
@@ -70,6 +78,12 @@ TEST_F(JsonKeyPathTest, Writes) {
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[2000000000]", 1), RangeError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[2000000000].k", 1, true), RangeError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[1", 1, true), RangeError);
+    // An unclosed bracket is a broken path, not an index out of reach.
+    TakeInfos();
+    bool written = true;
+    EXPECT_NO_THROW(written = FlatJSONExt::SetField(root, "a[2000000000.k", 1, true));
+    EXPECT_FALSE(written);
+    EXPECT_THAT(TakeInfos(), ElementsAre("Нет поля по пути keyPath = [2000000000", testing::_));
     EXPECT_EQ(root.ToString(), R"({"a":[]})");
 }
 

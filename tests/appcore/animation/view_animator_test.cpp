@@ -153,13 +153,25 @@ TEST_F(ViewAnimatorTest, ACascadeEndsWithItsSlowestPartUnlessItIsCancelled) {
     EXPECT_TRUE(hiding.IsCompleted());
 }
 
-TEST_F(ViewAnimatorTest, ALimitedCascadeSkipsOtherNamesAndStartedStates) {
-    const auto view =
-        SpawnView(R"("_playAnimationWithHierarchy": true, "_playAnimationWithHierarchyOnlyWithAnimation": "Show",)");
-    SpawnView({}, view->GetTransform())->OnAnimationEvent += [](const std::string& name) { Log::Info(name); };
-    for (const char* name : {"Show", "Hide", "Show"})
-        view->PlayAnimation(name, 0, {}, {});
-    EXPECT_THAT(TakeInfos(), ElementsAre("Show"));
+TEST_F(ViewAnimatorTest, ALimitedCascadeSkipsOtherNamesAndStartedStatesUnlessItRestarts) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> nestedPlays;
+    };
+    const Case cases[] = {
+        {R"("_playAnimationWithHierarchyOnlyWithAnimation": "Show",)", {"Show"}},
+        {R"("_playAnimationWithHierarchyOnlyWithAnimation": "Show",
+            "_playAnimationWithHierarchyOnlyWithAnimationNeedRestartIfAlreadyStartedAnimation": true,)",
+         {"Show", "Show"}},
+        {"", {"Show", "Show", "Hide"}},
+    };
+    for (const auto& [settings, nestedPlays] : cases) {
+        const auto view = SpawnView(fmt::format(R"("_playAnimationWithHierarchy": true, {})", settings));
+        SpawnView({}, view->GetTransform())->OnAnimationEvent += [](const std::string& name) { Log::Info(name); };
+        for (const char* name : {"Show", "Show", "Hide"})
+            view->PlayAnimation(name, 0, {}, {});
+        EXPECT_EQ(TakeInfos(), nestedPlays) << settings;
+    }
 }
 
 TEST_F(ViewAnimatorTest, OnlyTheNewestPlayOfAHiddenViewIsReplayed) {
