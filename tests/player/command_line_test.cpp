@@ -89,6 +89,14 @@ TEST_F(CommandLineTest, ListsEveryTypeWithDefaultsAndPorts) {
     EXPECT_EQ((*sequence)["base"].AsText(), "Zendra.Unit");
     EXPECT_EQ((*sequence)["fields"].ToString(), R"([{"name":"outputCount","type":"int32","default":2}])");
     EXPECT_EQ((*sequence)["ports"][2].ToString(), R"({"key":"1","kind":"controlOutput","type":null})");
+
+    // A value input's default is listed on that input, and only there.
+    const auto set = std::ranges::find(types, "Zendra.SetVariable", [](auto& type) { return type["name"].AsText(); });
+    ASSERT_NE(set, types.end());
+    EXPECT_EQ((*set)["ports"].ToString(), R"([{"key":"enter","kind":"controlInput","type":null},)"
+                                          R"({"key":"exit","kind":"controlOutput","type":null},)"
+                                          R"({"key":"name","kind":"valueInput","type":"string","default":""},)"
+                                          R"({"key":"value","kind":"valueInput","type":"object"}])");
 }
 
 } // namespace

@@ -128,6 +128,14 @@ TEST_F(GUIEffectTest, OddSettingsNeitherHangNorFail) {
         player->RestartEffect();
         Step(3);
     }
+    // A global mode of no length holds the effect at its start.
+    for (const auto mode : {LoopGlobal, PingPongGlobal}) {
+        player->playMode = mode;
+        player->SetEffectToEnd();
+        player->PlayEffect();
+        Step(3);
+        EXPECT_EQ(effect->Progress(), 0) << Value(mode).ToString();
+    }
     EXPECT_THAT(TakeWarnings(), ElementsAre("Unknown play mode: 0"));
     const auto bare = GameObject::Create()->AddComponent<GUIEffectPlayer>();
     bare->RestartEffect();

@@ -279,6 +279,14 @@ TEST_F(WidgetsTest, ATagLocksButtonsThatComeLater) {
     SetInteractableButtons("shop", true);
     Click(middle);
     EXPECT_THAT(TakeInfos(), ElementsAre("bought"));
+
+    // Taken off its tag, the button keeps its state; put back, it takes the tag's.
+    const auto tag = Find<ButtonTagComponent>("Buy");
+    ButtonDisableInteractableByGlobalTagSystem::RemoveButtonDisableInteractableByGlobalTag(tag);
+    SetInteractableButtons("shop", false);
+    EXPECT_TRUE(Find<Button>("Buy")->Interactable());
+    ButtonDisableInteractableByGlobalTagSystem::AddButtonDisableInteractableByGlobalTag(tag);
+    EXPECT_FALSE(Find<Button>("Buy")->Interactable());
     DestroyImmediate(canvas);
     SetInteractableButtons("shop", false);
 }
