@@ -11,7 +11,17 @@ namespace {
 using testing::ElementsAre;
 using LocalizationFontsTest = Zendra::Testing::EngineTest;
 
-class LocalizationNodesTest : public DataItemSystem::DataItemsTest {
+class LocalizationTest : public DataItemSystem::DataItemsTest {
+protected:
+    /// A label showing the string "hi".
+    Ref<GameObject> Label() {
+        return Spawn(R"({"components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.LettraText"},
+            {"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})");
+    }
+    static std::string TextOf(const Ref<GameObject>& label) { return label->GetComponent<LettraText>()->GetText(); }
+};
+
+class LocalizationNodesTest : public LocalizationTest {
 protected:
     LocalizationNodesTest() {
         root->flowUrl = http.Url("/flow");
@@ -21,15 +31,17 @@ protected:
         http.Serve("/flow", {R"({"meta": {"data": {"Localization": {"localizedStrings": {"hi": "Привет"}}}}})"});
     }
 
-    /// A label showing the string "hi".
-    Ref<GameObject> Label() {
-        return Spawn(R"({"components": [{"type": "Zendra.RectTransform"}, {"type": "Zendra.LettraText"},
-            {"type": "Ostwick.Localization.LocalizationTextComponent", "_key": "hi"}]})");
-    }
-    static std::string TextOf(const Ref<GameObject>& label) { return label->GetComponent<LettraText>()->GetText(); }
-
     Zendra::Testing::LoopbackServer http;
 };
+
+TEST_F(LocalizationTest, LabelsAreWrittenOnceBothTheStringsAndTheUserHaveArrived) {
+    const auto label = Label();
+    label->GetComponent<LettraText>()->SetText("...");
+    Merge(R"({"Localization": {"type": "L", "localizedStrings": {"hi": "Hello"}}})");
+    EXPECT_EQ(TextOf(label), "...");
+    Merge(R"({"User": {"type": "User"}})");
+    EXPECT_EQ(TextOf(label), "Hello");
+}
 
 TEST_F(LocalizationNodesTest, NodesReadAndChangeTheLanguageAndSetKeys) {
     const char* get = R"("get": {"type": "Ostwick.Localization.LocalizationSystemGetSelectedLanguage"},
