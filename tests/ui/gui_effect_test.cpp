@@ -143,6 +143,32 @@ TEST_F(GUIEffectTest, OddSettingsNeitherHangNorFail) {
     bare->SetEffectToEnd();
 }
 
+TEST_F(GUIEffectTest, ThePlayerReadsTheClockOfItsStepKind) {
+    using enum GUIEffectPlayer::UpdateMode;
+    Make("1");
+    // Leave every clock at a time of its own: the frame time halved, the physics clock behind it and the
+    // real time ahead of the unscaled one.
+    Time::SetTimeScale(0.5f);
+    Application::SetPaused(true);
+    Step(3);
+    Application::SetPaused(false);
+    Step(7);
+    const std::tuple<bool, bool, GUIEffectPlayer::UpdateMode, double> cases[] = {
+        {false, true, Update, Time::Now()},
+        {false, true, LateUpdate, Time::Now()},
+        {false, true, FixedUpdate, Time::FixedNow()},
+        {false, false, Update, Time::UnscaledNow()},
+        {true, true, FixedUpdate, Time::RealNow()}};
+    ASSERT_NE(Time::Now(), Time::FixedNow());
+    for (const auto& [useRealtime, useTimeScale, mode, clock] : cases) {
+        player->useRealtime = useRealtime;
+        player->useTimeScale = useTimeScale;
+        player->updateMode = mode;
+        EXPECT_EQ(player->GetTimer(), clock)
+            << Value(mode).ToString() << ", realtime " << useRealtime << ", scaled " << useTimeScale;
+    }
+}
+
 TEST_F(GUIEffectTest, OnlyTheRealTimeClockRunsWhileTheApplicationIsPaused) {
     Make("1");
     const auto pausedFor = [this](bool useRealtime, bool useTimeScale) {

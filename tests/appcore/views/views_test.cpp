@@ -912,10 +912,10 @@ TEST_F(ViewsTest, CanvasesAndParticlesSortByThePlaneOfTheirViewChild) {
 }
 
 TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
-    const auto spawn = [&] {
-        return Spawn(
-            Qualified(R"({"components": [{"type": "Zendra.Camera", "depth": 1}, {"type": "Zendra.AudioListener"},
-            {"type": "~EnvironmentCamera"}]})"));
+    const auto spawn = [&](std::string_view depth = "1") {
+        const std::string object = R"({"components": [{"type": "Zendra.Camera", "depth": DEPTH},
+            {"type": "Zendra.AudioListener"}, {"type": "~EnvironmentCamera"}]})";
+        return Spawn(Qualified(Text::Replace(object, "DEPTH", depth)));
     };
     const auto older = spawn();
     const auto newer = spawn();
@@ -923,6 +923,11 @@ TEST_F(ViewsTest, TheNewestEnvironmentCameraHearsAndHandsBackWhenItGoes) {
     EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), newer->GetComponent<Camera>());
     newer->SetActive(false);
     EXPECT_TRUE(older->GetComponent<AudioListener>()->Enabled());
+    EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), older->GetComponent<Camera>());
+
+    // A camera at depth 0 hears once it is the newest, but the rays stay with the one above it.
+    const auto flat = spawn("0");
+    EXPECT_TRUE(flat->GetComponent<AudioListener>()->Enabled());
     EXPECT_EQ(UI::ActiveCameraForRaycast::GetCamera(), older->GetComponent<Camera>());
 }
 
