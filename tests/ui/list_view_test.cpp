@@ -125,6 +125,10 @@ TEST_F(ListViewTest, SelectsByClickOnceAndByCodeTwice) {
     Bind("F");
     EXPECT_FALSE(list->GetSelectedItemView());
     EXPECT_THROW(list->SelectItem(1), RangeError);
+    // An index equal to the length is past the end too.
+    Bind("F", 1);
+    EXPECT_EQ(list->GetSelectedItemIndex(), 0);
+    EXPECT_EQ(list->GetSelectedItemData(), Value("F"));
 }
 
 TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {

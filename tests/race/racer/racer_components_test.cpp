@@ -202,6 +202,24 @@ TEST_F(RacerComponentsTest, ABoostCutShortLeavesNoEffectAndNoSecondPush) {
     EXPECT_TRUE(flame->ActiveSelf());
 }
 
+TEST_F(RacerComponentsTest, AFailedBoostHoldsOffTheNextUntilTheComponentIsEnabledAgain) {
+    const auto booster = Booster();
+    DestroyImmediate(booster->GetComponent<Rigidbody>());
+    const auto failedOnce = testing::ElementsAre(testing::HasSubstr("NullReferenceError"));
+    booster->Run();
+    EXPECT_THAT(TakeFailures(), failedOnce);
+    EXPECT_TRUE(flame->ActiveSelf());
+    StepSeconds(0.8f);
+    booster->Run();
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty()) << "a second boost started";
+
+    booster->GetGameObject()->SetActive(false);
+    booster->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(flame->ActiveSelf());
+    booster->Run();
+    EXPECT_THAT(TakeFailures(), failedOnce);
+}
+
 TEST_F(RacerComponentsTest, TheSampleBikeCanBoost) {
     const auto vehicle = MakeBike("NewVehicle");
     Mount(vehicle);
