@@ -158,8 +158,10 @@ TEST_F(GUIEffectTest, ThePlayerReadsTheClockOfItsStepKind) {
         {false, true, LateUpdate, Time::Now()},
         {false, true, FixedUpdate, Time::FixedNow()},
         {false, false, Update, Time::UnscaledNow()},
+        {false, false, FixedUpdate, Time::FixedUnscaledNow()},
         {true, true, FixedUpdate, Time::RealNow()}};
     ASSERT_NE(Time::Now(), Time::FixedNow());
+    ASSERT_NE(Time::UnscaledNow(), Time::FixedUnscaledNow());
     for (const auto& [useRealtime, useTimeScale, mode, clock] : cases) {
         player->useRealtime = useRealtime;
         player->useTimeScale = useTimeScale;

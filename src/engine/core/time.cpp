@@ -20,6 +20,7 @@ struct Clocks {
     double unscaledNow = 0;
     double realNow = 0;
     double fixedNow = 0;
+    double fixedUnscaledNow = 0;
     float delta = 0;
     float unscaledDelta = 0;
     /// The length that the running step began with; 0 between steps.
@@ -44,6 +45,7 @@ const auto registered = StaticClass("Zendra.Time")
                             .Property("unscaledTime", &UnscaledNow)
                             .Property("unscaledDeltaTime", &UnscaledDeltaTime)
                             .Property("fixedTime", &FixedNow)
+                            .Property("fixedUnscaledTime", &FixedUnscaledNow)
                             .Property("frameCount", &FrameCount)
                             .Property("timeScale", &TimeScale, &SetTimeScale)
                             .Property("fixedDeltaTime", &FixedDeltaTime, &SetFixedDeltaTime)
@@ -73,6 +75,10 @@ double RealNow() {
 
 double FixedNow() {
     return clocks->fixedNow;
+}
+
+double FixedUnscaledNow() {
+    return clocks->fixedUnscaledNow;
 }
 
 bool InFixedStep() {
@@ -130,6 +136,8 @@ bool NextFixedStep() {
     const bool due = time.scale > 0 && time.fixedNow + time.fixedDelta <= time.now;
     time.runningStep = due ? time.fixedDelta : 0;
     time.fixedNow += time.runningStep;
+    if (due)
+        time.fixedUnscaledNow += time.runningStep / time.scale;
     return due;
 }
 

@@ -14,6 +14,8 @@ float UnscaledDeltaTime();
 double RealNow();
 /// The physics clock.
 double FixedNow();
+/// The physics clock without the time scale: each step counts the real seconds it stands for at the scale it ran at.
+double FixedUnscaledNow();
 bool InFixedStep();
 /// 0 before the first frame.
 int FrameCount();

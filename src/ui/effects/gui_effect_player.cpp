@@ -102,9 +102,9 @@ void GUIEffectPlayer::RestartEffect() {
 double GUIEffectPlayer::GetTimer() const {
     if (useRealtime)
         return Time::RealNow();
-    if (!useTimeScale)
-        return Time::UnscaledNow();
-    return updateMode == UpdateMode::FixedUpdate ? Time::FixedNow() : Time::Now();
+    if (updateMode == UpdateMode::FixedUpdate)
+        return useTimeScale ? Time::FixedNow() : Time::FixedUnscaledNow();
+    return useTimeScale ? Time::Now() : Time::UnscaledNow();
 }
 
 float GUIEffectPlayer::GetGlobalEffectTime(double clock, float length, bool pingPong) {

@@ -200,6 +200,9 @@ TEST_F(SceneTest, StepsFollowScaledTimeAndPauseStopsIt) {
     };
     Step(91);
     EXPECT_EQ(steps, 50);
+    // Without the scale, each slowed step counts twice its length.
+    EXPECT_NEAR(Time::FixedNow(), 1.0, 1e-6);
+    EXPECT_NEAR(Time::FixedUnscaledNow(), 1.5, 1e-6);
     TakeInfos();
     Application::SetPaused(true);
     Step(10);
