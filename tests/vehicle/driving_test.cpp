@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "net/data/vehicle_stats.h"
@@ -140,6 +141,21 @@ TEST_P(DrivingTest, TheEngineSoundsLoadedOnlyUnderThrottleOnTheGround) {
     StepSeconds(0.2f);
     EXPECT_EQ(engine->CurrentMode(), Engine::Mode::Idle);
     EXPECT_EQ(bike->RearWheel()->AudioVolume(), 0);
+}
+
+TEST_F(BikeTest, TheEngineSoundGoesBackToTheLoopsBeginningOnceItReachesTheEnd) {
+    // It starts right on the end of its loop: a source set to a time reads exactly that time until it is next heard.
+    const auto source = Spawn(R"({"components": [
+        {"type": "Zendra.AudioSource", "clip": {"asset": "Engine@Clip"}, "loop": true},
+        {"type": "Karvo.Vehicle.Engine", "_idleInit": 1.5, "_idleBegin": 0.25, "_idleEnd": 1.5}]})")
+                            ->GetComponent<AudioSource>();
+    Step();
+    EXPECT_EQ(source->Time(), 0.25f);
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        ASSERT_LT(source->Time(), 1.6f) << "frame " << frame;
+        ASSERT_GE(source->Time(), 0.25f) << "frame " << frame;
+    }
 }
 
 #if __has_feature(address_sanitizer)

@@ -1,9 +1,12 @@
 #include "engine/render/particle_system.h"
 #include "vehicle/bike_test.h"
 #include "vehicle/racer_events.h"
+#include "vehicle/rig/center_of_mass.h"
 
 namespace Karvo::Vehicle {
 namespace {
+
+using testing::IsEmpty;
 
 using RigTest = BikeTest;
 
@@ -64,18 +67,45 @@ TEST_F(RigTest, AHandBecomesTheTargetOfTheActiveArmsOfItsBike) {
 
 TEST_F(RigTest, PedalsTurnWithTheWheelAndThenCoast) {
     Mount(MakeBike("Trial"));
-    const auto pedals = Spawn(R"({"position": [0, 9, 0], "components": [
+    const auto fit = [&](bool withWheel, const char* pedalsObject) {
+        const auto pedals = Spawn(pedalsObject);
+        const Ref<Component> crank = pedals->Components().back();
+        if (withWheel)
+            crank->GetType().FindMember("_wheel")->Set(crank, bike->RearWheel());
+        pedals->GetTransform()->SetParent(bike->GetTransform());
+        return pedals->GetComponent<Rigidbody>();
+    };
+    const auto body = fit(true, R"({"position": [0, 9, 0], "components": [
         {"type": "Zendra.Rigidbody", "useGravity": false}, {"type": "Karvo.Vehicle.Pedals"}]})");
-    const Ref<Component> crank = pedals->Components().back();
-    crank->GetType().FindMember("_wheel")->Set(crank, bike->RearWheel());
-    pedals->GetTransform()->SetParent(bike->GetTransform());
+    // Pedals missing their wheel or their body do nothing.
+    const auto unwired = fit(false, R"({"position": [0, 12, 0], "components": [
+        {"type": "Zendra.Rigidbody", "useGravity": false, "angularDamping": 0, "angularVelocity": [0, 0, 2]},
+        {"type": "Karvo.Vehicle.Pedals"}]})");
+    fit(true, R"({"position": [0, 15, 0], "components": [{"type": "Karvo.Vehicle.Pedals"}]})");
     bike->Init();
 
-    const auto body = pedals->GetComponent<Rigidbody>();
     Hold(&VehicleInputData::forwardThrottle, 1, 1.5f);
     EXPECT_NEAR(body->AngularVelocity().z, bike->RearWheel()->AngularSpeed() / 5, 0.2f);
     Hold(nullptr, 0, 1.5f);
     EXPECT_LT(body->AngularVelocity().Magnitude(), 0.1f);
+    EXPECT_NEAR(unwired->AngularVelocity().z, 2, 1e-3f);
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(RigTest, TheCentreOfMassGoesToItsMarkerOnlyWithABodyAndAMarker) {
+    const auto marked = Spawn(R"({"name": "Marked", "position": [2, 1, 0], "rotation": [0, 90, 0], "components": [
+        {"type": "Zendra.Rigidbody", "isKinematic": true},
+        {"type": "Karvo.Vehicle.CenterOfMass", "_center": {"object": "Marked/Marker"}}], "children": [
+        {"name": "Marker", "position": [0, 0.3, -0.4]}]})");
+    // An assembled bike hands its marker over only after the component has woken.
+    const auto unmarked = Spawn(R"({"components": [
+        {"type": "Zendra.Rigidbody", "isKinematic": true}, {"type": "Karvo.Vehicle.CenterOfMass"}]})");
+    Spawn(R"({"name": "Bodiless", "components": [
+        {"type": "Karvo.Vehicle.CenterOfMass", "_center": {"object": "Bodiless/Marker"}}], "children": [
+        {"name": "Marker", "position": [0, 0.3, 0]}]})");
+    EXPECT_LT(Vector3::Distance(marked->GetComponent<Rigidbody>()->CenterOfMass(), {0, 0.3f, -0.4f}), 1e-5f);
+    EXPECT_EQ(unmarked->GetComponent<Rigidbody>()->CenterOfMass(), Vector3::Zero);
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(RigTest, TheRiderLooksBehindWhileRollingBack) {
