@@ -166,20 +166,21 @@ TEST_F(WidgetsTest, AFlightByTimeArrivesOnTheStepThatReachesItsDuration) {
     EXPECT_EQ(Vector2(coin->Position()), end);
 }
 
-TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCovered) {
+TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCoveredAndArrivesOnTheStepThatReachesItsTarget) {
     constexpr float step = 0.0625f;
     Time::SetFixedDeltaTime(step);
     const auto flight = SpawnFlight(400);
     flight->movementType = MovementToComponent::MovementType::BySpeed;
     flight->movementSpeed = 800;
     flight->localScaleMoveAtScale = {3, 3, 3};
-    flight->Run(nullptr);
+    flight->Run([] { Log::Info("arrived"); });
     const auto coin = Find<RectTransform>("Coin");
     const Vector2 start(coin->Position());
     const Vector2 size = coin->GetRect().Size();
     const Vector2 end(Find<Transform>("Purse")->Position());
     const double begun = Time::FixedNow();
-    ASSERT_TRUE(StepUntil([&] { return Time::FixedNow() >= begun + 2 * step; }));
+    const auto stepTo = [&](int steps) { return StepUntil([&] { return Time::FixedNow() >= begun + steps * step; }); };
+    ASSERT_TRUE(stepTo(2));
 
     // Two steps of 50 each; a step blends by the way covered before it moves.
     const float share = 50 / Vector2::Distance(start, end);
@@ -187,6 +188,14 @@ TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCovered) {
     EXPECT_LT(Vector2::Distance(Vector2(coin->Position()), Vector2::MoveTowards(start, end, 100)), 1e-3);
     EXPECT_LT(Vector2::Distance(coin->GetRect().Size(), Vector2::Lerp(size, {20, 30}, share)), 1e-3);
     EXPECT_NEAR(coin->LocalScale().x, 1 + 2 * share, 1e-4);
+
+    // The way is nine whole steps: the ninth, which has exactly one step left, lands and arrives.
+    ASSERT_EQ(Vector2::Distance(start, end), 9 * 50);
+    ASSERT_TRUE(stepTo(8));
+    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
+    ASSERT_TRUE(stepTo(9));
+    EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
+    EXPECT_EQ(Vector2(coin->Position()), end);
 }
 
 TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
