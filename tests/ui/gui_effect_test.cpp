@@ -17,6 +17,24 @@ struct UnreadyEffect final : GUIEffect {
 
 const auto registered = Class<UnreadyEffect>("Test.UnreadyEffect");
 
+/// Reads the effect in its own Update and LateUpdate, and counts in which part of the frame it moved.
+struct PhaseProbe final : Component {
+    void Update() override { Read(betweenFrames); }
+    void LateUpdate() override { Read(withinFrame); }
+    void Read(int& moves) {
+        const float now = effect->Progress();
+        moves += now != last;
+        last = now;
+    }
+
+    Ref<GUIEffect> effect;
+    float last = 0;
+    int withinFrame = 0;
+    int betweenFrames = 0;
+};
+
+const auto probeRegistered = Class<PhaseProbe>("Test.PhaseProbe");
+
 class GUIEffectTest : public Testing::EngineTest {
 protected:
     void Make(const std::string& seconds) {
@@ -118,6 +136,26 @@ TEST_F(GUIEffectTest, ModesKeepRunningWhenStartedDuringAnotherPlay) {
             Step(5);
             EXPECT_EQ(effect->Progress(), reached);
         }
+    }
+}
+
+TEST_F(GUIEffectTest, APlayerAppliesItsProgressInThePhaseOfItsStepKind) {
+    // An Update player moves the effect after the frame's updates, a LateUpdate player at the end of the frame,
+    // which is read only in the next frame: the last of the twenty moves is not seen yet.
+    const std::tuple<GUIEffectPlayer::UpdateMode, int, int> cases[] = {
+        {GUIEffectPlayer::UpdateMode::Update, 20, 0}, {GUIEffectPlayer::UpdateMode::LateUpdate, 0, 19}};
+    for (const auto& [mode, withinFrame, betweenFrames] : cases) {
+        Reboot();
+        Make("1");
+        const auto probe = effect->GetGameObject()->AddComponent<PhaseProbe>();
+        probe->effect = effect;
+        Step();
+        player->updateMode = mode;
+        player->PlayEffect();
+        Step(20);
+        EXPECT_GT(effect->Progress(), 0.2f) << Value(mode).ToString();
+        EXPECT_EQ(probe->withinFrame, withinFrame) << Value(mode).ToString();
+        EXPECT_EQ(probe->betweenFrames, betweenFrames) << Value(mode).ToString();
     }
 }
 
