@@ -406,6 +406,18 @@ TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
     Step(clipFrames);
     EXPECT_FALSE(part->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(tab->Interactable());
+
+    // Turned on again while closing, the opening cuts the closing short, and that end leaves the toggle locked.
+    tab->SetIsOn(true);
+    Step(clipFrames);
+    tab->SetIsOn(false);
+    Step(10);
+    tab->SetIsOn(true);
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    EXPECT_FALSE(tab->Interactable());
+    Step(clipFrames);
+    EXPECT_TRUE(part->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(tab->Interactable());
 }
 
 TEST_F(ViewsTest, AGroupShowsItsActiveTabAgainOnEnableAndNeedsAControllerOnEachTab) {
