@@ -78,6 +78,16 @@ TEST_F(ScenePointerTest, OnlyADragThatStartsOnTheGroundPansTheMap) {
         EXPECT_LT(Vector3::Distance(Find<Transform>(moved)->Position(), position), 1e-3) << kind;
         EXPECT_THAT(TakeInfos(), ElementsAre("begin", "end", "end"));
     }
+
+    // Without the container that it moves, the ground is never looked for.
+    Reboot();
+    MakeScene(
+        R"({"_camera": {"object": "Eye"}, "_moveSpeed": 1, "type": "Karvo.UI.Map.MovementContainerByRaycastOnPlane"})",
+        R"({"layer": "TransparentFX", "components": [{"type": "Zendra.BoxCollider", "size": [8, 1, 8]}]})");
+    Find<Karvo::UI::Map::MapPanning>("Glass")->OnBeginDragEvent += [] { Log::Info("begin"); };
+    Drag(Over(-1, 2), Over(3, 0), 2);
+    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
 }
 
 TEST_F(ScenePointerTest, ARenderTextureIsAsLargeAsItsRectangleOnTheScreen) {
