@@ -24,6 +24,8 @@ TEST_F(RigTest, HelpersPointThePiecesAtTheirTargets) {
             {"type": "Karvo.Vehicle.Treadle", "_targetRotation": {"object": "R/Target"}}]},
         {"name": "Spring", "components": [{"type": "Karvo.Vehicle.NewVehicle_RearDamper_SpringScalerComponent",
                                            "_begin": {"object": "R/Roll"}, "_end": {"object": "R/Target"}}]},
+        {"name": "HalfSpring", "components": [{"type": "Karvo.Vehicle.NewVehicle_RearDamper_SpringScalerComponent",
+                                               "_begin": {"object": "R/Roll"}}]},
         {"name": "Aid", "components": [{"type": "Karvo.Vehicle.DesignOnly"}]}]})")
                           ->GetTransform();
     Step(3);
@@ -35,7 +37,10 @@ TEST_F(RigTest, HelpersPointThePiecesAtTheirTargets) {
     EXPECT_TRUE(points("Roll", Vector3::Forward, Vector3::Left));
     EXPECT_NEAR(root->Find("Treadle")->LocalEulerAngles().x, 30, 0.01f);
     EXPECT_NEAR(root->Find("Spring")->LocalScale().z, 4, 1e-4f);
+    // A spring missing one of its ends is left alone.
+    EXPECT_EQ(root->Find("HalfSpring")->LocalPosition(), Vector3::Zero);
     EXPECT_FALSE(root->Find("Aid"));
+    EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
 TEST_F(RigTest, AHandBecomesTheTargetOfTheActiveArmsOfItsBike) {
