@@ -107,13 +107,19 @@ TEST_F(WidgetsTest, CarouselIsDraggedAndSnapsToTheNearestPage) {
     Release(middle + Vector2(-600, 0));
 }
 
-TEST_F(WidgetsTest, CarouselOfOnePageStandsStill) {
-    const auto carousel = SpawnCarousel(1);
-    Drag(middle, middle + Vector2(-80, 0));
-    carousel->SetProgress(1);
-    Step(3);
-    EXPECT_EQ(carousel->Progress(), 0);
-    EXPECT_EQ(Find<Transform>("Page")->Position(), Vector3(middle));
+TEST_F(WidgetsTest, ACarouselWithNoWayToTravelStandsStill) {
+    // The second page of two may have no width yet, which leaves no way to travel either.
+    for (const int pages : {1, 2}) {
+        Reboot();
+        const auto carousel = SpawnCarousel(pages);
+        if (pages == 2)
+            Find<Transform>("Pages")->GetChild(1).Cast<RectTransform>()->SetSizeDelta({0, 100});
+        Drag(middle, middle + Vector2(-80, 0));
+        carousel->SetProgress(1);
+        Step(3);
+        EXPECT_EQ(carousel->Progress(), 0) << pages;
+        EXPECT_EQ(Find<Transform>("Page")->Position(), Vector3(middle)) << pages;
+    }
 }
 
 TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
