@@ -971,6 +971,14 @@ TEST_F(ViewsTest, EveryEnvironmentCameraStacksTheLayerCamerasItIsGiven) {
     EnvironmentCamera::AddUICameraToStack2();
     for (const auto& camera : {first, second})
         EXPECT_THAT(camera->GetCamera()->stack, ElementsAre(layerCamera("Front"), layerCamera("Back")));
+    // From boot on, the layers' own order update restacks every camera.
+    Spawn(Qualified(R"({"name": "Top", "components": [{"type": "Zendra.Camera"}, {"type": "~UICamera"}]})"))
+        ->GetTransform()
+        ->SetParent(layers);
+    for (const auto& camera : {first, second}) {
+        EXPECT_THAT(camera->GetCamera()->stack,
+                    ElementsAre(layerCamera("Front"), layerCamera("Back"), layerCamera("Top")));
+    }
 
     first->GetGameObject()->SetActive(false);
     EXPECT_THAT(*disabled, ElementsAre(ElementsAre(second)));

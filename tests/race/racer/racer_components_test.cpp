@@ -106,6 +106,13 @@ TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff)
     const auto follower = Follower(racer);
     follower->SetProgress(0.9f);
     EXPECT_LT(follower->Progress(), 0.01f);
+    // Only a death lets go; the rider's cries, a respawn notice or the finish do not.
+    using Vehicle::Code::RacerEvents;
+    for (const RacerEvents e : {RacerEvents::Spawned, RacerEvents::Finish, RacerEvents::Scream, RacerEvents::Hurt,
+                                RacerEvents::Grunt, RacerEvents::Surprise}) {
+        follower->OnRacerEvent(track, racer, e);
+        EXPECT_TRUE(follower->Enabled() && follower->CurrentRailItem()) << static_cast<int>(e);
+    }
 
     racer->Kill(false);
     EXPECT_FALSE(follower->Enabled());
