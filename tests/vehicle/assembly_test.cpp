@@ -64,6 +64,22 @@ TEST_F(AssemblyTest, StandsTheWheelsOnTheBikesOrigin) {
     EXPECT_FLOAT_EQ(vehicle->GetVehiclePartByType("Frame")->GetTransform()->Position().z, -0.41f);
 }
 
+TEST_F(AssemblyTest, APartsFirstPointTakesTheSlotsTypeOnlyWhenItNamesNoSlot) {
+    const auto stock =
+        Files::Read(std::filesystem::path(KARVO_SOURCE_FOLDER) / "sample/content/vehicles/modular/fork_stock.json");
+    AddContent("Fork@Keyed",
+               Text::Replace(stock, R"("connectWithVehiclePartType": "Frame")",
+                             R"("connectWithVehiclePartType": "Frame", "connectWithSlotKey": "Swingarm")"));
+    const auto vehicle = BareBike();
+    Assemble(vehicle, Items({{"Fork", "Fork@Keyed"}}));
+    const auto joined = [&](const char* type) {
+        const Ref<VehicleConnectionSlot> slot = vehicle->GetVehiclePartByType(type)->Points().front()->slot;
+        return slot ? slot->slotKey : "";
+    };
+    EXPECT_EQ(joined("Fork"), "Swingarm") << "a point that names its slot keeps it";
+    EXPECT_EQ(joined("Swingarm"), "Swingarm");
+}
+
 TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
     const auto vehicle = BareBike();
     std::vector<std::string> calls;

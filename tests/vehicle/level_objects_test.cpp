@@ -79,6 +79,18 @@ TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
         DestroyImmediate(prop);
         DestroyImmediate(ball->GetGameObject());
     }
+
+    // A stream, here carried by a platform, leaves alone a sleeping body and a collider without one.
+    const auto stream = Prop(R"({"type": "Karvo.Levels.Stream", "localForse": [0.5, 0, 0]},
+        {"type": "Zendra.Rigidbody", "isKinematic": true})");
+    stream->GetComponent<Collider>()->SetTrigger(true);
+    const auto sleeper = Ball({});
+    sleeper->Sleep();
+    GameObject::Create("Post")->AddComponent<SphereCollider>();
+    StepSeconds(1);
+    EXPECT_TRUE(sleeper->IsSleeping());
+    EXPECT_EQ(sleeper->Position(), Vector3::Zero);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
 }
 
 TEST_F(LevelTest, VolumesWakeReleaseDropAndPlayWhenEntered) {
