@@ -50,6 +50,26 @@ protected:
         flight->target->SetAnchoredPosition({purseX, 0});
         return flight;
     }
+
+    /// A flight of `SpawnFlight(400)` run on physics steps of 1/16 s, with where its coin starts and ends.
+    struct Course {
+        static constexpr float step = 0.0625f;
+        Ref<RectTransform> coin;
+        Vector2 start, size, end;
+        double begun;
+    };
+
+    Course StartFlight(const Ref<MovementToComponent>& flight) {
+        flight->Run([] { Log::Info("arrived"); });
+        const auto coin = Find<RectTransform>("Coin");
+        return {coin, Vector2(coin->Position()), coin->GetRect().Size(), Vector2(Find<Transform>("Purse")->Position()),
+                Time::FixedNow()};
+    }
+
+    /// A frame is shorter than a physics step, so no frame holds two.
+    bool StepTo(const Course& course, int steps) {
+        return StepUntil([&] { return Time::FixedNow() >= course.begun + steps * Course::step; });
+    }
 };
 
 TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
@@ -149,59 +169,47 @@ TEST_F(WidgetsTest, FlightsStartWithoutAJumpAndEndAtTheTargetsSize) {
 }
 
 TEST_F(WidgetsTest, AFlightByTimeArrivesOnTheStepThatReachesItsDuration) {
-    constexpr float step = 0.0625f;
-    Time::SetFixedDeltaTime(step);
+    Time::SetFixedDeltaTime(Course::step);
     const auto flight = SpawnFlight(400);
     flight->movementForSeconds = 0.5f;
-    flight->Run([] { Log::Info("arrived"); });
-    const auto coin = Find<RectTransform>("Coin");
-    const Vector2 start(coin->Position());
-    const Vector2 size = coin->GetRect().Size();
-    const Vector2 end(Find<Transform>("Purse")->Position());
-    const double begun = Time::FixedNow();
-    // A frame is shorter than a physics step, so no frame holds two.
-    const auto stepTo = [&](int steps) { return StepUntil([&] { return Time::FixedNow() >= begun + steps * step; }); };
+    const Course course = StartFlight(flight);
 
-    ASSERT_TRUE(stepTo(2));
-    EXPECT_LT(Vector2::Distance(Vector2(coin->Position()), Vector2::Lerp(start, end, 0.25f)), 1e-3);
-    EXPECT_LT(Vector2::Distance(coin->GetRect().Size(), Vector2::Lerp(size, {20, 30}, 0.25f)), 1e-3);
-    ASSERT_TRUE(stepTo(7));
+    ASSERT_TRUE(StepTo(course, 2));
+    EXPECT_LT(Vector2::Distance(Vector2(course.coin->Position()), Vector2::Lerp(course.start, course.end, 0.25f)),
+              1e-3);
+    EXPECT_LT(Vector2::Distance(course.coin->GetRect().Size(), Vector2::Lerp(course.size, {20, 30}, 0.25f)), 1e-3);
+    ASSERT_TRUE(StepTo(course, 7));
     EXPECT_THAT(TakeInfos(), testing::IsEmpty());
-    ASSERT_TRUE(stepTo(8));
+    ASSERT_TRUE(StepTo(course, 8));
     EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
-    EXPECT_EQ(Vector2(coin->Position()), end);
+    EXPECT_EQ(Vector2(course.coin->Position()), course.end);
 }
 
 TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCoveredAndArrivesOnTheStepThatReachesItsTarget) {
-    constexpr float step = 0.0625f;
-    Time::SetFixedDeltaTime(step);
+    Time::SetFixedDeltaTime(Course::step);
     const auto flight = SpawnFlight(400);
     flight->movementType = MovementToComponent::MovementType::BySpeed;
     flight->movementSpeed = 800;
     flight->localScaleMoveAtScale = {3, 3, 3};
-    flight->Run([] { Log::Info("arrived"); });
-    const auto coin = Find<RectTransform>("Coin");
-    const Vector2 start(coin->Position());
-    const Vector2 size = coin->GetRect().Size();
-    const Vector2 end(Find<Transform>("Purse")->Position());
-    const double begun = Time::FixedNow();
-    const auto stepTo = [&](int steps) { return StepUntil([&] { return Time::FixedNow() >= begun + steps * step; }); };
-    ASSERT_TRUE(stepTo(2));
+    const Course course = StartFlight(flight);
+    ASSERT_TRUE(StepTo(course, 2));
 
     // Two steps of 50 each; a step blends by the way covered before it moves.
-    const float share = 50 / Vector2::Distance(start, end);
+    const float way = Vector2::Distance(course.start, course.end);
+    const float share = 50 / way;
     ASSERT_LT(share, 0.25f);
-    EXPECT_LT(Vector2::Distance(Vector2(coin->Position()), Vector2::MoveTowards(start, end, 100)), 1e-3);
-    EXPECT_LT(Vector2::Distance(coin->GetRect().Size(), Vector2::Lerp(size, {20, 30}, share)), 1e-3);
-    EXPECT_NEAR(coin->LocalScale().x, 1 + 2 * share, 1e-4);
+    EXPECT_LT(Vector2::Distance(Vector2(course.coin->Position()), Vector2::MoveTowards(course.start, course.end, 100)),
+              1e-3);
+    EXPECT_LT(Vector2::Distance(course.coin->GetRect().Size(), Vector2::Lerp(course.size, {20, 30}, share)), 1e-3);
+    EXPECT_NEAR(course.coin->LocalScale().x, 1 + 2 * share, 1e-4);
 
     // The way is nine whole steps: the ninth, which has exactly one step left, lands and arrives.
-    ASSERT_EQ(Vector2::Distance(start, end), 9 * 50);
-    ASSERT_TRUE(stepTo(8));
+    ASSERT_EQ(way, 9 * 50);
+    ASSERT_TRUE(StepTo(course, 8));
     EXPECT_THAT(TakeInfos(), testing::IsEmpty());
-    ASSERT_TRUE(stepTo(9));
+    ASSERT_TRUE(StepTo(course, 9));
     EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
-    EXPECT_EQ(Vector2(coin->Position()), end);
+    EXPECT_EQ(Vector2(course.coin->Position()), course.end);
 }
 
 TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
