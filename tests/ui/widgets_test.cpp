@@ -70,6 +70,21 @@ protected:
     bool StepTo(const Course& course, int steps) {
         return StepUntil([&] { return Time::FixedNow() >= course.begun + steps * Course::step; });
     }
+
+    /// The coin at `position`, its size `share` of the way from its own to the purse's.
+    static void ExpectAt(const Course& course, Vector2 position, float share) {
+        EXPECT_LT(Vector2::Distance(Vector2(course.coin->Position()), position), 1e-3);
+        EXPECT_LT(Vector2::Distance(course.coin->GetRect().Size(), Vector2::Lerp(course.size, {20, 30}, share)), 1e-3);
+    }
+
+    /// Not before the step `steps`, and then once, at the purse.
+    void ExpectArrivalOnStep(const Course& course, int steps) {
+        ASSERT_TRUE(StepTo(course, steps - 1));
+        EXPECT_THAT(TakeInfos(), testing::IsEmpty()) << "before step " << steps;
+        ASSERT_TRUE(StepTo(course, steps));
+        EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
+        EXPECT_EQ(Vector2(course.coin->Position()), course.end);
+    }
 };
 
 TEST_F(WidgetsTest, ProgressBarsDrawAndMoveSmoothly) {
@@ -175,14 +190,8 @@ TEST_F(WidgetsTest, AFlightByTimeArrivesOnTheStepThatReachesItsDuration) {
     const Course course = StartFlight(flight);
 
     ASSERT_TRUE(StepTo(course, 2));
-    EXPECT_LT(Vector2::Distance(Vector2(course.coin->Position()), Vector2::Lerp(course.start, course.end, 0.25f)),
-              1e-3);
-    EXPECT_LT(Vector2::Distance(course.coin->GetRect().Size(), Vector2::Lerp(course.size, {20, 30}, 0.25f)), 1e-3);
-    ASSERT_TRUE(StepTo(course, 7));
-    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
-    ASSERT_TRUE(StepTo(course, 8));
-    EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
-    EXPECT_EQ(Vector2(course.coin->Position()), course.end);
+    ExpectAt(course, Vector2::Lerp(course.start, course.end, 0.25f), 0.25f);
+    ExpectArrivalOnStep(course, 8);
 }
 
 TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCoveredAndArrivesOnTheStepThatReachesItsTarget) {
@@ -198,18 +207,12 @@ TEST_F(WidgetsTest, AFlightBySpeedBlendsBySharesOfTheWayCoveredAndArrivesOnTheSt
     const float way = Vector2::Distance(course.start, course.end);
     const float share = 50 / way;
     ASSERT_LT(share, 0.25f);
-    EXPECT_LT(Vector2::Distance(Vector2(course.coin->Position()), Vector2::MoveTowards(course.start, course.end, 100)),
-              1e-3);
-    EXPECT_LT(Vector2::Distance(course.coin->GetRect().Size(), Vector2::Lerp(course.size, {20, 30}, share)), 1e-3);
+    ExpectAt(course, Vector2::MoveTowards(course.start, course.end, 100), share);
     EXPECT_NEAR(course.coin->LocalScale().x, 1 + 2 * share, 1e-4);
 
     // The way is nine whole steps: the ninth, which has exactly one step left, lands and arrives.
     ASSERT_EQ(way, 9 * 50);
-    ASSERT_TRUE(StepTo(course, 8));
-    EXPECT_THAT(TakeInfos(), testing::IsEmpty());
-    ASSERT_TRUE(StepTo(course, 9));
-    EXPECT_THAT(TakeInfos(), ElementsAre("arrived"));
-    EXPECT_EQ(Vector2(course.coin->Position()), course.end);
+    ExpectArrivalOnStep(course, 9);
 }
 
 TEST_F(WidgetsTest, SafeAreaPanelsFollowTheScreenAndHandOnTheWatch) {
