@@ -249,6 +249,7 @@ TEST_F(MathAndTextTest, EnumsParseAndTestFlags) {
     EXPECT_TRUE(TryParseEnum("low", true, gear) && gear == Gear::Low);
     EXPECT_TRUE(IsFlag(Gear::Low, Gear::None));
     EXPECT_FALSE(IsFlag(1, Gear::None));
+    // Reverse is the sign bit: it counts as set.
     EXPECT_TRUE(IsFlag(SetFlag(0, Gear::Reverse, true), Gear::Reverse));
     EXPECT_TRUE(IsFlag(Gear::Reverse, Gear::Reverse));
 }

@@ -165,6 +165,22 @@ TEST_F(EventBasesTest, EachEntryRegistersAPointOfItsOwnInstance) {
     EXPECT_FALSE(*source);
 }
 
+TEST_F(EventBasesTest, APointThatFailsToUnregisterLeavesTheOthersToGoWithTheInstance) {
+    const auto object = Follow("Test.Follow", R"("eventType": 2)");
+    for (int entry = 0; entry < 3; ++entry)
+        SendCustomEvent(object, "enter");
+    const auto machine = object->GetComponent<Machine>();
+    const auto points =
+        machine->Reference()->GetData<EventPointUnit::Data>(*machine->Graph()->FindUnit("node"))->eventPoints;
+    ASSERT_EQ(points.size(), 3);
+    points.front()->OnUnregistered([] { throw MissingReferenceError("The followed object is gone."); });
+    DestroyImmediate(object);
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("The followed object is gone.")));
+    for (const Ref<EventPoint>& point : points)
+        EXPECT_EQ(EventBus::HandlerCount(point->hook), 0);
+    EXPECT_FALSE(*source);
+}
+
 TEST_F(EventBasesTest, ANodeForgetsTheObjectsThatAreGone) {
     // A node serves every machine of its graph asset, and outlives the objects that entered it.
     const std::tuple<const char*, const char*, size_t> cases[] = {

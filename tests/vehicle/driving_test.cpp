@@ -151,11 +151,20 @@ TEST_F(BikeTest, TheEngineSoundGoesBackToTheLoopsBeginningOnceItReachesTheEnd) {
                             ->GetComponent<AudioSource>();
     Step();
     EXPECT_EQ(source->Time(), 0.25f);
-    for (int frame = 0; frame < 150; ++frame) {
+    // The most that one frame plays, at the highest pitch that the engine picks.
+    constexpr float mostInAFrame = 1.1f * FrameSeconds;
+    int jumps = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        const float before = source->Time();
         Step();
-        ASSERT_LT(source->Time(), 1.6f) << "frame " << frame;
-        ASSERT_GE(source->Time(), 0.25f) << "frame " << frame;
+        ASSERT_LT(source->Time(), 1.5f + mostInAFrame) << "frame " << frame;
+        if (source->Time() < before) {
+            ASSERT_GE(before, 1.5f) << "frame " << frame;
+            ASSERT_EQ(source->Time(), 0.25f) << "frame " << frame;
+            ++jumps;
+        }
     }
+    EXPECT_GE(jumps, 2);
 }
 
 #if __has_feature(address_sanitizer)

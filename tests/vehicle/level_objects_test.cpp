@@ -264,6 +264,8 @@ TEST_F(LevelTest, APusherStrikesWhatTouchesItAndReturns) {
     StepSeconds(1.5f);
     EXPECT_GT(ball->Velocity().y, 3);
     EXPECT_NEAR(joint->GetTransform()->Position().y, 0, 0.02f);
+    StepSeconds(1);
+    EXPECT_TRUE(joint->GetComponent<Rigidbody>()->IsSleeping()) << "the same target every step does not keep it awake";
 }
 
 } // namespace

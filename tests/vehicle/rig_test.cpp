@@ -98,17 +98,18 @@ TEST_F(RigTest, PedalsTurnWithTheWheelAndThenCoast) {
 }
 
 TEST_F(RigTest, TheCentreOfMassGoesToItsMarkerOnlyWithABodyAndAMarker) {
+    // As on a bike, the marker sits inside a part.
     const auto marked = Spawn(R"({"name": "Marked", "position": [2, 1, 0], "rotation": [0, 90, 0], "components": [
         {"type": "Zendra.Rigidbody", "isKinematic": true},
-        {"type": "Karvo.Vehicle.CenterOfMass", "_center": {"object": "Marked/Marker"}}], "children": [
-        {"name": "Marker", "position": [0, 0.3, -0.4]}]})");
+        {"type": "Karvo.Vehicle.CenterOfMass", "_center": {"object": "Marked/Frame/Marker"}}], "children": [
+        {"name": "Frame", "position": [0.5, 0, 0.2], "children": [{"name": "Marker", "position": [0, 0.3, -0.4]}]}]})");
     // An assembled bike hands its marker over only after the component has woken.
     const auto unmarked = Spawn(R"({"components": [
         {"type": "Zendra.Rigidbody", "isKinematic": true}, {"type": "Karvo.Vehicle.CenterOfMass"}]})");
     Spawn(R"({"name": "Bodiless", "components": [
         {"type": "Karvo.Vehicle.CenterOfMass", "_center": {"object": "Bodiless/Marker"}}], "children": [
         {"name": "Marker", "position": [0, 0.3, 0]}]})");
-    EXPECT_LT(Vector3::Distance(marked->GetComponent<Rigidbody>()->CenterOfMass(), {0, 0.3f, -0.4f}), 1e-5f);
+    EXPECT_LT(Vector3::Distance(marked->GetComponent<Rigidbody>()->CenterOfMass(), {0.5f, 0.3f, -0.2f}), 1e-5f);
     EXPECT_EQ(unmarked->GetComponent<Rigidbody>()->CenterOfMass(), Vector3::Zero);
     EXPECT_THAT(TakeFailures(), IsEmpty());
 }

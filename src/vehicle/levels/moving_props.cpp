@@ -137,8 +137,8 @@ private:
     }
 
     void FixedUpdate() override {
-        // Only on a change: a new target wakes the body.
-        if (static_cast<float>(Time::Now()) > _exitTime + _delay && _joint->TargetPosition() != _defaultPosition)
+        // Every step: the joint wakes its bodies only when the target changes.
+        if (static_cast<float>(Time::Now()) > _exitTime + _delay)
             _joint->SetTargetPosition(_defaultPosition);
     }
 
