@@ -65,6 +65,21 @@ class PassNode final : public Unit {
 
 const Registration registered[] = {Node<ShowNode>("Test.Show"), Node<PassNode>("Test.Pass")};
 
+/// The node "node" of this type, entered at "node.enter", with each input read through a "Test.Pass" named as the
+/// port, so that the log shows the order of the reads. Each pair is a port and what its pass is given (nothing: none).
+std::string ReadingThroughPasses(std::string_view type,
+                                 const std::vector<std::pair<std::string, std::string>>& inputs) {
+    std::vector<std::string> links;
+    std::vector<std::string> passes;
+    for (const auto& [port, given] : inputs) {
+        links.push_back(fmt::format(R"("{}": {{"from": "{}.value"}})", port, port));
+        passes.push_back(fmt::format(R"("{}": {{"type": "Test.Pass", "inputs": {{{}}}}})", port,
+                                     given.empty() ? "" : R"("value": )" + given));
+    }
+    return fmt::format(R"("node": {{"type": "~{}", "inputs": {{{}}}}}, {})", type, Text::Join(links, ", "),
+                       Text::Join(passes, ", "));
+}
+
 /// A small graph: the custom event "go" hands the row's item and object to `first` as "go.argument_0" and
 /// "go.argument_1"; `seen` is what it logs before "go" returns, `later` what it logs in the next frame.
 struct Row {
@@ -117,6 +132,8 @@ protected:
 
 TEST_F(ItemLibraryTest, RootNodesGiveTheRootAndMergeOrFlushWhenAsked) {
     const char* merged = R"({"b":{"key":"b","type":"T"}})";
+    const std::string sendWithoutCommand = ReadingThroughPasses(
+        "CommandItemDataSendCommand", {{"commandItemData", ""}, {"commandData", R"({"json": {"n": 1}})"}});
     const Row rows[] = {
         {"node.enter",
          R"("node": {"type": "~ClientDataNode", "inputs": {"clientData": {"from": "go.argument_0"}},
@@ -162,6 +179,8 @@ TEST_F(ItemLibraryTest, RootNodesGiveTheRootAndMergeOrFlushWhenAsked) {
          {"none"},
          {},
          "empty reference"},
+        // A send reads its command data before it fails on a missing command.
+        {"node.enter", sendWithoutCommand.c_str(), {"read none", R"(read {"n":1})"}, {}, "empty reference"},
         // Declared for graphs that hold it; entering it sends nothing and nothing runs its "trigger".
         {"run.enter",
          R"("run": {"type": "~CommandItemDataRunNode", "next": {"exit": "out.enter", "trigger": "ran.enter"},
@@ -234,6 +253,15 @@ TEST_F(ItemLibraryTest, QueriesListFindAndSplitItems) {
         from("GetItemDataArrayByListKeysNode", R"("itemData": {"from": "list.itemData_"}, "listKeys": "a")"),
         from("GetItemDataArrayByListKeysNode", R"("listKeys": ["a"])"),
         from("GetItemDataArrayByTypeNode", R"("itemData": {"from": "list.itemData_"}, "type": "T")"),
+        // Each reads the item first, and every other input before it fails on a missing item.
+        ReadingThroughPasses("GetLastDataItemInKeyPathAndHisLocalJsonPath",
+                             {{"itemData", R"({"from": "go.argument_0"})"}, {"keyPath", R"("loose.a")"}}),
+        ReadingThroughPasses("GetAllItemDataArrayWithIntegerSortingInJsonField",
+                             {{"itemData", ""}, {"fieldKeyPath", R"("rank")"}}),
+        ReadingThroughPasses("GetItemDataArrayByField",
+                             {{"itemData", ""}, {"fieldKey", R"("tag")"}, {"fieldValue", R"("x")"}}),
+        ReadingThroughPasses("GetItemDataArrayByListKeysNode", {{"itemData", ""}, {"listKeys", R"(["a"])"}}),
+        ReadingThroughPasses("GetItemDataArrayByTypeNode", {{"itemData", ""}, {"type", R"("T")"}}),
     };
     const auto logsKeys = [](std::vector<std::string> keys, std::string last) {
         for (std::string& key : keys)
@@ -261,6 +289,11 @@ TEST_F(ItemLibraryTest, QueriesListFindAndSplitItems) {
         {"list.enter", lists[15].c_str(), {}, {}, "listKeys"},
         {"list.enter", lists[16].c_str(), {}, {}, "empty reference"},
         {"list.enter", lists[17].c_str(), {"[a,b,d]"}},
+        {"node.enter", lists[18].c_str(), {"read root", "read loose.a"}},
+        {"node.enter", lists[19].c_str(), {"read none", "read rank"}, {}, "empty reference"},
+        {"node.enter", lists[20].c_str(), {"read none", "read tag", "read x"}, {}, "empty reference"},
+        {"node.enter", lists[21].c_str(), {"read none", "read [a]"}, {}, "empty reference"},
+        {"node.enter", lists[22].c_str(), {"read none", "read T"}, {}, "empty reference"},
         {"view.enter",
          R"("view": {"type": "~ItemDataNode", "inputs": {"itemData": {"from": "go.argument_0"}, "keyPath": "list.a"},
                 "next": {"exit": "out.enter"}},
@@ -345,6 +378,8 @@ TEST_F(ItemLibraryTest, MutationsChangeTheTreeAndNotifyAtTheFlush) {
             "inputs": {"itemData": {"from": "go.argument_0"}, "jsonNode": {"json": {}}}})"),
         then(R"("node": {"type": "~ItemDataDeserializeNode", "next": {"exit": "view.enter"},
             "inputs": {"itemData": {"from": "go.argument_0"}, "jsonNode": {"json": {"meta": {"data": {"p": {"k": 3}}}}}}})"),
+        ReadingThroughPasses("ItemDataDeserializeNode",
+                             {{"jsonNode", R"({"json": {}})"}, {"itemData", R"({"from": "go.argument_0"})"}}),
     };
     struct Case {
         const char* target;
@@ -365,6 +400,8 @@ TEST_F(ItemLibraryTest, MutationsChangeTheTreeAndNotifyAtTheFlush) {
         {nullptr, graphs[0], {"node.enter", "", {whole}, {}, "empty reference"}},
         {"", graphs[1], {"node.enter", "", {whole}, {}, "root data item cannot be removed"}},
         {"new", graphs[2], {"node.enter", "", {whole}, {}, "belongs to no tree"}},
+        // Its item is read first, and its changes before it fails on a missing item.
+        {nullptr, graphs[4], {"node.enter", "", {"read none", "read {}"}, {}, "empty reference"}},
     };
     Note({""});
     for (const Case& test : cases) {
@@ -384,6 +421,11 @@ TEST_F(ItemLibraryTest, MutationsChangeTheTreeAndNotifyAtTheFlush) {
 
 TEST_F(ItemLibraryTest, HolderAndBindingNodesReadAndWriteTheirComponents) {
     Merge(R"({"a": {"type": "T", "stats": {"n": 3}}})");
+    const std::string expose = ReadingThroughPasses("DataItemUIExpose", {{"dataItemUI", R"({"from": "go.argument_1"})"},
+                                                                         {"dataItem", R"({"from": "go.argument_0"})"}});
+    const std::string bind = ReadingThroughPasses(
+        "DataItemBindingComponentSetData",
+        {{"dataBindingComponent", R"({"from": "go.argument_1"})"}, {"data", R"({"from": "go.argument_0"})"}});
     const Row rows[] = {
         {"node.enter",
          R"("node": {"type": "~DataItemUIExpose", "inputs": {"dataItem": {"from": "go.argument_0"}}, "next": {"exit": "out.enter"}},
@@ -429,6 +471,9 @@ TEST_F(ItemLibraryTest, HolderAndBindingNodesReadAndWriteTheirComponents) {
             "get": {"type": "~DataItemUIGet"},
             "holder": {"type": "Test.Pass", "inputs": {"value": {"from": "get.dataItemUI"}}})",
          {"read Other (Zendra.GameObject)", "read Holder"}},
+        // These read their data before they fail on an object without a holder or a binding component.
+        {"node.enter", expose.c_str(), {"read Other (Zendra.GameObject)", "read a"}, {}, "empty reference"},
+        {"node.enter", bind.c_str(), {"read Other (Zendra.GameObject)", "read a"}, {}, "empty reference"},
     };
     const Ref<GameObject> other = Spawn(R"({"name": "Other"})");
     for (const Row& row : rows) {
@@ -529,6 +574,13 @@ TEST_F(ItemLibraryTest, ItemFollowersGiveTheReportedItemAndItsJson) {
     Merge(R"({"a": {"n": 3}})");
     Step();
     EXPECT_THAT(TakeInfos(), IsEmpty());
+
+    // It reads its register object before its item.
+    const std::string follow =
+        ReadingThroughPasses("ItemDataOnChangeNode", {{"itemData", R"({"from": "go.argument_0"})"},
+                                                      {"registerObject", R"({"from": "go.argument_1"})"}});
+    Play({"node.enter", follow.c_str(), {"read Other (Zendra.GameObject)", "read a"}}, Item("a"),
+         Spawn(R"({"name": "Other"})"));
 }
 
 } // namespace

@@ -111,7 +111,7 @@ void Dispatcher::PrepareAnimator() {
 
 void Dispatcher::OnEnable() {
     if (_playCurrentAnimationOnEnable) {
-        Play(_currentAnimationNameInProcess.value_or(""), Animator::AnyLayer, _playCurrentAnimationElapsedTimeOnEnable);
+        PlayName(_currentAnimationNameInProcess, Animator::AnyLayer, _playCurrentAnimationElapsedTimeOnEnable);
     }
 }
 
@@ -120,7 +120,12 @@ void Dispatcher::OnAfterDeserialize() {
 }
 
 void Dispatcher::Play(std::string animationName, int layer, float normalizedTime) {
-    // A component that wakes before this one, in the same activation, may already play.
+    PlayName(std::move(animationName), layer, normalizedTime);
+}
+
+void Dispatcher::PlayName(std::optional<std::string> animationName, int layer, float normalizedTime) {
+    // A component that wakes before this one, in the same activation, may already play: without the animator, taken
+    // here, the play would complete at once and its state would never run.
     if (!HasWoken() && GetGameObject()->ActiveInHierarchy())
         PrepareAnimator();
 
@@ -129,7 +134,7 @@ void Dispatcher::Play(std::string animationName, int layer, float normalizedTime
         OnAnimationInterrupted->Invoke(previous);
     _currentAnimationNameInProcess = animationName;
     if (animator) {
-        animator->Play(animationName, layer, normalizedTime);
+        animator->Play(animationName.value_or(""), layer, normalizedTime);
     } else {
         AnimationStartHandler(animationName);
         AnimationCompleteHandler(animationName);
@@ -142,7 +147,7 @@ void Dispatcher::Play(std::string animationName, int layer, float normalizedTime
     Play(std::move(animationName), layer, normalizedTime);
 }
 
-void Dispatcher::AnimationStartHandler(const std::string& name) {
+void Dispatcher::AnimationStartHandler(const std::optional<std::string>& name) {
     const std::optional<std::string> started = _currentAnimationNameInProcess;
     if (started)
         OnAnimationStartForAudio->Invoke(*started);
@@ -153,12 +158,12 @@ void Dispatcher::AnimationStartHandler(const std::string& name) {
     }
 }
 
-void Dispatcher::AnimationCompleteHandler(const std::string& /*name*/) {
+void Dispatcher::AnimationCompleteHandler(const std::optional<std::string>& /*name*/) {
     // Taken first: a listener may play the next animation, which has not ended.
-    const std::string completed = _currentAnimationNameInProcess.value_or("");
+    const std::optional<std::string> completed = _currentAnimationNameInProcess;
     OnAnimationComplete->Invoke(completed);
-    if (!completed.empty())
-        RunOnAnimationEnd(completed);
+    if (completed && !completed->empty())
+        RunOnAnimationEnd(*completed);
 }
 
 void Dispatcher::RegisterOnAnimationStart(const std::string& name, const Callback<>& callback) {

@@ -21,9 +21,9 @@ public:
     void Play(std::string animationName, int layer, float normalizedTime, Callback<std::string> onComplete,
               Callback<std::string> onInterrupted);
 
-    // The clips' events call these three.
-    void AnimationStartHandler(const std::string& name);
-    void AnimationCompleteHandler(const std::string& name);
+    // The clips' events call these three, and a play without an animator the first two, with none for no name.
+    void AnimationStartHandler(const std::optional<std::string>& name);
+    void AnimationCompleteHandler(const std::optional<std::string>& name);
     void OnEvent(const std::string& name) { RunOnEvent(name); }
 
     void RegisterOnAnimationStart(const std::string& name, const Callback<>& callback);
@@ -45,6 +45,8 @@ private:
     void OnEnable() override;
     void OnAfterDeserialize() override;
     void PrepareAnimator();
+    /// `Play` of a name that may be none, as is the replay of a dispatcher that has not played yet.
+    void PlayName(std::optional<std::string> animationName, int layer, float normalizedTime);
 
     CallbacksByName OnEvent_;
     CallbacksByName OnAnimationStart_;
@@ -53,7 +55,7 @@ private:
     bool _playCurrentAnimationOnEnable = false;
     /// A normalized time.
     float _playCurrentAnimationElapsedTimeOnEnable = 0;
-    /// Never cleared; none only before the first play of a dispatcher that code added.
+    /// Never cleared; none until a dispatcher that code added plays a name.
     std::optional<std::string> _currentAnimationNameInProcess;
 };
 

@@ -19,7 +19,7 @@ const Registration ZendraAnimationEvent::registered =
         .Method("RemoveListener", &ZendraAnimationEvent::RemoveListener)
         .Method("Invoke", &ZendraAnimationEvent::Invoke);
 
-void Call::Run(const std::string& animationName) const {
+void Call::Run(const std::optional<std::string>& animationName) const {
     if (!target)
         return;
     const Type& type = target->GetType();
@@ -32,12 +32,12 @@ void Call::Run(const std::string& animationName) const {
     member->Invoke(target, {&passed, member->parameters.size()});
 }
 
-void ZendraAnimationEvent::Invoke(const std::string& animationName) {
+void ZendraAnimationEvent::Invoke(const std::optional<std::string>& animationName) {
     // A call may destroy the component that holds this event.
     const Callback<std::string> listeners = _listeners;
     for (const Call& call : std::vector(_calls))
         Log::Guard(call.target, [&] { call.Run(animationName); });
-    listeners(animationName);
+    listeners(animationName.value_or(""));
 }
 
 } // namespace Ostwick::ApplicationCore

@@ -15,13 +15,13 @@ public:
         Value argument;
 
         /// Does nothing once the target is gone.
-        void Run(const std::string& animationName) const;
+        void Run(const std::optional<std::string>& animationName) const;
     };
 
     void AddListener(const Callback<std::string>& listener) { _listeners += listener; }
     void RemoveListener(const Callback<std::string>& listener) { _listeners -= listener; }
-    /// The calls of the content first.
-    void Invoke(const std::string& animationName);
+    /// The calls of the content first. None is no name: the calls are given none, the listeners the empty name.
+    void Invoke(const std::optional<std::string>& animationName);
 
 private:
     static const Registration registered;

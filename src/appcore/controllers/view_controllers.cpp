@@ -113,11 +113,13 @@ void ToggleViewControllerComponent::OnEnable() {
 }
 
 void ToggleViewControllerComponent::Update() {
-    if (!std::exchange(_needChange, false))
+    if (!_needChange)
         return;
     const bool on = _toggle->IsOn();
     OnChanged(on, on ? _ifOnEnableToggleIsOnTrueThenSetElapsedTime : _ifOnEnableToggleIsOnFalseThenSetElapsedTime,
               true);
+    // Cleared once applied, so that a re-apply that failed is tried again in the next frame.
+    _needChange = false;
 }
 
 void ToggleViewControllerComponent::ToggleOnValueChanged(bool newValue) {
@@ -301,11 +303,12 @@ void BetterToggleGroup::UpdateStateToggles(float elapsedTime, bool onEnable) {
     const int index = _currentActiveToggleIndex = IndexOfActive();
     if (index == none || (index == _previousActiveToggleIndex && !onEnable))
         return;
-    const auto shown = ControllerAt(index);
-    // Set first: hiding turns a toggle off, which comes back here.
-    const int previous = std::exchange(_previousActiveToggleIndex, index);
+    const int previous = _previousActiveToggleIndex;
     if (previous != none && previous != index)
         AddToHideAnimationQueue(_lastShowAnimation ? _lastShowAnimation : ControllerAt(previous), elapsedTime);
+    const auto shown = ControllerAt(index);
+    // Set before the show runs the queue: hiding turns a toggle off, which comes back here.
+    _previousActiveToggleIndex = index;
     AddToShowAnimationQueue(shown, elapsedTime);
 }
 

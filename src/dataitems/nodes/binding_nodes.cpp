@@ -15,7 +15,11 @@ class DataItemBindingComponentSetData final : public Unit {
     void Definition() override {
         auto component = SelfInput<Ref<DataBindingComponent>>("dataBindingComponent");
         auto data = ValueInput<Value>("data");
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(component)->SetData(flow.Get(data)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const Ref<DataBindingComponent> target = flow.Get(component);
+            const Value given = flow.Get(data);
+            target->SetData(given);
+        });
     }
 };
 

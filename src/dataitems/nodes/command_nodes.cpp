@@ -45,7 +45,8 @@ private:
         ValueOutput("receivedData", _receivedData);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<ItemData> command = flow.Get(commandItemData);
-            const JsonNode request = command->MakeCommandSendData(flow.Get(commandData));
+            const JsonNode data = flow.Get(commandData);
+            const JsonNode request = command->MakeCommandSendData(data);
             const auto point = ListenPerCall(flow, "CommandItemData.SendCommand_", _onComplete);
             _hook_Complete = point->hook;
             const Callback<JsonNode> onReply{this, [this, point, reference = flow.Reference()](const JsonNode& reply) {

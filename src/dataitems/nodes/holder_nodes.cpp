@@ -16,8 +16,10 @@ class DataItemUIExpose final : public Unit {
         ValueOutput("valueByKeyPath", [this](Flow&) { return _itemDataUI->ValueByKeyPath(); });
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<DataItemUI> target = _itemDataUI = flow.Get(holder);
-            if (dataItem.IsConnected())
-                target->SetData(flow.Get(dataItem));
+            if (dataItem.IsConnected()) {
+                const Ref<ItemData> item = flow.Get(dataItem);
+                target->SetData(item);
+            }
         });
     }
 

@@ -109,14 +109,16 @@ public:
 protected:
     using CustomEventUnit::CustomEventUnit;
     using Subscriber = std::function<Callback<>(const ItemCallback&)>;
-    using Entry = std::function<void(Flow&, const Ref<ItemData>&)>;
+    using ItemInput = ValueIn<Ref<ItemData>>;
+    /// Reads "itemData" and the node's other inputs, in the order its action uses them.
+    using Entry = std::function<void(Flow&, const ItemInput&)>;
 
     /// `defineEntry` may add inputs, which follow "itemData".
     void DefineEntry(const std::function<Entry()>& defineEntry) {
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         const Entry enter = defineEntry();
         ValueOutput("itemData_", _itemData);
-        GuardedAction("enter", "exit", [=](Flow& flow) { enter(flow, flow.Get(itemData)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) { enter(flow, itemData); });
         CustomEventUnit::Definition();
     }
 
@@ -154,9 +156,9 @@ private:
     void Definition() override {
         auto registerObject = SelfInput<Ref<GameObject>>("registerObject");
         DefineEntry([=, this] {
-            return [=, this](Flow& flow, const Ref<ItemData>& item) {
+            return [=, this](Flow& flow, const ItemInput& itemData) {
                 const Ref<GameObject> owner = flow.Get(registerObject);
-                _itemData = item;
+                const Ref<ItemData> item = _itemData = flow.Get(itemData);
                 const auto subscribe = [&](const ItemCallback& callback) {
                     return Subscribe(item, &ItemData::onChange, callback);
                 };
@@ -178,7 +180,8 @@ private:
 
     void Definition() override {
         DefineEntry([this] {
-            return [this](Flow& flow, const Ref<ItemData>& item) {
+            return [this](Flow& flow, const ItemInput& itemData) {
+                const Ref<ItemData> item = flow.Get(itemData);
                 Watch(flow.Reference(),
                       [&](const ItemCallback& callback) { return Subscribe(item, &ItemData::onRemove, callback); });
             };
@@ -197,7 +200,8 @@ private:
     void Definition() override {
         DefineEntry([this] {
             auto keyPath = ValueInput<std::string>("keyPath", "");
-            return [=, this](Flow& flow, const Ref<ItemData>& start) {
+            return [=, this](Flow& flow, const ItemInput& itemData) {
+                const Ref<ItemData> start = flow.Get(itemData);
                 const std::string path = flow.Get(keyPath);
                 if (const Ref<ItemData> found = start->GetItemDataByKeyPath(path))
                     return Announce(flow.Reference(), found);
@@ -221,7 +225,8 @@ private:
     void Definition() override {
         DefineEntry([this] {
             auto itemType = ValueInput<std::string>("itemType", "");
-            return [=, this](Flow& flow, const Ref<ItemData>& start) {
+            return [=, this](Flow& flow, const ItemInput& itemData) {
+                const Ref<ItemData> start = flow.Get(itemData);
                 const std::string type = flow.Get(itemType);
                 Watch(flow.Reference(), [&](const ItemCallback& callback) -> Callback<> {
                     start->SubscribeOnCreateItemDataByType(type, callback);

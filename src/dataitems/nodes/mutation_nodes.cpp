@@ -21,7 +21,11 @@ class ItemDataDeserializeNode final : public Unit {
     void Definition() override {
         auto json = ValueInput<JsonNode>("jsonNode");
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(itemData)->Deserialize(flow.Get(json)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const Ref<ItemData> item = flow.Get(itemData);
+            const JsonNode changes = flow.Get(json);
+            item->Deserialize(changes);
+        });
     }
 };
 

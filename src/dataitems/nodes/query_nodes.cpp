@@ -59,11 +59,13 @@ protected:
         auto itemData = ValueInput<Ref<ItemData>>("itemData");
         ValueOutput("itemDataArray", _itemDataArray);
         GuardedAction("enter", "exit", [=, this, query = DefineQuery()](Flow& flow) {
-            _itemDataArray = ItemArray(query(*flow.Get(itemData), flow));
+            const Ref<ItemData> item = flow.Get(itemData);
+            _itemDataArray = ItemArray(query(item, flow));
         });
     }
 
-    using Query = std::function<ItemList(ItemData&, Flow&)>;
+    /// Reads the node's other inputs, then asks the item, so that a missing item fails only after every read.
+    using Query = std::function<ItemList(const Ref<ItemData>&, Flow&)>;
     /// Makes the node's other inputs.
     virtual Query DefineQuery() = 0;
 
@@ -74,7 +76,7 @@ class GetAllItemDataArray final : public ItemArrayNode {
     static const Registration registered;
 
     Query DefineQuery() override {
-        return [](ItemData& item, Flow&) { return item.GetAlItemDataArray(); };
+        return [](const Ref<ItemData>& item, Flow&) { return item->GetAlItemDataArray(); };
     }
 };
 
@@ -86,8 +88,10 @@ private:
     static const Registration registered;
 
     Query DefineQuery() override {
-        return [this, fieldKeyPath = ValueInput<std::string>("fieldKeyPath", "")](ItemData& item, Flow& flow) {
-            return item.GetAllItemDataArrayWithIntegerFilterInJsonField(flow.Get(fieldKeyPath), descendingOrAscending);
+        auto fieldKeyPath = ValueInput<std::string>("fieldKeyPath", "");
+        return [=, this](const Ref<ItemData>& item, Flow& flow) {
+            const std::string path = flow.Get(fieldKeyPath);
+            return item->GetAllItemDataArrayWithIntegerFilterInJsonField(path, descendingOrAscending);
         };
     }
 };
@@ -98,10 +102,10 @@ class GetItemDataArrayByField final : public ItemArrayNode {
     Query DefineQuery() override {
         auto fieldKey = ValueInput<std::string>("fieldKey", "");
         auto fieldValue = ValueInput<std::optional<std::string>>("fieldValue", std::nullopt);
-        return [=](ItemData& item, Flow& flow) {
+        return [=](const Ref<ItemData>& item, Flow& flow) {
             const std::string key = flow.Get(fieldKey);
             const std::optional<std::string> value = flow.Get(fieldValue);
-            return item.GetItemDataArrayByField(key, value);
+            return item->GetItemDataArrayByField(key, value);
         };
     }
 };
@@ -111,7 +115,10 @@ class GetItemDataArrayByTypeNode final : public ItemArrayNode {
 
     Query DefineQuery() override {
         auto type = ValueInput<std::string>("type", "");
-        return [=](ItemData& item, Flow& flow) { return item.GetItemDataArrayByType(flow.Get(type)); };
+        return [=](const Ref<ItemData>& item, Flow& flow) {
+            const std::string itemType = flow.Get(type);
+            return item->GetItemDataArrayByType(itemType);
+        };
     }
 };
 
@@ -126,7 +133,9 @@ class GetItemDataArrayByListKeysNode final : public Unit {
         ValueOutput("itemDataArray", _itemDataArray);
         ControlInput("enter", [=, this](Flow& flow) {
             const bool found = Guard(flow, [&] {
-                _itemDataArray = ItemArray(flow.Get(itemData)->GetItemDataArrayByListKeys(KeysOf(flow.Get(listKeys))));
+                const Ref<ItemData> item = flow.Get(itemData);
+                const Value keys = flow.Get(listKeys);
+                _itemDataArray = ItemArray(item->GetItemDataArrayByListKeys(KeysOf(keys)));
             });
             return found ? exit : nullptr;
         });
@@ -164,8 +173,9 @@ class GetLastDataItemInKeyPathAndHisLocalJsonPath final : public Unit {
         ValueOutput("jsonNode", [this](Flow&) { return _itemData ? _itemData->jsonNode : JsonNode(); });
         ValueOutput("localJsonPath", _localJsonPath);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
+            const Ref<ItemData> start = flow.Get(itemData);
             const std::optional<std::string> path = flow.Get(keyPath);
-            const auto [item, rest] = flow.Get(itemData)->WalkKeyPath(path.value_or(""), false, {});
+            const auto [item, rest] = start->WalkKeyPath(path.value_or(""), false, {});
             _itemData = item;
             // The item is kept, but without a path there is nothing left to split.
             if (!path)

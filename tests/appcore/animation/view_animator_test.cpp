@@ -9,6 +9,14 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// Logs the name that a content call hands it: "none", or the text in quotes.
+class NameProbe final : public Component {
+public:
+    void Note(const Value& name) { Log::Info(name.IsNone() ? "none" : fmt::format("'{}'", name.As<std::string>())); }
+};
+
+const auto registered = Class<NameProbe>("Test.NameProbe").Method("Note", &NameProbe::Note);
+
 class ViewAnimatorTest : public Testing::EngineTest {
 protected:
     ViewAnimatorTest() {
@@ -135,6 +143,27 @@ TEST_F(ViewAnimatorTest, ADispatcherSetSoReplaysItsAnimationOnEnable) {
     EXPECT_FLOAT_EQ(animator->CurrentState().normalizedTime, 0.5f);
 }
 
+TEST_F(ViewAnimatorTest, ADispatcherThatCodeAddedHasNoNameUntilItPlaysOne) {
+    using Dispatcher = ViewAnimationEventDispatcher;
+    const auto host = GameObject::Create("Host");
+    const auto probe = host->AddComponent<NameProbe>();
+    const auto dispatcher = host->AddComponent<Dispatcher>();
+    const Type& type = dispatcher->GetType();
+    TypeOf<Ref<ZendraAnimationEvent>>().FindMember("calls")->Set(
+        type.FindMember("OnAnimationComplete")->Get(dispatcher),
+        Value::Of(std::vector{ZendraAnimationEvent::Call{probe, "Note", {}}}));
+    type.FindMember("_playCurrentAnimationOnEnable")->Set(dispatcher, true);
+    const auto nameInProcess = [&] { return type.FindMember("_currentAnimationNameInProcess")->Get(dispatcher); };
+
+    // Without an animator, the replay completes at once, under no name.
+    host->SetActive(false);
+    host->SetActive(true);
+    EXPECT_TRUE(nameInProcess().IsNone());
+    dispatcher->Play("Show", 0, 0);
+    EXPECT_EQ(nameInProcess(), Value("Show"));
+    EXPECT_THAT(TakeInfos(), ElementsAre("none", "'Show'"));
+}
+
 TEST_F(ViewAnimatorTest, ACascadeEndsWithItsSlowestPartUnlessItIsCancelled) {
     const auto view = SpawnView(R"("_playAnimationWithHierarchy": true, "_playAnimationOnlyActiveChilds": true,)");
     const auto instant = GameObject::Create()->AddComponent<ViewAnimator>();
@@ -186,6 +215,20 @@ TEST_F(ViewAnimatorTest, OnlyTheNewestPlayOfAHiddenViewIsReplayed) {
     }
     EXPECT_THAT(InfosAfter(0.6f), ElementsAre("Idle cancelled", "Show ended"));
     EXPECT_FALSE(view->GetComponent<View_WaitOnEnableComponent>());
+}
+
+TEST_F(ViewAnimatorTest, APlayReplayedAsItsViewAppearsReachesAnAnimatorThatWakesLater) {
+    // The view animator's object wakes first, and its replay meets a dispatcher that has not woken yet.
+    const auto root = Spawn(R"({"name": "Root", "active": false, "children": [{"name": "View", "components": [
+            {"type": "Ostwick.ApplicationCore.ViewAnimator", "_animator": {"object": "Root/View/Body"}}],
+        "children": [{"name": "Body", "components": [{"type": "Zendra.Animator", "controller": {"asset": "States"}},
+            {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher"}]}]}]})");
+    const auto view = root->GetTransform()->Find("View")->GetComponent<ViewAnimator>();
+    Play(view, "Show");
+    root->SetActive(true);
+    EXPECT_EQ(view->GetAnimator()->CurrentState().name, "Show");
+    EXPECT_THAT(InfosAfter(0.4f), IsEmpty());
+    EXPECT_THAT(InfosAfter(0.2f), ElementsAre("Show ended"));
 }
 
 TEST_F(ViewAnimatorTest, TheQueuePlaysInTurnAndOutlivesAFailure) {

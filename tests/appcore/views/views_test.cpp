@@ -381,6 +381,26 @@ TEST_F(ViewsTest, AToggleReappliesItsStateOnEnableFromItsSetTimes) {
     EXPECT_LT(state().normalizedTime, 1);
 }
 
+TEST_F(ViewsTest, AToggleTriesAFailedReapplyAgainInTheNextFrame) {
+    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": true}},
+            {{"type": "~ToggleViewControllerComponent", "_changeByOnEnableIgnoreInitialize": true,
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
+                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto part = root->GetTransform()->Find("Part")->GetComponent<ViewChild>();
+    bool failed = false;
+    part->RegisterOnAnimationStart([&](const std::string&) {
+        if (!std::exchange(failed, true))
+            throw InvalidOperationError("Not yet.");
+    });
+    Step();
+    EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr("Not yet.")));
+    EXPECT_EQ(part->CurrentAnimation(), std::nullopt);
+    Step();
+    EXPECT_EQ(part->CurrentAnimation(), "Show");
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
 TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
     const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
         {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
@@ -451,6 +471,18 @@ TEST_F(ViewsTest, AGroupShowsItsActiveTabAgainOnEnableAndNeedsAControllerOnEachT
         {"name": "Plain", "components": [{"type": "Zendra.Toggle", "isOn": true, "group": {"object": "Bare"}}]}]})"));
     Step(2);
     EXPECT_THAT(TakeFailures(), ElementsAre(HasSubstr(R"(The toggle "Plain" has no view controller.)")));
+
+    // Leaving a tab for one without a controller queues the hide of the tab it leaves, and then fails; what is shown
+    // stays.
+    const auto tabs = group->GetComponent<BetterToggleGroup>();
+    const auto plain = Spawn(R"({"name": "Plain", "components": [{"type": "Zendra.Toggle", "isOn": false}]})");
+    plain->GetTransform()->SetParent(group->GetTransform());
+    plain->GetComponent<Toggle>()->SetGroup(tabs);
+    EXPECT_THROW(plain->GetComponent<Toggle>()->SetIsOn(true), InvalidOperationError);
+    Step(clipFrames);
+    EXPECT_TRUE(IsShown(b));
+    EXPECT_EQ(tabs->GetType().FindMember("_nextHideAnimation")->Get(tabs).As<Ref<ToggleViewControllerComponent>>(),
+              group->GetTransform()->Find("B")->GetComponent<ToggleViewControllerComponent>());
 }
 
 TEST_F(ViewsTest, GraphsReadTheTimeATabResumesItsShowFrom) {
@@ -616,6 +648,14 @@ TEST_F(ViewsTest, AButtonOnAToggledTargetShowsAndHidesThroughItsControllers) {
     EXPECT_FALSE(part->ActiveSelf());
     EXPECT_TRUE(otherPart->ActiveSelf());
     EXPECT_TRUE(close->Interactable());
+
+    // Once the controller is gone, the button plays on its target itself, and is usable again when that ends.
+    DestroyImmediate(find("Tab")->GetComponent<ToggleViewControllerComponent>());
+    open->onClick();
+    EXPECT_EQ(part->GetComponent<ViewChild>()->CurrentAnimation(), "Show");
+    Step(clipFrames);
+    EXPECT_TRUE(part->ActiveSelf());
+    EXPECT_TRUE(open->Interactable());
     EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
