@@ -148,6 +148,20 @@ TEST_F(AudioSystemTest, AnEnabledSoundWaitsOutTheThrottleAndFollowsItsObject) {
     EXPECT_FALSE(Hear().IsSilent());
 }
 
+TEST_F(AudioSystemTest, AnEnabledSoundWithoutASourceOfItsOwnPlaysOnce) {
+    for (const std::string_view mode : {"PlayOneShot", "PlayAtPoint"}) {
+        SCOPED_TRACE(mode);
+        const auto object =
+            Spawn(fmt::format(R"({{"components": [{{"type": "Ostwick.ApplicationCore.PlayAudioByEnableEvent",
+            "_audioAsset": {{"asset": "Beep"}}, "_playMode": "{}"}}]}})",
+                              mode));
+        EXPECT_FALSE(Hear(0.2f).IsSilent());
+        StepSeconds(0.6f);
+        EXPECT_TRUE(Hear().IsSilent());
+        Destroy(object);
+    }
+}
+
 TEST_F(AudioSystemTest, ASoundKeptUntilDestroyedIsNotReplayedByEnableAndThenFreed) {
     AddSound("Kept", R"("_audioTag": "Sfx", "_withoutBackIntoPool": true)");
     const auto object = Spawn(R"({"components": [{"type": "Ostwick.ApplicationCore.PlayAudioByEnableEvent",
@@ -177,7 +191,9 @@ TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
         {"components": [{"type": "Zendra.Toggle"}], "children": [{"components": [
             {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]}]},
         {"name": "Pressed", "components": [{"type": "Zendra.Button"}, {"type": "Zendra.Toggle"}], "children": [{"components": [
-            {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]}]},
+            {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]},
+            {"name": "Own", "components": [{"type": "Zendra.Button"},
+                {"type": "Ostwick.ApplicationCore.PlayAudioByClickOnButtonOrToggle", "_audioAsset": {"asset": "Beep"}}]}]},
         {"components": [{"type": "Ostwick.ApplicationCore.PlayAudioCalledByViewAnimatorEvents", "_playAfterTryCount": 2,
             "_items": [{"audioAsset": {"asset": "Beep"}, "runByStartAnimationName": "Show"}]}]}]})");
     Step(2);
@@ -198,6 +214,9 @@ TEST_F(AudioSystemTest, ControlsAndAnimationsTriggerSounds) {
     pressed->GetComponent<Toggle>()->SetIsOn(true);
     EXPECT_FALSE(Beeped());
     pressed->GetComponent<Button>()->onClick();
+    EXPECT_TRUE(Beeped());
+    // One of its own comes before its parent's.
+    pressed->Find("Own")->GetComponent<Button>()->onClick();
     EXPECT_TRUE(Beeped());
 
     for (const auto& [name, sounds] : {std::pair("Show", false), {"Hide", false}, {"Show", true}}) {

@@ -88,6 +88,10 @@ TEST_F(ViewsTest, AViewLoadsOnceAndItsPartsStackInItsLayer) {
     a->SetSiblingLast();
     Step();
     EXPECT_EQ(back->CurrentOrderPlane(), front->CurrentOrderPlane() + 1);
+    // Its parts take their planes from the layer, also when the view's own children change.
+    Spawn(R"({"name": "Extra"})")->GetTransform()->SetParent(a->GetTransform(), false);
+    Step();
+    EXPECT_EQ(back->CurrentOrderPlane(), front->CurrentOrderPlane() + 1);
 
     Destroy(a->GetGameObject());
     Step(2);
@@ -687,6 +691,21 @@ TEST_F(ViewsTest, AnAbsentToggleKeepsNoNodeFromPlaying) {
     node->GetComponent<ViewChild>()->PlayAnimation("Pulse", 0, Note("pulsed"), nullptr);
     EXPECT_THAT(notes, ElementsAre("shown", "pulsed"));
     EXPECT_FALSE(node->ActiveSelf());
+}
+
+TEST_F(ViewsTest, OnlyAHideSwitchesANodeOffAndNotOneThatIgnoresIt) {
+    for (const bool ignores : {false, true}) {
+        SCOPED_TRACE(ignores);
+        const auto node = Spawn(Qualified(fmt::format(
+            R"({{"components": [{{"type": "~ViewChild", "_ignoreDisableInHiddenState": {}}}]}})", ignores)));
+        const auto viewChild = node->GetComponent<ViewChild>();
+        viewChild->SetActiveViewChild(true);
+        EXPECT_TRUE(node->ActiveSelf());
+        viewChild->PlayAnimation("Hide", 0, nullptr, nullptr);
+        EXPECT_EQ(node->ActiveSelf(), ignores);
+        viewChild->SetActiveViewChild(true);
+        EXPECT_EQ(node->ActiveSelf(), ignores);
+    }
 }
 
 TEST_F(ViewsTest, PagesKeepTheirPlaceWhenOneIsSwitchedOff) {
