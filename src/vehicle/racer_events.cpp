@@ -1,5 +1,8 @@
 #include "vehicle/racer_events.h"
 
+#include "race/racer/racer.h"
+#include "race/track/track.h"
+
 namespace Karvo::Vehicle::Code {
 namespace {
 
@@ -12,7 +15,8 @@ const Registration registered[] = {
                                                          {"Hurt", RacerEvents::Hurt},
                                                          {"Grunt", RacerEvents::Grunt},
                                                          {"Surprise", RacerEvents::Surprise}}),
-    Class<IRacerEventListener>("Karvo.Vehicle.Code.IRacerEventListener"),
+    Class<IRacerEventListener>("Karvo.Vehicle.Code.IRacerEventListener")
+        .Method("OnRacerEvent", &IRacerEventListener::OnRacerEvent),
 };
 
 } // namespace

@@ -29,7 +29,8 @@ const Registration registeredTypes[] = {
                       {{"FromCode", BindingType::FromCode}, {"ByDataItemKey", BindingType::ByDataItemKey}}),
     Class<DataBindingSupportingComponent>("Ostwick.DataItemSystem.DataBindingSupportingComponent")
         .State("onUpdate", &DataBindingSupportingComponent::onUpdate)
-        .Property("instance", &DataBindingSupportingComponent::Instance),
+        .Property("instance", &DataBindingSupportingComponent::Instance)
+        .Method("StaticInitialization", &DataBindingSupportingComponent::StaticInitialization),
     Class<DataBindingSupporting_WaitOnEnableComponent>(
         "Ostwick.DataItemSystem.DataBindingSupporting_WaitOnEnableComponent"),
 };
@@ -45,6 +46,7 @@ const Registration DataBindingComponent::registered =
         .State("_dataIsSet", &DataBindingComponent::_dataIsSet)
         .State("_onSetDataOnlyOnceCall", &DataBindingComponent::_onSetDataOnlyOnceCall)
         .State("_data", &DataBindingComponent::_data)
+        .Property("_destroyed", &DataBindingComponent::IsDestroyed)
         .Property("data", &DataBindingComponent::Data)
         .Property("hostBindingComponent", &DataBindingComponent::HostBindingComponent)
         .Method("SetData", &DataBindingComponent::SetData)

@@ -32,8 +32,11 @@ const Registration LocalizationSystem::registered =
         .State("_localizationDataItem", &LocalizationSystem::_localizationDataItem)
         .State("_userDataItem", &LocalizationSystem::_userDataItem)
         .State("_texts", &LocalizationSystem::_texts)
+        .Property(
+            "_languagePPKey", +[] { return _languagePPKey; })
         .State("_selectedLanguage", &LocalizationSystem::_selectedLanguage)
         .Property("instance", &LocalizationSystem::Instance)
+        .Method("StaticInitialization", &LocalizationSystem::StaticInitialization)
         .Property("selectedLanguage", &LocalizationSystem::SelectedLanguage)
         .Method("OnAwakeItem", &LocalizationSystem::OnAwakeItem)
         .Method("OnDestroyItem", &LocalizationSystem::OnDestroyItem)

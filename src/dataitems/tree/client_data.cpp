@@ -61,7 +61,14 @@ const Registration registered[] = {
         .Method("UpdateToken", &ClientData::UpdateToken)
         .Method("ReceiveData", &ClientData::ReceiveData),
     Class<ClientDataUpdater>("Ostwick.DataItemSystem.ClientDataUpdater")
-        .Property("instance", &ClientDataUpdater::Instance),
+        .Property(
+            "onceUpdate", +[] { return *ClientDataUpdater::onceUpdate; },
+            +[](Callback<> callback) { *ClientDataUpdater::onceUpdate = std::move(callback); })
+        .Property(
+            "onUpdate", +[] { return *ClientDataUpdater::onUpdate; },
+            +[](Callback<> callback) { *ClientDataUpdater::onUpdate = std::move(callback); })
+        .Property("instance", &ClientDataUpdater::Instance)
+        .Method("StaticInitialization", &ClientDataUpdater::StaticInitialization),
     StaticClass("Ostwick.DataItemSystem.ServerTime")
         .Property("currentTime", &ServerTime::CurrentTime)
         .Method("Update", &ServerTime::Update),

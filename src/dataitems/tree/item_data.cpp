@@ -52,6 +52,8 @@ const Registration registeredAssets[] = {
 
 const Registration ItemData::registered =
     Class<ItemData>("Ostwick.DataItemSystem.ItemData")
+        .Property(
+            "SEPARATOR_SYMBOL", +[] { return std::string(1, SEPARATOR_SYMBOL); })
         .State("guid", &ItemData::guid)
         .State("jsonNode", &ItemData::jsonNode)
         .State("onChange", &ItemData::onChange)

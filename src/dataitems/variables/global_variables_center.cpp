@@ -4,6 +4,7 @@ namespace Ostwick::GlobalVariables {
 namespace {
 
 const Registration registered = GlobalVariablesCenter::Register("Ostwick.GlobalVariables.GlobalVariablesCenter")
+                                    .Method("StaticInitialize", &GlobalVariablesCenter::StaticInitialize)
                                     .Method("RunOnCreateVariable", &GlobalVariablesCenter::RunOnCreateVariable)
                                     .Method("RunOnChangedVariable", &GlobalVariablesCenter::RunOnChangedVariable);
 

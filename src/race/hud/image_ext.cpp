@@ -7,7 +7,8 @@ namespace {
 
 Ostwick::UI::PictureCache texturesCache;
 
-const auto registered = StaticClass("Karvo.Vehicle.Code.ImageExt").Method("LoadByUrl", &LoadByUrl);
+const auto registered =
+    StaticClass("Karvo.Vehicle.Code.ImageExt").Method("LoadByUrl", &LoadByUrl).Method("LoadPhoto", &LoadPhoto);
 
 } // namespace
 

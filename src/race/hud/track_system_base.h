@@ -65,6 +65,8 @@ template <class TView, class TViewData>
 const Registration TrackUISystemBase<TView, TViewData>::registered =
     Class<TrackUISystemBase>()
         .State("_track", &TrackUISystemBase::_track)
-        .Property("Track", &TrackUISystemBase::GetTrack);
+        .Property("Track", &TrackUISystemBase::GetTrack)
+        .Method("ViewConnectWithData", &TrackUISystemBase::ViewConnectWithData)
+        .Method("CreateViewData", &TrackUISystemBase::CreateViewData);
 
 } // namespace Karvo::Track

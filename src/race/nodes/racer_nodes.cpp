@@ -31,7 +31,9 @@ class RacerCreateNode final : public Ostwick::VisualScripting::MultipleCustomEve
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Request request{flow.Get(character), flow.Get(characterStyle), flow.Get(vehicle),
                                   flow.Get(countryFlagIconAssetKey)};
-            Complete(flow.Reference(), ListenPerCall(flow, "RacerCreateEvent_", _onComplete), request);
+            const auto point = ListenPerCall(flow, "RacerCreateEvent_", _onComplete);
+            _hook_Complete = point->hook;
+            Complete(flow.Reference(), point, request);
         });
         _onComplete = ControlOutput("onComplete");
     }
@@ -60,6 +62,8 @@ class RacerCreateNode final : public Ostwick::VisualScripting::MultipleCustomEve
 
     ControlOut _onComplete = nullptr;
     Ref<Racer> _racer;
+    /// Of the latest request.
+    EventHook _hook_Complete;
 
     static const Registration registered;
 };
@@ -201,7 +205,8 @@ public:
 const Registration RacerCreateNode::registered = Node<RacerCreateNode>("Karvo.Track.RacerCreateNode")
                                                      .Title("Racer.Create")
                                                      .Category(NodeCategory)
-                                                     .State("_racer", &RacerCreateNode::_racer);
+                                                     .State("_racer", &RacerCreateNode::_racer)
+                                                     .State("_hook_Complete", &RacerCreateNode::_hook_Complete);
 
 const Registration RacerConvertToGhost::registered = Node<RacerConvertToGhost>("Karvo.Track.RacerConvertToGhost")
                                                          .Title("Racer.ConvertToGhost")

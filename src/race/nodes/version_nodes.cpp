@@ -43,6 +43,7 @@ class GetLevelVersion final : public Ostwick::VisualScripting::MultipleCustomEve
     void Request(const Flow& flow, const std::string& key) {
         const GraphReference& reference = flow.Reference();
         const auto point = ListenPerCall(flow, "GetLevelVersion", _onComplete);
+        _hook_Complete = point->hook;
         const auto complete = [=, this](int version) {
             _levelVersion = version;
             Fire(reference, point->hook);
@@ -58,6 +59,8 @@ class GetLevelVersion final : public Ostwick::VisualScripting::MultipleCustomEve
 
     ControlOut _onComplete = nullptr;
     int _levelVersion = 0;
+    /// Of the latest request.
+    EventHook _hook_Complete;
 
     static const Registration registered;
 };
@@ -65,7 +68,8 @@ class GetLevelVersion final : public Ostwick::VisualScripting::MultipleCustomEve
 const Registration GetLevelVersion::registered = Node<GetLevelVersion>("Karvo.Track.GetLevelVersion")
                                                      .Title("GetLevelVersion")
                                                      .Category(NodeCategory)
-                                                     .State("_levelVersion", &GetLevelVersion::_levelVersion);
+                                                     .State("_levelVersion", &GetLevelVersion::_levelVersion)
+                                                     .State("_hook_Complete", &GetLevelVersion::_hook_Complete);
 
 const auto registered =
     Node<GetRecordVersion>("Karvo.Track.GetRecordVersion").Title("GetRecordVersion").Category(NodeCategory);

@@ -22,6 +22,7 @@ const Registration RacerBoostComponent::registered =
         .State("_forward", &RacerBoostComponent::_forward)
         .State("_vehicle", &RacerBoostComponent::_vehicle)
         .State("_rb", &RacerBoostComponent::_rb)
+        .State("_coroutine", &RacerBoostComponent::_coroutine)
         .State("_isRunning", &RacerBoostComponent::_isRunning)
         .State("_runStartTime", &RacerBoostComponent::_runStartTime)
         .State("_secondAddForce", &RacerBoostComponent::_secondAddForce)

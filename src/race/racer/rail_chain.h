@@ -40,6 +40,8 @@ template <class Item>
 Class<Item> ItemClass(std::string_view name) {
     return Class<Item>(name)
         .State("index", &Item::index)
+        .State("prev", &Item::prev)
+        .State("next", &Item::next)
         .State("position", &Item::position)
         .State("tangent", &Item::tangent)
         .State("normal", &Item::normal);

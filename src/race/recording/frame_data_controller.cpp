@@ -31,6 +31,7 @@ const Registration RecordingFrameDataController::registered =
         .Method("SetPause", &RecordingFrameDataController::SetPause)
         .Method("ResetElapsedTimeTo", &RecordingFrameDataController::ResetElapsedTimeTo)
         .Method("Save", &RecordingFrameDataController::Save)
+        .Method("SaveToBytes", &RecordingFrameDataController::SaveToBytes)
         .Method("ClearFrames", &RecordingFrameDataController::ClearFrames);
 
 const Registration ReadingFrameDataController::registered =
@@ -50,6 +51,7 @@ const Registration ReadingFrameDataController::registered =
         .Method("SetDelay", &ReadingFrameDataController::SetDelay)
         .Method("SetRecordData", &ReadingFrameDataController::SetRecordData)
         .Method("Load", &ReadingFrameDataController::Load)
+        .Method("LoadFromBytes", &ReadingFrameDataController::LoadFromBytes)
         .Method("Run", &ReadingFrameDataController::Run)
         .Method("SetToStart", &ReadingFrameDataController::SetToStart)
         .Method("SetPause", &ReadingFrameDataController::SetPause)
@@ -178,8 +180,8 @@ void ReadingFrameDataController::Load(std::string_view bytesStringBase64, int ve
     Log::Error("Не совпадают версии(RecordVersion) на клиенте с записью полученной с сервера.", this);
 }
 
-void ReadingFrameDataController::LoadFromBytes(std::span<const uint8_t> bytes, bool isTest) {
-    Decode([&] { return std::vector(bytes.begin(), bytes.end()); }, isTest);
+void ReadingFrameDataController::LoadFromBytes(const std::vector<uint8_t>& bytes, bool isTest) {
+    Decode([&] { return bytes; }, isTest);
 }
 
 void ReadingFrameDataController::Decode(const std::function<std::vector<uint8_t>()>& bytes, bool isTest) {

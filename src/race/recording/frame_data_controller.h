@@ -83,7 +83,7 @@ public:
     void SetRecordData(Ref<RecordData> record);
     /// Another version is logged and refused; malformed text is logged and raised.
     void Load(std::string_view bytesStringBase64, int version, bool isTest);
-    void LoadFromBytes(std::span<const uint8_t> bytes, bool isTest);
+    void LoadFromBytes(const std::vector<uint8_t>& bytes, bool isTest);
 
     /// False when its load was refused.
     bool Run();

@@ -15,26 +15,33 @@ int VersionNumber() {
     return RecordData::Version;
 }
 
-const Registration registered[] = {
-    Class<FrameData>("Quarnel.Recording.FrameData")
-        .State("frame", &FrameData::frame)
-        .State("elapsedTime", &FrameData::elapsedTime)
-        .Property("Size", &FrameData::Size),
-    Class<RecordData>("Quarnel.Recording.RecordData")
-        .State("FPS", &RecordData::FPS)
-        .State("FrameDatas", &RecordData::FrameDatas)
-        .State("OnFrameAdded", &RecordData::OnFrameAdded)
-        .Property("Version", &VersionNumber)
-        .Property("Size", &RecordData::Size),
-};
+const auto registered = Class<RecordData>("Quarnel.Recording.RecordData")
+                            .State("FPS", &RecordData::FPS)
+                            .State("FrameDatas", &RecordData::FrameDatas)
+                            .State("OnFrameAdded", &RecordData::OnFrameAdded)
+                            .Property("Version", &VersionNumber)
+                            .Property("Size", &RecordData::Size)
+                            .Method("AddFrame", &RecordData::AddFrame);
 
 } // namespace
+
+const Registration FrameData::registered = Class<FrameData>("Quarnel.Recording.FrameData")
+                                               .State("frame", &FrameData::frame)
+                                               .State("elapsedTime", &FrameData::elapsedTime)
+                                               .Property("_dataBytes", &FrameData::CopyOfDataBytes)
+                                               .Property("Size", &FrameData::Size)
+                                               .Method("Copy", &FrameData::Copy);
 
 FrameData::FrameData(int ordinal, float time, std::vector<uint8_t> bytes)
     : frame(ordinal), elapsedTime(time), _dataBytes(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
 
 std::span<const uint8_t> FrameData::DataBytes() const {
     return _dataBytes ? std::span(*_dataBytes) : std::span<const uint8_t>();
+}
+
+std::vector<uint8_t> FrameData::CopyOfDataBytes() const {
+    const std::span<const uint8_t> bytes = DataBytes();
+    return {bytes.begin(), bytes.end()};
 }
 
 void FrameData::Serialize(ByteWriter& writer) const {

@@ -28,6 +28,11 @@ public:
     void Deserialize(ByteReader& reader);
 
 private:
+    static const Registration registered;
+
+    /// For the type table, which holds bytes as a list.
+    std::vector<uint8_t> CopyOfDataBytes() const;
+
     std::shared_ptr<const std::vector<uint8_t>> _dataBytes;
 };
 

@@ -7,11 +7,19 @@ const Registration registeredRecords[] = {
     Class<FieldRecordData>("Quarnel.Recording.FieldRecordData")
         .State("NamePath", &FieldRecordData::NamePath)
         .Property("Type", &FieldRecordData::FieldType)
-        .Property("Size", &FieldRecordData::Size),
+        .Property("Size", &FieldRecordData::Size)
+        .Method("Copy_ToData_To_FromData", &FieldRecordData::Copy_ToData_To_FromData)
+        .Method("SetTargetConcrete", &FieldRecordData::SetTargetConcrete)
+        .Method("SetSavedEulerAngles", &FieldRecordData::SetSavedEulerAngles)
+        .Method("SetInterpolated", &FieldRecordData::SetInterpolated)
+        .Method("Get", &FieldRecordData::Get),
     Class<GameObjectRecordData>("Quarnel.Recording.GameObjectRecordData")
         .State("NamePath", &GameObjectRecordData::NamePath)
         .Property("Fields", &GameObjectRecordData::Fields, &GameObjectRecordData::SetFields)
-        .Property("Size", &GameObjectRecordData::Size),
+        .Property("Size", &GameObjectRecordData::Size)
+        .Method("Get", &GameObjectRecordData::Get)
+        .Method("Copy_ToData_To_FromData", &GameObjectRecordData::Copy_ToData_To_FromData)
+        .Method("SetInterpolated", &GameObjectRecordData::SetInterpolated),
     Class<RecordScheme>("Quarnel.Recording.RecordScheme")
         .Property("Items", &RecordScheme::Items)
         .Property("Size", &RecordScheme::Size),

@@ -82,6 +82,8 @@ class IconBackgroundAssetNode final : public Unit {
     }
 
     Ref<IconBackgroundAsset> _iconBackgroundAsset;
+
+    static const Registration registered;
 };
 
 constexpr std::string_view category = "_Karvo/Character";
@@ -93,10 +95,12 @@ const Registration CharacterCreateNode::registered =
         .State("_transmittedVariable", &CharacterCreateNode::_transmittedVariable)
         .State("_tryCountIndex", &CharacterCreateNode::_tryCountIndex);
 
-const Registration registered[] = {
-    Node<CharacterPrepareForLobby>("Karvo.Vehicle.CharacterPrepareForLobby").Category(category),
-    Node<IconBackgroundAssetNode>("Karvo.Character.IconBackgroundAssetNode").Category(category),
-};
+const Registration IconBackgroundAssetNode::registered =
+    Node<IconBackgroundAssetNode>("Karvo.Character.IconBackgroundAssetNode")
+        .Category(category)
+        .State("_iconBackgroundAsset", &IconBackgroundAssetNode::_iconBackgroundAsset);
+
+const auto registered = Node<CharacterPrepareForLobby>("Karvo.Vehicle.CharacterPrepareForLobby").Category(category);
 
 } // namespace
 } // namespace Karvo::Character

@@ -55,6 +55,8 @@ const Registration Character::registered =
         .Method("Create", static_cast<Creation (*)(JsonNode, float)>(&Character::Create))
         .Method("Init", &Character::Init)
         .Method("InitTest", &Character::InitTest)
+        .Method("LoadPrefabsByKey", &Character::LoadPrefabsByKey)
+        .NonPublic()
         .Method("Prepare", &Character::Prepare)
         .Method("ToVehicle", &Character::ToVehicle)
         .Method("SetIsGhost", &Character::SetIsGhost)

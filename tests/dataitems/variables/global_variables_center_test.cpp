@@ -19,6 +19,14 @@ TEST_F(GlobalVariablesCenterTest, SharesNothingWithTheOtherStore) {
     GlobalVariablesCenter::RemoveGameObject("k");
     EXPECT_TRUE(GlobalVariablesCenter::GetVariable("k").IsNone());
     EXPECT_EQ(VariablesStorageCenter::GetVariable("k"), Value(1));
+
+    // A graph may reset it, which forgets its keys and leaves the other store's.
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "reset.enter"}},
+        "reset": {"type": "Zendra.InvokeMember",
+            "settings": {"member": "Ostwick.GlobalVariables.GlobalVariablesCenter.StaticInitialize"}}})");
+    Step();
+    EXPECT_FALSE(GlobalVariablesCenter::IsDefined("k"));
+    EXPECT_EQ(VariablesStorageCenter::GetVariable("k"), Value(1));
 }
 
 TEST_F(GlobalVariablesCenterTest, RunsTheCallbacksOfAKeyWithoutStoringItsValue) {

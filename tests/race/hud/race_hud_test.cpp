@@ -387,6 +387,32 @@ TEST_F(RaceHudTest, TheFinishScreensDataHoldsTheTaskItemAndTheFinishTime) {
         EXPECT_TRUE(condition.IsCompleted()) << type << " " << amount;
         EXPECT_EQ(condition.IsFaulted(), faults) << type << " " << amount;
     }
+
+    // A graph on the track makes the data anew and connects the view again, which wires its OK button once more.
+    int clicks = 0;
+    Callback<> clicked;
+    clicked += [&clicks] { ++clicks; };
+    MemberOf("Karvo.Track.TrackFinishedSystem", "OnClickOkeyButton").Set(system, Value::Of(clicked));
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "make.enter"}},
+        "make": {"type": "Zendra.InvokeMember", "settings": {"member": "Karvo.Track.TrackFinishedSystem.CreateViewData"},
+            "next": {"exit": "connect.enter"}},
+        "view": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackFinishedSystem.View"}},
+        "connect": {"type": "Zendra.InvokeMember",
+            "settings": {"member": "Karvo.Track.TrackFinishedSystem.ViewConnectWithData", "argumentCount": 2},
+            "inputs": {"argument_0": {"from": "view.value"}, "argument_1": false}, "next": {"exit": "log.enter"}},
+        "time": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackFinishedViewData.elapsedTime"},
+            "inputs": {"target": {"from": "make.result"}}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "time.value"}}}})",
+             track->GetGameObject());
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre(Value(track->ElapsedTimeMax).ToString()));
+    const auto connected =
+        MemberOf("Karvo.Track.TrackFinishedSystem", "ViewData").Get(system).As<Ref<TrackFinishedViewData>>();
+    ASSERT_TRUE(connected);
+    EXPECT_NE(connected, data);
+    EXPECT_EQ(connected->meta, task);
+    view->OkeyButton()->onClick();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(RaceHudTest, ARewardBoxShowsTheLastResourceAndStopsAtAMissingIcon) {

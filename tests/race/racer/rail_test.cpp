@@ -30,6 +30,24 @@ TEST_F(RailTest, ItemsAreChainedWithTheirDistanceAndNormal) {
     EXPECT_FLOAT_EQ(middle->next->distance, 20);
     EXPECT_TRUE(Vector3::Approximately(middle->normal, Vector3::Back));
     EXPECT_THAT(rail->GetPoints(15), ElementsAre(Vector3::Zero, Vector3(20, 0, 0)));
+
+    // A graph on the rail walks the chain both ways.
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "ahead.enter"}},
+        "find": {"type": "Zendra.InvokeMember", "settings": {"member": "Karvo.Track.TrackRail.FindNearestItem",
+            "argumentCount": 2}, "inputs": {"argument_0": [11, 3, 3], "argument_1": null}},
+        "next": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackRail.RailItem.next"},
+            "inputs": {"target": {"from": "find.result"}}},
+        "back": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackRail.RailItem.prev"},
+            "inputs": {"target": {"from": "next.value"}}},
+        "nextDistance": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackRail.RailItem.distance"},
+            "inputs": {"target": {"from": "next.value"}}},
+        "backDistance": {"type": "Zendra.GetMember", "settings": {"member": "Karvo.Track.TrackRail.RailItem.distance"},
+            "inputs": {"target": {"from": "back.value"}}},
+        "ahead": {"type": "Test.Log", "inputs": {"value": {"from": "nextDistance.value"}}, "next": {"exit": "behind.enter"}},
+        "behind": {"type": "Test.Log", "inputs": {"value": {"from": "backDistance.value"}}}})",
+             rail->GetGameObject());
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("20", "10"));
 }
 
 TEST_F(RailTest, ASearchFromAnItemStaysOnItsSideOfAHairpin) {

@@ -74,6 +74,46 @@ TEST_F(RecordTest, BytesFollowTheFormatAndTheCollatedOrder) {
     EXPECT_EQ(record->GetType().FindMember("Version")->Get(record).As<int>(), 10);
 }
 
+TEST_F(RecordTest, AGraphCopiesFramesAndHandsTheRecordOnAsBytes) {
+    const auto recorded = Recorded(R"("_positionX": true)");
+    recorded->SetLocalPosition({2, 0, 0});
+    const auto recorder = Control<RecordingFrameDataController>(recorded);
+    recorder->Run();
+    const auto reader = Control<ReadingFrameDataController>(recorded);
+    const Ref<ScriptMachine> graph = RunGraph(R"({
+        "go": {"type": "Zendra.CustomEvent", "settings": {"argumentCount": 2}, "inputs": {"name": "go"},
+            "next": {"trigger": "each.enter"}},
+        "record": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Recording.FrameDataController.RecordData"},
+            "inputs": {"target": {"from": "go.argument_0"}}},
+        "frames": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Recording.RecordData.FrameDatas"},
+            "inputs": {"target": {"from": "record.value"}}},
+        "each": {"type": "Zendra.ForEach", "inputs": {"collection": {"from": "frames.value"}},
+            "next": {"body": "copy.enter", "exit": "save.enter"}},
+        "copy": {"type": "Zendra.InvokeMember", "settings": {"member": "Quarnel.Recording.FrameData.Copy"},
+            "inputs": {"target": {"from": "each.item"}}, "next": {"exit": "add.enter"}},
+        "add": {"type": "Zendra.InvokeMember", "settings": {"member": "Quarnel.Recording.RecordData.AddFrame",
+            "argumentCount": 1}, "inputs": {"target": {"from": "record.value"}, "argument_0": {"from": "copy.result"}},
+            "next": {"exit": "log.enter"}},
+        "bytes": {"type": "Zendra.GetMember", "settings": {"member": "Quarnel.Recording.FrameData._dataBytes"},
+            "inputs": {"target": {"from": "copy.result"}}},
+        "last": {"type": "Zendra.InvokeMember", "settings": {"member": "Zendra.List.Get", "argumentCount": 1},
+            "inputs": {"target": {"from": "bytes.value"}, "argument_0": 3}},
+        "log": {"type": "Test.Log", "inputs": {"value": {"from": "last.result"}}},
+        "save": {"type": "Zendra.InvokeMember",
+            "settings": {"member": "Quarnel.Recording.RecordingFrameDataController.SaveToBytes"},
+            "inputs": {"target": {"from": "go.argument_0"}}, "next": {"exit": "load.enter"}},
+        "load": {"type": "Zendra.InvokeMember",
+            "settings": {"member": "Quarnel.Recording.ReadingFrameDataController.LoadFromBytes", "argumentCount": 2},
+            "inputs": {"target": {"from": "go.argument_1"}, "argument_0": {"from": "save.result"}, "argument_1": false}}})");
+    SendCustomEvent(graph->GetGameObject(), "go", {recorder, reader});
+    // The last byte of x = 2 as a little-endian float.
+    EXPECT_THAT(TakeInfos(), ElementsAre("64"));
+    EXPECT_THAT(recorder->GetRecordData()->FrameDatas, testing::IsEmpty()) << "saved as bytes, they are dropped";
+    const std::vector<FrameData>& loaded = reader->GetRecordData()->FrameDatas;
+    ASSERT_EQ(loaded.size(), 2u) << "the frame and its copy";
+    EXPECT_THAT(loaded[1].DataBytes(), ElementsAre(0, 0, 0, 0x40));
+}
+
 TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     const auto recorder = Control<RecordingFrameDataController>(Recorded(R"("_positionX": true)"));
     recorder->Run();
