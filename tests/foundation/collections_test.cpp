@@ -24,6 +24,14 @@ TEST_F(CollectionsTest, CallbackAndValueHelpersReportWhatTheyDid) {
     EXPECT_TRUE(CommonUtils::SafeInvoke(callback, 1, "a"));
     EXPECT_THAT(TakeInfos(), ElementsAre("1a"));
     EXPECT_THROW(CommonUtils::SafeMethod(nullptr), NullReferenceError);
+    const Type& forGraphs = *Type::Find("Quarnel.CommonUtils");
+    const auto safeInvoke = [&](const Callback<>& action) {
+        return forGraphs.FindMethod("SafeInvoke", 1)->Invoke({}, std::vector<Value>{Value::Of(action)}).As<bool>();
+    };
+    EXPECT_FALSE(safeInvoke(nullptr));
+    EXPECT_TRUE(safeInvoke([] { Log::Info("ran"); }));
+    EXPECT_THAT(TakeInfos(), ElementsAre("ran"));
+    EXPECT_THROW(forGraphs.FindMethod("SafeMethod", 1)->Invoke({}, std::vector<Value>{Value()}), NullReferenceError);
 
     Ref<Object> held;
     bool changed = false;
@@ -38,8 +46,17 @@ TEST_F(CollectionsTest, CallbackAndValueHelpersReportWhatTheyDid) {
 
 TEST_F(CollectionsTest, PositionsAreDefinedAtTheEdges) {
     const Ints four = {0, 1, 2, 3};
-    for (const auto& [index, expected] : {std::pair{-100, 3}, {3, 3}, {4, 0}, {99, 0}})
+    // Graphs ask the same of an untyped list.
+    const Type& forGraphs = *Type::Find("Quarnel.ArrayUtils");
+    const auto untyped = [&](std::string_view name, int index) {
+        return forGraphs.FindMethod(name, 2)->Invoke({}, std::vector<Value>{List::Of({0, 1, 2, 3}), index});
+    };
+    for (const auto& [index, expected] : {std::pair{-100, 3}, {3, 3}, {4, 0}, {99, 0}}) {
         EXPECT_EQ(NormalizeIndex(four, index), expected);
+        EXPECT_EQ(untyped("NormalizeIndex", index).As<int>(), expected) << index;
+    }
+    for (const auto& [index, expected] : {std::pair{-1, false}, {3, true}, {4, false}})
+        EXPECT_EQ(untyped("HasIndex", index).As<bool>(), expected) << index;
     for (const auto& [percent, expected] : {std::pair{-3.f, 0}, {0.5f, 2}, {7.f, 3}})
         EXPECT_EQ(GetElement(four, percent), expected);
     EXPECT_EQ(GetElement(Ints{7, 8}, 0.5f), 7);

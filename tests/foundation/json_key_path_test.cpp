@@ -63,16 +63,21 @@ TEST_F(JsonKeyPathTest, Writes) {
         EXPECT_EQ(setting.ToString(), test.set ? test.set : test.before);
     }
 
-    // A float is widened as it is, not rounded to its shortest text.
+    // A float is widened as it is, not rounded to its shortest text. Graphs add through the same plain form.
+    const Member& addForGraphs = *Type::Find("Ostwick.Json.FlatJSONExt")->FindMethod("AddField", 4);
     const std::pair<Value, const char*> plain[] = {{0.1f, "0.10000000149011612"}, {2.25, "2.25"}, {true, "true"}};
     for (const auto& [value, stored] : plain) {
         const JsonNode tree = JsonNode::NewObject();
+        const JsonNode graphTree = JsonNode::NewObject();
         EXPECT_TRUE(FlatJSONExt::AddField(tree, "k", value)) << stored;
+        EXPECT_TRUE(addForGraphs.Invoke({}, std::vector<Value>{graphTree, "k", value, false}).As<bool>()) << stored;
         EXPECT_EQ(tree.ToString(), fmt::format(R"({{"k":{}}})", stored));
+        EXPECT_EQ(graphTree.ToString(), tree.ToString());
     }
 
     const JsonNode root = JsonNode::Parse(R"({"a":[]})");
     EXPECT_FALSE(FlatJSONExt::AddField(root, "k", Value(int64_t{1})));
+    EXPECT_FALSE(addForGraphs.Invoke({}, std::vector<Value>{root, "k", int64_t{1}, false}).As<bool>());
     EXPECT_THROW(FlatJSONExt::SetField(root, "", 1), RangeError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a.x", 1), FormatError);
     EXPECT_THROW(FlatJSONExt::SetField(root, "a[2000000000]", 1), RangeError);
@@ -96,7 +101,7 @@ TEST_F(JsonKeyPathTest, ARealKeyIsWhatTheBracketsHold) {
             << key;
 }
 
-struct Score final : IJsonDecoding, IJsonEncoding {
+struct Score final : Object, IJsonDecoding, IJsonEncoding {
     void Decode(const JsonNode& node) override { points = node["points"].AsInt(); }
     void Encode(const JsonNode& node) const override { node.Set("points", points); }
     int points = 0;
@@ -106,7 +111,10 @@ TEST_F(JsonKeyPathTest, RecordsAndFields) {
     const JsonNode root = JsonNode::Parse(R"({"all":[{"points":3},{}],"a":{"b":1}})");
     const auto scores = JsonNodeExtension::DecodeArray<Score>(root["all"]);
     ASSERT_EQ(scores.size(), 2);
-    EXPECT_EQ(JsonNodeExtension::ToJson(scores[0]), R"({"points":3})");
+    EXPECT_EQ(JsonNodeExtension::ToJson(*scores[0]), R"({"points":3})");
+    const Member& toJson = *Type::Find("Ostwick.Json.JsonNodeExtension")->FindMethod("ToJson", 1);
+    EXPECT_EQ(toJson.Invoke({}, std::vector<Value>{scores[1]}).As<std::string>(), R"({"points":0})") << "for a graph";
+    EXPECT_THROW(toJson.Invoke({}, std::vector<Value>{Value()}), NullReferenceError);
     EXPECT_TRUE(JsonNodeExtension::DecodeArray<Score>(root["a"]).empty());
     EXPECT_EQ(JsonNodeExtension::GetByKeyPath(root, "a.b").AsInt(), 1);
     EXPECT_TRUE(JsonNodeExtension::GetByKeyPath(root, "x.y").IsAbsent());

@@ -231,10 +231,24 @@ TEST_F(MathAndTextTest, GraphsCallTheShortFormsOfTheTextHelpers) {
     const auto list = List::Of({1, "b"});
     EXPECT_EQ(call("Quarnel.PrintUtils", "PrintAll", {list}).ToString(), "[1;\tb]");
     EXPECT_EQ(call("Quarnel.PrintUtils", "PrintAll", {list, "|"}).ToString(), "[1|b]");
-    const Value number = call("Packages.Quarnel.Utils.SwarmNumber", "Create", {2500.f});
-    EXPECT_EQ(Type::Find("Packages.Quarnel.Utils.SwarmNumber")->FindMember("F")->Get(number), Value(2500.f));
-    EXPECT_EQ(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(2500));
-    EXPECT_NE(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(2501));
+    const Value number = call("Packages.Quarnel.Utils.SwarmNumber", "Create", {12345.f});
+    const Type& swarm = *Type::Find("Packages.Quarnel.Utils.SwarmNumber");
+    EXPECT_EQ(swarm.FindMember("F")->Get(number), Value(12345.f));
+    EXPECT_EQ(swarm.FindMethod("ToString", 0)->Invoke(number, {}).As<std::string>(), "12.34K");
+    EXPECT_EQ(swarm.FindMember("SUFFIXES")->Get({}).As<std::vector<std::string>>().at(12), "UDc");
+    EXPECT_EQ(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(12345));
+    EXPECT_NE(number.As<Packages::Quarnel::Utils::SwarmNumber>(), Packages::Quarnel::Utils::SwarmNumber(12346));
+
+    // Without an up or a tolerance, the math helpers take the world's up and their own tolerance.
+    const Vector3 ahead(1, 0, 1);
+    EXPECT_EQ(call("Quarnel.MathUtils", "DirectionToRotation", {ahead}), Value(MathUtils::DirectionToRotation(ahead)));
+    EXPECT_EQ(call("Quarnel.MathUtils", "DirectionToAngles", {ahead}), Value(Vector3(0, 45, 0)));
+    EXPECT_EQ(call("Quarnel.MathUtils", "GetRotationFromAngle", {90.f}),
+              Value(MathUtils::GetRotationFromAngle(90, Vector3::Right)));
+    EXPECT_EQ(call("Quarnel.MathUtils", "GetAngle", {ahead, Vector3::Up}).As<float>(),
+              MathUtils::GetAngle(ahead, Vector3::Up));
+    EXPECT_TRUE(call("Quarnel.MathUtils", "Near", {Vector3(1, 2, 3), Vector3(1, 2, 3.0009f)}).As<bool>());
+    EXPECT_FALSE(call("Quarnel.MathUtils", "Near", {Vector3(1, 2, 3), Vector3(1, 2, 3.002f)}).As<bool>());
 }
 
 TEST_F(MathAndTextTest, EnumsParseAndTestFlags) {

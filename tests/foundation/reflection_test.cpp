@@ -156,6 +156,16 @@ TEST_F(ReflectionTest, ReachesMembersThroughTheBases) {
     EXPECT_TRUE(SetFieldValue(link, "_hidden", 5));
     EXPECT_EQ(GetFieldValue(link, "_hidden"), Value(5));
     EXPECT_FALSE(SetFieldValue(link, "nothing", 5));
+    // What a graph reaches of a value's fields and its copies.
+    const Type& forGraphs = *Type::Find("Quarnel.ReflectionUtils");
+    const auto call = [&](std::string_view name, std::vector<Value> arguments) {
+        return forGraphs.FindMethod(name, arguments.size())->Invoke({}, arguments);
+    };
+    EXPECT_TRUE(call("SetFieldValue", {link, "_hidden", 6}).As<bool>());
+    EXPECT_EQ(call("GetFieldValue", {link, "_hidden"}).As<int>(), 6);
+    const Value copy = call("CloneField", {link, 0});
+    EXPECT_FALSE(copy.IsSameAs(link));
+    EXPECT_TRUE(call("FieldEquals", {copy, link, 0}).As<bool>());
     EXPECT_THAT(GetEventMethodInfo(*FindEventInfo(type, "onChanged"))->parameters, ElementsAre(&TypeOf<int>()));
     EXPECT_THROW(FindMethodInfo(*LoadType("MathUtils"), "ClampAngle"), InvalidOperationError);
 

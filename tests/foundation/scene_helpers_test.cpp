@@ -439,6 +439,10 @@ TEST_F(SceneHelpersTest, GraphsCallTheShortFormsOfTheHelpers) {
     EXPECT_EQ(call("Quarnel.TransformUtils", "ChangeLocalPosition", {c, Vector3(0, 2, 0)}), Value(true));
     EXPECT_EQ(call("Quarnel.TransformUtils", "ChangeLocalScale", {top, Vector3::One}), Value(true));
     EXPECT_EQ(Pose(c), "b at (1.00, 2.00, 0.00) turned (0.00, 0.00, 0.00) sized (1.00, 1.00, 1.00)");
+    std::string visited;
+    call("Quarnel.TransformUtils", "ForEachChildren",
+         {top, Value::Of(Callback<Ref<Transform>>([&](const Ref<Transform>& child) { visited += child->Name(); }))});
+    EXPECT_EQ(visited, "bZ");
 
     call("Quarnel.GameObjectUtils", "SetChildrenLayer", {a, 5, false});
     EXPECT_THAT(ArrayUtils::SelectArray(a->Hierarchy(), &GameObject::Layer), ElementsAre(5, 0, 0, 5));
@@ -452,7 +456,15 @@ TEST_F(SceneHelpersTest, GraphsCallTheShortFormsOfTheHelpers) {
     EXPECT_EQ(Pose(placed.As<Ref<GameObject>>()->GetTransform()),
               "root at (0.00, 3.00, 0.00) turned (0.00, 90.00, 0.00) sized (1.00, 1.00, 1.00)");
     EXPECT_EQ(ToVector(call("Quarnel.SceneUtils", "GetRootGameObjects", {}).As<Ref<List>>()->Items()).size(), 3);
+    const auto beforeWaking = [](const Ref<GameObject>& made) { made->GetComponent<Probe>()->number = 7; };
+    const Value woken =
+        call("Quarnel.GameObjectUtils", "Instantiate", {a, Value::Of(Callback<Ref<GameObject>>(beforeWaking))});
+    EXPECT_EQ(woken.As<Ref<GameObject>>()->GetComponent<Probe>()->numberAtWaking, 7);
+    call("Quarnel.ScriptletUtils", "WaitFrames", {probe, 1, Value::Of(Callback<>([] { Log::Info("waited"); }))});
 
+    EXPECT_THAT(TakeInfos(), IsEmpty());
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("waited"));
     call("Quarnel.ComponentUtils", "DestroyGameObject", {copy.As<Ref<GameObject>>()->GetComponent<Probe>()});
     call("Quarnel.TransformUtils", "DestroyChildren", {b});
     call("Quarnel.ComponentUtils", "DestroyGameObject", {z->GetTransform()});

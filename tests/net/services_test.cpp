@@ -327,6 +327,8 @@ TEST_F(ServicesTest, EachSocialLoginAsksForItsPermissionsAndAnyAnswerEndsTheWait
 
     heard.clear();
     FacebookController::FacebookConnect(first);
+    EXPECT_EQ(Type::Find("FacebookController")->FindMember("OnConnectResponse")->Get(Value()).As<Callback<>>().Count(),
+              1);
     FacebookController::CallFBLoginForPublish();
     EXPECT_THAT(service->logIns,
                 ElementsAre("read public_profile user_friends email gaming_profile gaming_user_picture",

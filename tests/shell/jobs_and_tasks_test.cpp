@@ -108,13 +108,38 @@ TEST_F(JobLoopTest, ASkippedStepResumesOnItsOwnStepKind) {
 TEST_F(JobLoopTest, AFinishingQueryMayRemoveOthersOrItself) {
     int polls = 0;
     const auto first = Add([] { return true; });
-    Add([] { return false; }, [&] { AsyncAppLoop::RemoveQuery(first->index); });
+    Add([] { return false; }, [&] { AsyncAppLoop::RemoveQuery(first->index()); });
     Add([&] { return ++polls > 0; });
     Add([] { return false; }, [] { EXPECT_TRUE(AsyncAppLoop::RemoveQuery(3)); });
     Step(3);
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(AsyncAppLoop::RemoveQuery(1));
     EXPECT_TRUE(AsyncAppLoop::RemoveQuery(2));
+}
+
+TEST_F(JobLoopTest, GraphsMakeNumberedQueriesOfAStepKindAndResetTheLoop) {
+    const Type& query = *Type::Find("Quarnel.Utils.AsyncQuery");
+    const Type& loop = *Type::Find("Quarnel.Utils.AsyncAppLoop");
+    const auto call = [](const Type& type, std::string_view name, std::vector<Value> arguments) {
+        return type.FindMethod(name, arguments.size())->Invoke({}, arguments);
+    };
+    int polls = 0;
+    const auto poll = Value::Of(Delegate<bool()>([&] { return ++polls < 100; }));
+    const auto finish = Value::Of(Callback<>());
+    const Value everyFrame = call(query, "CreateQuery", {poll, finish});
+    const Value fixed = call(query, "CreateQuery", {poll, UpdateMode::FixedUpdate, finish});
+    const auto read = [&](const Value& made, std::string_view member) { return query.FindMember(member)->Get(made); };
+    EXPECT_EQ(read(fixed, "index").As<int>(), read(everyFrame, "index").As<int>() + 1);
+    EXPECT_EQ(read(everyFrame, "updateMode").As<UpdateMode>(), UpdateMode::Update);
+    EXPECT_EQ(read(fixed, "updateMode").As<UpdateMode>(), UpdateMode::FixedUpdate);
+
+    Time::SetFixedDeltaTime(FrameSeconds / 2);
+    call(loop, "AddQuery", {fixed});
+    Step();
+    EXPECT_EQ(polls, 2) << "polled on each of the frame's two physics steps";
+    call(loop, "Initialize", {});
+    Step();
+    EXPECT_EQ(polls, 2) << "forgotten";
 }
 
 TEST_F(JobLoopTest, AFailureEndsOnlyThatTickAndARemovedUpdaterIsNotTicked) {
@@ -195,6 +220,14 @@ TEST_F(TaskHelperTest, AnAwaiterCompletedByAnotherThreadResumesOnceOnTheMainThre
     Step(2);
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(twice->GetResult(), 3);
+
+    // Reflection completes and reads one as well.
+    const auto reflected = New<Tasks::Awaiter<int>>();
+    const Type& type = TypeOf<Tasks::Awaiter<int>>();
+    EXPECT_FALSE(type.FindMember("IsCompleted")->Get(reflected).As<bool>());
+    type.FindMethod("Complete", 1)->Invoke(reflected, std::vector<Value>{4});
+    EXPECT_TRUE(type.FindMember("IsCompleted")->Get(reflected).As<bool>());
+    EXPECT_EQ(type.FindMethod("GetResult", 0)->Invoke(reflected, {}).As<int>(), 4);
 }
 
 TEST_F(TaskHelperTest, APromiseResolvesOrRejectsInsideTheCall) {

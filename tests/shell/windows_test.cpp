@@ -459,9 +459,16 @@ TEST_F(ActiveCameraTest, TheUiCameraIsHandedOverOnceItIsOn) {
     // It does not follow a change; a later one takes the camera that is on when it looks.
     off->GetComponent<ActiveCameraUI>()->SetEnabled(true);
     overlay->SetActive(false);
-    taker("Late");
+    const auto late = taker("Late");
     Step(3);
     EXPECT_THAT(camerasGiven, ElementsAre("ui Early Overlay", "any Early Overlay", "ui Late Off", "any Late Off"));
+
+    // A graph hands a camera over itself, to the receiver of the kind that it names.
+    camerasGiven.clear();
+    const std::vector<Value> camera = {overlay->GetComponent<Camera>()};
+    for (const char* receiver : {"IActiveCameraReceiver", "IActiveCameraUIReceiver"})
+        Type::Find(fmt::format("Packages.Quarnel.UI.{}", receiver))->FindMethod("SetCamera", 1)->Invoke(late, camera);
+    EXPECT_THAT(camerasGiven, ElementsAre("any Late Overlay", "ui Late Overlay"));
 }
 
 TEST_F(ActiveCameraTest, AButtonDestroysItsObject) {

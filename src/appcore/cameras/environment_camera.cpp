@@ -61,6 +61,7 @@ const StartupHook reset(StartupPhase::BeforeSplashScreen, &EnvironmentCamera::Ru
 const Registration registered[] = {
     Class<UICamera>("Ostwick.ApplicationCore.UICamera"),
     Class<EnvironmentCamera>("Ostwick.ApplicationCore.EnvironmentCamera")
+        .Method("RuntimeInitClear", &EnvironmentCamera::RuntimeInitClear)
         .Method("GetActiveEnvironmentCamera", &EnvironmentCamera::GetActiveEnvironmentCamera)
         .Method("OnEnableCamera", &EnvironmentCamera::OnEnableCamera)
         .Method("OnDisableCamera", &EnvironmentCamera::OnDisableCamera)

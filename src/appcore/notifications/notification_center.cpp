@@ -12,7 +12,8 @@ const auto registered = StaticClass("Ostwick.ApplicationCore.NotificationCenter"
                             .Method("SendEvent", SendEvent)
                             .Method("SubscribeOnEvent", SubscribeOnEvent)
                             .Method("UnsubscribeOnEvent", UnsubscribeOnEvent)
-                            .Method("GetItemCode", GetItemCode);
+                            .Method("GetItemCode", GetItemCode)
+                            .Method("StaticInitialization", StaticInitialization);
 
 } // namespace
 

@@ -53,7 +53,8 @@ const Registration GetOrWaitAddVariableGameObjectAndSetHisToTargetInStateCopierC
     Class<Self>("Ostwick.ApplicationCore.GetOrWaitAddVariableGameObjectAndSetHisToTargetInStateCopierComponent")
         .Field("_key", &Self::_key);
 
-const auto registeredStore = VariablesStorageCenter::Register("Ostwick.ApplicationCore.VariablesStorageCenter");
+const auto registeredStore = VariablesStorageCenter::Register("Ostwick.ApplicationCore.VariablesStorageCenter")
+                                 .Method("StaticInitialize", &VariablesStorageCenter::StaticInitialize);
 
 } // namespace
 } // namespace Ostwick::ApplicationCore

@@ -38,6 +38,7 @@ const Registration ApplicationViewManager::registered =
         .Field("_layersContainer", &ApplicationViewManager::_layersContainer)
         .Field("_layers", &ApplicationViewManager::_layers)
         .Property("Instance", &ApplicationViewManager::Instance)
+        .Method("RuntimeInitClear", &ApplicationViewManager::RuntimeInitClear)
         .Method("GetOrWaitAddition", &ApplicationViewManager::GetOrWaitAddition)
         .Method("GetOrLoadView", &ApplicationViewManager::GetOrLoadView)
         .Property("layersContainer", &ApplicationViewManager::LayersContainer)

@@ -13,6 +13,15 @@ Pass<int> WalkRange(int min, int max, int step) {
         co_yield static_cast<int>(value);
 }
 
+// The untyped forms, for graphs.
+const auto registered =
+    StaticClass("Quarnel.ArrayUtils")
+        .Method(
+            "NormalizeIndex",
+            +[](const Ref<List>& list, int index) { return ArrayUtils::NormalizeIndex(list->Items(), index); })
+        .Method(
+            "HasIndex", +[](const Ref<List>& list, int index) { return ArrayUtils::HasIndex(list->Items(), index); });
+
 } // namespace
 
 LazySequence<Value> Lazily(Ref<List> list) {

@@ -1,5 +1,7 @@
 #include "foundation/json/flat_json_ext.h"
 
+#include "foundation/overload.h"
+
 namespace Ostwick::Json::FlatJSONExt {
 namespace {
 
@@ -141,10 +143,13 @@ bool Write(const JsonNode& root, std::string_view keyPath, const JsonNode& value
 
 const StartupHook warmUp(StartupPhase::AfterSceneLoad, &Initialize);
 
-const auto registered = StaticClass("Ostwick.Json.FlatJSONExt")
-                            .Method("GetValueByKeyPath", &GetValueByKeyPath)
-                            .Method("ConvertToRealKey", &ConvertToRealKey)
-                            .Method("SetField", &SetField);
+const auto registered =
+    StaticClass("Ostwick.Json.FlatJSONExt")
+        .Method("GetValueByKeyPath", &GetValueByKeyPath)
+        .Method("ConvertToRealKey", &ConvertToRealKey)
+        .Method("AddField", Quarnel::Overload<const JsonNode&, std::string_view, const Value&, bool>::Of(&AddField))
+        .Method("SetField", &SetField)
+        .Method("Initialize", &Initialize);
 
 } // namespace
 

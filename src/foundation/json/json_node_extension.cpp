@@ -6,7 +6,10 @@ namespace {
 const Registration registeredHelpers[] = {
     Class<IJsonDecoding>("Ostwick.Json.IJsonDecoding").Method("Decode", &IJsonDecoding::Decode),
     Class<IJsonEncoding>("Ostwick.Json.IJsonEncoding").Method("Encode", &IJsonEncoding::Encode),
-    StaticClass("Ostwick.Json.JsonNodeExtension").Method("GetByKeyPath", &JsonNodeExtension::GetByKeyPath),
+    StaticClass("Ostwick.Json.JsonNodeExtension")
+        .Method("GetByKeyPath", &JsonNodeExtension::GetByKeyPath)
+        .Method(
+            "ToJson", +[](const Ref<IJsonEncoding>& record) { return JsonNodeExtension::ToJson(*record); }),
 };
 
 } // namespace

@@ -10,8 +10,18 @@ using Types = LazySequence<const Type*>;
 using Members = LazySequence<const Member*>;
 
 const Registration registered[] = {
-    DescribeCallback<Callback<>>(),      DescribeCallback<Callback<bool>>(),  DescribeCallback<Callback<int>>(),
-    DescribeCallback<Callback<float>>(), DescribeCallback<Callback<Value>>(), DescribeCallback<Callback<std::string>>(),
+    DescribeCallback<Callback<>>(),
+    DescribeCallback<Callback<bool>>(),
+    DescribeCallback<Callback<int>>(),
+    DescribeCallback<Callback<float>>(),
+    DescribeCallback<Callback<Value>>(),
+    DescribeCallback<Callback<std::string>>(),
+    // The rest takes entries of the type table, which are no values.
+    StaticClass("Quarnel.ReflectionUtils")
+        .Method("GetFieldValue", &GetFieldValue)
+        .Method("SetFieldValue", &SetFieldValue)
+        .Method("CloneField", &CloneField)
+        .Method("FieldEquals", &FieldEquals),
 };
 
 const Type& Universal() {

@@ -23,6 +23,7 @@ const Registration registered[] = {
         .Method("SetChildrenLayer", &SetChildrenLayer)
         .Method(
             "SetChildrenLayer", +[](Subject object, int layer, bool all) { SetChildrenLayer(object, layer, all); })
+        .Method("Instantiate", &Instantiate)
         .Method("CloneTo", &CloneTo<GameObject>)
         .Method("CreateChild", &CreateChild)
         .Method("DestroyChildren", &DestroyChildren)

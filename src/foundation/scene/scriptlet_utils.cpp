@@ -1,6 +1,25 @@
 #include "foundation/scene/scriptlet_utils.h"
 
 namespace Quarnel::ScriptletUtils {
+namespace {
+
+// The singleton guards and the routines by name are templates over the script's class and its routine methods.
+const auto registered = StaticClass("Quarnel.ScriptletUtils")
+                            .Method("WaitFrames", &WaitFrames)
+                            .Method("C_WaitFrames", &C_WaitFrames)
+                            .Method("WaitTime", &WaitTime)
+                            .Method("C_WaitTime", &C_WaitTime)
+                            .Method("WaitForEndOfFrame", &WaitForEndOfFrame)
+                            .Method("C_WaitForEndOfFrame", &C_WaitForEndOfFrame)
+                            .Method("WaitCoroutine", &WaitCoroutine)
+                            .Method("C_WaitCoroutine", &C_WaitCoroutine)
+                            .Method("ParallelCoroutines", &ParallelCoroutines)
+                            .Method("C_ParallelCoroutines", &C_ParallelCoroutines)
+                            .Method("StartGameTimeUpdate", &StartGameTimeUpdate)
+                            .Method("StartRealTimeUpdate", &StartRealTimeUpdate)
+                            .Method("C_StartTimeUpdate", &C_StartTimeUpdate);
+
+} // namespace
 
 void Detail::RemoveDuplicate(const Ref<Component>& script) {
     const Ref<GameObject> object = script->GetGameObject();

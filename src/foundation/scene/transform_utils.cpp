@@ -31,6 +31,7 @@ using Subject = const Ref<Transform>&;
 const auto registered =
     StaticClass("Quarnel.TransformUtils")
         .Method("GetChildrenArray", &GetChildrenArray)
+        .Method("ForEachChildren", &ForEachChildren)
         .Method("IsParentOf", &IsParentOf)
         .Method("GetPath", &GetPath)
         .Method(

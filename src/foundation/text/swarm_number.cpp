@@ -23,7 +23,13 @@ const auto registered = Class<SwarmNumber>("Packages.Quarnel.Utils.SwarmNumber")
                             .Property("F", &SwarmNumber::F)
                             .Method(
                                 "Create", +[](float f) { return SwarmNumber(f); })
-                            .Method("ToString", &SwarmNumber::ToString);
+                            .Method("ToString", &SwarmNumber::ToString)
+                            .Method("ToString", &SwarmNumber::operator std::string)
+                            .Property(
+                                "SUFFIXES", +[] {
+                                    const auto& suffixes = SwarmNumber::SUFFIXES;
+                                    return std::vector<std::string>(suffixes.begin(), suffixes.end());
+                                });
 
 } // namespace
 

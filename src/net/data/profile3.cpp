@@ -48,6 +48,7 @@ void Receive(const Result& result, bool clear) {
 const StartupHook startup(StartupPhase::BeforeSplashScreen, &Initialize);
 
 const auto registered = StaticClass("Karvo.Data.Profile3")
+                            .Method("Initialize", &Initialize)
                             .Property(
                                 "SELECTED_CHARACTER", +[] { return SELECTED_CHARACTER; })
                             .Property(

@@ -4,8 +4,9 @@ namespace Ostwick::Http {
 namespace {
 
 const StartupHook startup(StartupPhase::BeforeSceneLoad, &HttpMainThread::Init);
-const auto registered =
-    Class<HttpMainThread>("Ostwick.Http.HttpMainThread").Property("Instance", &HttpMainThread::Instance);
+const auto registered = Class<HttpMainThread>("Ostwick.Http.HttpMainThread")
+                            .Method("Init", &HttpMainThread::Init)
+                            .Property("Instance", &HttpMainThread::Instance);
 
 } // namespace
 

@@ -97,6 +97,7 @@ const Registration LocalizationSystem::registered =
     Class<LocalizationSystem>("Quarnel.Localization.LocalizationSystem")
         .Field("_dataItemHashKeepboxKey", &LocalizationSystem::_dataItemHashKeepboxKey)
         .Field("_locFileKeepboxKey", &LocalizationSystem::_locFileKeepboxKey)
+        .Method("StaticInitialize", &LocalizationSystem::StaticInitialize)
         .Property("localizationItemData", &LocalizationSystem::GetLocalizationItemData)
         .Property("data", &LocalizationSystem::Data, &LocalizationSystem::SetData)
         .Property("language", &LocalizationSystem::Language, &LocalizationSystem::SetLanguage)

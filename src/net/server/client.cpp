@@ -59,6 +59,7 @@ const Registration Client::registered =
         .State("_url", &Client::_url)
         .Method(
             "Create", +[](Ref<NetworkSettings> settings) { return New<Client>(settings); })
+        .Method("Initialize", &Client::Initialize)
         .Property("instance", &Client::Instance)
         .Property("token", &Client::Token)
         .Method("AddResponseListener", &Client::AddResponseListener)

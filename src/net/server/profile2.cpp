@@ -92,6 +92,7 @@ const ShutdownHook shutdown([] {
 });
 
 const auto registered = StaticClass("Quarnel.Server.Profile2")
+                            .Method("Initialize", &Initialize)
                             .Property("jsonNode", &GetJsonNode)
                             .Property("rewardsJsonArray", &RewardsJsonArray)
                             .Method("ItemDataChanges", &ItemDataChanges)

@@ -40,6 +40,8 @@ const Registration AdvertsController::registered =
         .State("_onHandleRewardedAdClosedAction", &AdvertsController::_onHandleRewardedAdClosedAction)
         .State("_onHandleUserEarnedRewardAction", &AdvertsController::_onHandleUserEarnedRewardAction)
         .Property("instance", &Instance)
+        .Method("StaticInitialization", &StaticInitialization)
+        .Method("StaticInitializationAfterSceneLoad", &StaticInitializationAfterSceneLoad)
         .Method("Show", static_cast<void (*)()>(&Show))
         .Method("Show", static_cast<void (*)(Callback<AdvertsReward>, Callback<>, Callback<>)>(&Show))
         .Method("UserChoseToWatchAd", &UserChoseToWatchAd)

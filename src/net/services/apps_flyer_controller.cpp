@@ -49,6 +49,8 @@ const StartupHook create(StartupPhase::AfterSceneLoad, &AppsFlyerController::Sta
 const Registration registeredTypes[] = {
     Class<AppsFlyerController>("Ostwick.AppsFlyer.AppsFlyerController")
         .Property("instance", &AppsFlyerController::Instance)
+        .Method("StaticInitialization", &AppsFlyerController::StaticInitialization)
+        .Method("StaticInitializationAfterSceneLoad", &AppsFlyerController::StaticInitializationAfterSceneLoad)
         .Method("RunInit", &AppsFlyerController::RunInit)
         .Method("SendEvent", &AppsFlyerController::SendEvent),
     Node<AppsFlyerSendEvent>("Ostwick.AppsFlyer.VisualScripting.AppsFlyerSendEvent")

@@ -20,7 +20,9 @@ const FrameHook pump(FramePhase::Continuations, [] {
         client->RunCallbacks();
 });
 
-const auto registered = StaticClass("Ostwick.ODiscord.DiscordController").Method("GetUserData", &GetUserData);
+const auto registered = StaticClass("Ostwick.ODiscord.DiscordController")
+                            .Method("StaticInitialization", &StaticInitialization)
+                            .Method("GetUserData", &GetUserData);
 
 } // namespace
 

@@ -30,12 +30,19 @@ const auto registered =
         .Property("UserId", &UserId)
         .Property(
             "OnInitialize", &OnInitialize, +[](const Callback<>& callbacks) { OnInitialize() = callbacks; })
+        .Property(
+            "OnConnectResponse", +[] { return waiting->onConnectResponse; },
+            +[](const Callback<>& callbacks) { waiting->onConnectResponse = callbacks; })
+        .Method("StaticInitializationBSS", &StaticInitializationBSS)
+        .Method("StaticInitialization", &StaticInitialization)
         .Method("InitFB", &InitFB)
         .Method("WaitFinishInitialization", &WaitFinishInitialization)
+        .Method("OnInitComplete", &OnInitComplete)
         .Method("FacebookConnect", &FacebookConnect)
         .Method("FacebookDisconnect", &FacebookDisconnect)
         .Method("CallFBLogin", &CallFBLogin)
-        .Method("CallFBLoginForPublish", &CallFBLoginForPublish);
+        .Method("CallFBLoginForPublish", &CallFBLoginForPublish)
+        .Method("HandleResult", &HandleResult);
 
 } // namespace
 

@@ -5,6 +5,7 @@ namespace {
 
 const StartupHook startup(StartupPhase::BeforeSceneLoad, &WebSocketMainThread::Init);
 const auto registered = Class<WebSocketMainThread>("Ostwick.Socket.WebSocketMainThread")
+                            .Method("Init", &WebSocketMainThread::Init)
                             .Property("Instance", &WebSocketMainThread::Instance);
 
 } // namespace

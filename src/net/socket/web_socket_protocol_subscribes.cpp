@@ -45,6 +45,7 @@ const Registration Subscribes::registered =
         .State("_onDisconnect", &Subscribes::_onDisconnect)
         .State("_onData", &Subscribes::_onData)
         .Property("connections", &Subscribes::Connections)
+        .Method("StaticInitialize", &Subscribes::StaticInitialize)
         .Method("GetOrWaitOnCreateWebSocket", &Subscribes::GetOrWaitOnCreateWebSocket)
         .Method("RunOnCreateWebSocket", &Subscribes::RunOnCreateWebSocket)
         .Method("OnConnection", &Subscribes::OnConnection)

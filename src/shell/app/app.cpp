@@ -20,6 +20,7 @@ using Creation = Task<Ref<SystemBase>>;
 
 const auto registered =
     StaticClass("Quarnel.App")
+        .Method("Initialize", &Initialize)
         .Property("container", &container)
         .Method("InitShared", &InitShared)
         .Method("CreateSystem", static_cast<Creation (*)(Ref<SystemBase>)>(&CreateSystem<SystemBase>))

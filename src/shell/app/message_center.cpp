@@ -9,6 +9,9 @@ PerBoot<std::map<std::string, std::map<std::type_index, std::any>, std::less<>>>
 
 const StartupHook reset(StartupPhase::BeforeSplashScreen, &Initialize);
 
+// The rest is templates over the message's type.
+const auto registered = StaticClass("Quarnel.Messages.MessageCenter").Method("Initialize", &Initialize);
+
 } // namespace
 
 void Initialize() {

@@ -20,13 +20,21 @@ const StartupHook reset3D(StartupPhase::BeforeSplashScreen, &ActiveCamera3D::Sta
 
 const Registration registeredCameras[] = {
     Class<ActiveCameraUI>("Packages.Quarnel.UI.ActiveCameraUI")
+        .Method("StaticInitialize", &ActiveCameraUI::StaticInitialize)
         .Method("GetActiveCamera", &ActiveCameraUI::GetActiveCamera),
     Class<ActiveCamera3D>("Packages.Quarnel.UI.ActiveCamera3D")
+        .Method("StaticInitialize", &ActiveCamera3D::StaticInitialize)
+        .Property(
+            "OnChange", &ActiveCamera3D::OnChange,
+            +[](const Callback<Ref<ActiveCamera3D>>& callback) { ActiveCamera3D::OnChange() = callback; })
         .Method("GetActiveCamera", &ActiveCamera3D::GetActiveCamera)
         .Method("GetCameraInActiveCamera3D", &ActiveCamera3D::GetCameraInActiveCamera3D),
-    Class<IActiveCamera3DReceiver>("Packages.Quarnel.UI.IActiveCamera3DReceiver"),
-    Class<IActiveCameraUIReceiver>("Packages.Quarnel.UI.IActiveCameraUIReceiver"),
-    Class<IActiveCameraReceiver>("Packages.Quarnel.UI.IActiveCameraReceiver"),
+    Class<IActiveCamera3DReceiver>("Packages.Quarnel.UI.IActiveCamera3DReceiver")
+        .Method("SetCamera", &IActiveCamera3DReceiver::SetCamera),
+    Class<IActiveCameraUIReceiver>("Packages.Quarnel.UI.IActiveCameraUIReceiver")
+        .Method("SetCamera", &IActiveCameraUIReceiver::SetCamera),
+    Class<IActiveCameraReceiver>("Packages.Quarnel.UI.IActiveCameraReceiver")
+        .Method("SetCamera", &IActiveCameraReceiver::SetCamera),
 };
 
 } // namespace

@@ -9,6 +9,7 @@ const StartupHook createRunner(StartupPhase::BeforeSceneLoad, &AddressablesMainT
 const ShutdownHook dropPending([] { AddressablesMainThread::OnUpdateOneTime.Take(); });
 
 const auto registered = Class<AddressablesMainThread>("Ostwick.Addressables.AddressablesMainThread")
+                            .Method("Init", &AddressablesMainThread::Init)
                             .Property("Instance", &AddressablesMainThread::Instance);
 
 } // namespace

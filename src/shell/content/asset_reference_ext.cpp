@@ -1,6 +1,25 @@
 #include "shell/content/asset_reference_ext.h"
 
 namespace ContentLoading {
+namespace {
+
+// The loads of an asset, and the awaiters of content handles, are templates over their types.
+const Registration registered[] = {
+    StaticClass("Quarnel.AssetReferenceExt").Method("PerfectLoadSceneAsync", &PerfectLoadSceneAsync),
+    StaticClass("Quarnel.AddressablesExt")
+        .Method("GetAddressFromAssetReference", &GetAddressFromAssetReference)
+        .Method("InitializeAsync", &Quarnel::AddressablesExt::InitializeAsync)
+        .Method("LoadSceneAsync", &Quarnel::AddressablesExt::LoadSceneAsync)
+        .Method("UnloadSceneAsync", &Quarnel::AddressablesExt::UnloadSceneAsync)
+        .Method("LoadResourceLocationsAsync", &Quarnel::AddressablesExt::LoadResourceLocationsAsync),
+    StaticClass("Ostwick.AssetReferenceExt")
+        .Method("PerfectLoadSceneAsync", &PerfectLoadSceneAsync)
+        .Method("GetAddressFromAssetReference", &GetAddressFromAssetReference)
+        .Method("PerfectLoadSceneWithBundleDownloadProgressAsync",
+                &Ostwick::AssetReferenceExt::PerfectLoadSceneWithBundleDownloadProgressAsync),
+};
+
+} // namespace
 
 void PerfectLoadSceneAsync(const Ref<AssetReference>& assetReference, LoadSceneMode loadSceneMode,
                            const Callback<Ref<Scene>>& callback) {

@@ -12,6 +12,7 @@ const Registration registeredBases[] = {
         .Property("Key", &IEnumItem::Key, &IEnumItem::SetKey)
         .Property("Index", &IEnumItem::Index, &IEnumItem::SetIndex),
     Class<AddressableSingletonScriptableAsset>("Ostwick.AddressableSingletonScriptableAsset"),
+    StaticClass("Ostwick.PrimaryAssetsListInit").Method("Init", &PrimaryAssetsListInit::Init),
 };
 
 } // namespace

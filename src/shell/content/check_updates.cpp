@@ -24,6 +24,12 @@ void CallLoggingFailure(const Callback<Args...>& callback, Args... arguments) {
     }
 }
 
+const auto registered = StaticClass("Ostwick.CheckUpdates.CheckUpdatesUtilities")
+                            .Method("UpdateCatalog", &UpdateCatalog)
+                            .Method("UpdateCatalogs", &UpdateCatalogs)
+                            .Method("LoadContentCatalogs", &LoadContentCatalogs)
+                            .Method("UpdateCatalogsTest", &UpdateCatalogsTest);
+
 } // namespace
 
 Task<> UpdateCatalog(std::string catalogPath, Callback<> onStartDownloading, Callback<float> onChangedProgress,

@@ -24,7 +24,7 @@ size_t RemoveFinished(const Ref<AsyncQuery>& query, size_t position) {
 void PollQueries(UpdateMode mode) {
     for (size_t position = 0; position < queries->size();) {
         const Ref<AsyncQuery> query = (*queries)[position];
-        const bool due = query->updateMode == mode;
+        const bool due = query->updateMode() == mode;
         if (due && !query->done() && !query->Update())
             query->Finish();
         position = due && query->done() ? RemoveFinished(query, position) : position + 1;
@@ -48,23 +48,31 @@ const ShutdownHook dropPending([] {
     AsyncAppLoop::delayLateUpdate.Take();
 });
 
-const Registration registered[] = {
-    Class<AsyncQuery>("Quarnel.Utils.AsyncQuery")
-        .Property("done", &AsyncQuery::done)
-        .Method("Update", &AsyncQuery::Update)
-        .Method("Finish", &AsyncQuery::Finish),
-    Class<AsyncAppLoop>("Quarnel.Utils.AsyncAppLoop")
-        .Method("CheckInstance", &AsyncAppLoop::CheckInstance)
-        .Method("AddQuery", &AsyncAppLoop::AddQuery)
-        .Method("RemoveQuery", &AsyncAppLoop::RemoveQuery)
-        .Method("AddUpdater", &AsyncAppLoop::AddUpdater)
-        .Method("RemoveUpdater", &AsyncAppLoop::RemoveUpdater),
-};
+const auto registered = Class<AsyncAppLoop>("Quarnel.Utils.AsyncAppLoop")
+                            .Method("Initialize", &AsyncAppLoop::Initialize)
+                            .Method("CheckInstance", &AsyncAppLoop::CheckInstance)
+                            .Method("AddQuery", &AsyncAppLoop::AddQuery)
+                            .Method("RemoveQuery", &AsyncAppLoop::RemoveQuery)
+                            .Method("AddUpdater", &AsyncAppLoop::AddUpdater)
+                            .Method("RemoveUpdater", &AsyncAppLoop::RemoveUpdater);
 
 } // namespace
 
+const Registration AsyncQuery::registered =
+    Class<AsyncQuery>("Quarnel.Utils.AsyncQuery")
+        .State("_finish", &AsyncQuery::_finish)
+        .State("_update", &AsyncQuery::_update)
+        .Property("index", &AsyncQuery::index)
+        .Property("updateMode", &AsyncQuery::updateMode)
+        .Property("done", &AsyncQuery::done)
+        .Method("CreateQuery", static_cast<Ref<AsyncQuery> (*)(Delegate<bool()>, Callback<>)>(&AsyncQuery::CreateQuery))
+        .Method("CreateQuery",
+                static_cast<Ref<AsyncQuery> (*)(Delegate<bool()>, UpdateMode, Callback<>)>(&AsyncQuery::CreateQuery))
+        .Method("Update", &AsyncQuery::Update)
+        .Method("Finish", &AsyncQuery::Finish);
+
 AsyncQuery::AsyncQuery(Delegate<bool()> update, UpdateMode mode, Callback<> finish)
-    : index((*nextQueryIndex)++), updateMode(mode), _finish(std::move(finish)), _update(std::move(update)) {}
+    : _number((*nextQueryIndex)++), _mode(mode), _finish(std::move(finish)), _update(std::move(update)) {}
 
 Ref<AsyncQuery> AsyncQuery::CreateQuery(Delegate<bool()> update, Callback<> finish) {
     return CreateQuery(std::move(update), UpdateMode::Update, std::move(finish));
@@ -98,7 +106,7 @@ void AsyncAppLoop::AddQuery(Ref<AsyncQuery> query) {
 }
 
 bool AsyncAppLoop::RemoveQuery(int index) {
-    return std::erase_if(*queries, [index](const Ref<AsyncQuery>& query) { return query->index == index; }) > 0;
+    return std::erase_if(*queries, [index](const Ref<AsyncQuery>& query) { return query->index() == index; }) > 0;
 }
 
 void AsyncAppLoop::AddUpdater(Ref<IUpdater> updater) {

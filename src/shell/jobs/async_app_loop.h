@@ -15,15 +15,18 @@ public:
     static Ref<AsyncQuery> CreateQuery(Delegate<bool()> update, UpdateMode updateMode, Callback<> finish);
 
     /// Queries are numbered from 0 as they are made.
-    const int index;
-    const UpdateMode updateMode;
-
+    int index() const { return _number; }
+    UpdateMode updateMode() const { return _mode; }
     bool done() const { return _done; }
     /// True while the job is still running.
     bool Update() const { return _update(); }
     void Finish();
 
 private:
+    static const Registration registered;
+
+    const int _number;
+    const UpdateMode _mode;
     Callback<> _finish;
     Delegate<bool()> _update;
     bool _done = false;

@@ -85,11 +85,24 @@ private:
 template <class T>
 class Awaiter final : public HandCompleted<T> {
 public:
+    Awaiter() { static_cast<void>(registered); }
+
     Ref<Awaiter> GetAwaiter() { return this; }
 
     /// On the main thread the waiter resumes inside this call; from any other, at the main thread's next turn.
     void Complete(T result) { this->Settle(std::move(result), nullptr); }
+
+private:
+    static const Registration registered;
 };
+
+template <class T>
+const Registration Awaiter<T>::registered = Class<Awaiter>()
+                                                .Property("IsCompleted", &Awaiter::IsCompleted)
+                                                .Method("GetAwaiter", &Awaiter::GetAwaiter)
+                                                .Method("OnCompleted", &Awaiter::OnCompleted)
+                                                .Method("Complete", &Awaiter::Complete)
+                                                .Method("GetResult", &Awaiter::GetResult);
 
 /// Completed through the two callbacks that its handler receives, inside the creation.
 template <class T>

@@ -50,12 +50,15 @@ private:
 };
 
 template <class TView, class TViewData>
-const Registration UISystemBase<TView, TViewData>::registered = Class<UISystemBase>()
-                                                                    .Field("_viewPrefab", &UISystemBase::_viewPrefab)
-                                                                    .State("_view", &UISystemBase::_view)
-                                                                    .State("_viewData", &UISystemBase::_viewData)
-                                                                    .Property("View", &UISystemBase::View)
-                                                                    .Property("ViewData", &UISystemBase::ViewData)
-                                                                    .Method("OpenView", &UISystemBase::OpenView);
+const Registration UISystemBase<TView, TViewData>::registered =
+    Class<UISystemBase>()
+        .Field("_viewPrefab", &UISystemBase::_viewPrefab)
+        .State("_view", &UISystemBase::_view)
+        .State("_viewData", &UISystemBase::_viewData)
+        .Property("View", &UISystemBase::View)
+        .Property("ViewData", &UISystemBase::ViewData)
+        .Method("OpenView", &UISystemBase::OpenView)
+        .Method("ViewConnectWithData", &UISystemBase::ViewConnectWithData)
+        .Method("CreateViewData", &UISystemBase::CreateViewData);
 
 } // namespace Quarnel::UI

@@ -14,6 +14,7 @@ PerBoot<Callback<>> onChangedSteps;
 const StartupHook reset(StartupPhase::BeforeSplashScreen, &Init);
 
 const auto registered = StaticClass("Quarnel.UI.TransitionHistory")
+                            .Method("Init", &Init)
                             .Property(
                                 "OnChangedSteps", +[] { return *onChangedSteps; },
                                 +[](const Callback<>& callback) { *onChangedSteps = callback; })

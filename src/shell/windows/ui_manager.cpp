@@ -60,6 +60,7 @@ void GUILayer::OnDisable() {
 
 const Registration UIManager::registered = Class<UIManager>("Quarnel.UIManager")
                                                .Field("_viewsLayers", &UIManager::_viewsLayers)
+                                               .Method("StaticInitialize", &UIManager::StaticInitialize)
                                                .Property("Instance", &UIManager::Instance)
                                                .Method("GetLayer", &UIManager::GetLayer)
                                                .Method("GetLayerTransform", &UIManager::GetLayerTransform)

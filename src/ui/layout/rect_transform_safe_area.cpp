@@ -26,6 +26,7 @@ const Registration RectTransformSafeArea::registered =
         .State("rectTransform", &RectTransformSafeArea::_rectTransform)
         .State("safeAreaTransform", &RectTransformSafeArea::_safeAreaTransform)
         .Property("OnResolutionOrOrientationChanged", &ScreenChanged)
+        .Method("StaticInitialize", &RectTransformSafeArea::StaticInitialize)
         .Method("ApplySafeArea", &RectTransformSafeArea::ApplySafeArea)
         .Method("OrientationChanged", &RectTransformSafeArea::OrientationChanged)
         .Method("SafeAreaChanged", &RectTransformSafeArea::SafeAreaChanged)

@@ -9,9 +9,13 @@ namespace {
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &Toggle3DSystem::StaticInitialization);
 
 const Registration registered[] = {
-    Class<IImageClickerForToggle3DSystem>("Ostwick.UI.IImageClickerForToggle3DSystem"),
+    Class<IImageClickerForToggle3DSystem>("Ostwick.UI.IImageClickerForToggle3DSystem")
+        .Property("onPointerDown", &IImageClickerForToggle3DSystem::PointerDownEvent)
+        .Property("onPointerClick", &IImageClickerForToggle3DSystem::PointerClickEvent)
+        .Property("onPointerUp", &IImageClickerForToggle3DSystem::PointerUpEvent),
     Class<Toggle3DSystem>("Ostwick.UI.Toggle3DSystem")
         .Property("instance", &Toggle3DSystem::Instance)
+        .Method("StaticInitialization", &Toggle3DSystem::StaticInitialization)
         .Method("RegisterToggle", &Toggle3DSystem::RegisterToggle)
         .Method("UnregisterToggle", &Toggle3DSystem::UnregisterToggle)
         .Method("RegisterImageClicker", &Toggle3DSystem::RegisterImageClicker)

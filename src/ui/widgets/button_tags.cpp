@@ -20,6 +20,7 @@ const StartupHook initialize(StartupPhase::BeforeSplashScreen, &StaticInitializa
 
 const auto registered =
     StaticClass("Ostwick.UI.ButtonDisableInteractableByGlobalTagSystem")
+        .Method("StaticInitialization", &StaticInitialization)
         .Method("AddButtonDisableInteractableByGlobalTag", &AddButtonDisableInteractableByGlobalTag)
         .Method("RemoveButtonDisableInteractableByGlobalTag", &RemoveButtonDisableInteractableByGlobalTag)
         .Method("SetInteractableButtons", &SetInteractableButtons);

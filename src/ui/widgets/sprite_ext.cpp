@@ -8,7 +8,9 @@ namespace {
 PictureCache _texturesCache;
 
 const StartupHook initialize(StartupPhase::BeforeSplashScreen, &StaticInitialize);
-const auto registered = StaticClass("Ostwick.UI.SpriteExt").Method("DownloadSprite", &DownloadSprite);
+const auto registered = StaticClass("Ostwick.UI.SpriteExt")
+                            .Method("StaticInitialize", &StaticInitialize)
+                            .Method("DownloadSprite", &DownloadSprite);
 
 } // namespace
 

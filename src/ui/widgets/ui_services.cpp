@@ -11,7 +11,9 @@ const Registration registered[] = {
     StaticClass("Ostwick.UI.UIExt")
         .Method("CheckPointerOnOverUI", &UIExt::CheckPointerOnOverUI)
         .Method("CheckPointOnOverUI", &UIExt::CheckPointOnOverUI),
-    Class<UIUpdater>("Ostwick.UI.UIUpdater").Property("instance", &UIUpdater::Instance),
+    Class<UIUpdater>("Ostwick.UI.UIUpdater")
+        .Method("StaticInitialization", &UIUpdater::StaticInitialization)
+        .Property("instance", &UIUpdater::Instance),
 };
 
 } // namespace
