@@ -65,8 +65,6 @@ template <class TView, class TViewData>
 const Registration TrackUISystemBase<TView, TViewData>::registered =
     Class<TrackUISystemBase>()
         .State("_track", &TrackUISystemBase::_track)
-        .Property("Track", &TrackUISystemBase::GetTrack)
-        .Method("ViewConnectWithData", &TrackUISystemBase::ViewConnectWithData)
-        .Method("CreateViewData", &TrackUISystemBase::CreateViewData);
+        .Property("Track", &TrackUISystemBase::GetTrack);
 
 } // namespace Karvo::Track
