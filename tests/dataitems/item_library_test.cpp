@@ -134,6 +134,8 @@ TEST_F(ItemLibraryTest, RootNodesGiveTheRootAndMergeOrFlushWhenAsked) {
     const char* merged = R"({"b":{"key":"b","type":"T"}})";
     const std::string sendWithoutCommand = ReadingThroughPasses(
         "CommandItemDataSendCommand", {{"commandItemData", ""}, {"commandData", R"({"json": {"n": 1}})"}});
+    const std::string mergeWithoutRoot =
+        ReadingThroughPasses("ClientDataDeserializeChanges", {{"clientData", ""}, {"jsonNode", R"({"json": {}})"}});
     const Row rows[] = {
         {"node.enter",
          R"("node": {"type": "~ClientDataNode", "inputs": {"clientData": {"from": "go.argument_0"}},
@@ -162,6 +164,8 @@ TEST_F(ItemLibraryTest, RootNodesGiveTheRootAndMergeOrFlushWhenAsked) {
             "next": {"exit": "out.enter"}},
           "out": {"type": "Test.Show", "inputs": {"a": {"from": "go.argument_0"}}})",
          {"created b", "changed root", "removed a", "root"}},
+        // A merge reads its changes before it fails on a missing root.
+        {"node.enter", mergeWithoutRoot.c_str(), {"read none", "read {}"}, {}, "empty reference"},
         // Nothing computes the summaries, so they stay null; a missing root is reported and the flow goes on.
         {"changes.enter",
          R"("changes": {"type": "~ClientDataGetChangesNode", "inputs": {"clientData": {"from": "go.argument_0"}},

@@ -83,6 +83,13 @@ TEST_F(LocalizationNodesTest, NodesReadAndChangeTheLanguageAndSetKeys) {
          "German", "C.UTF-8", GivenTheOther, "set", "German", "Hello", "Goodbye"},
         {"set the key of no label", "node.enter", Text::Replace(setKey, "%s", ""), "German", "C.UTF-8", Bare, "set",
          "German", "Hello", "Hello"},
+        // The key is read before the label is used: reading this one stores the device's language.
+        {"read the key for no label", "node.enter",
+         R"("node": {"type": "Ostwick.Localization.LocalizationTextComponentSetKey",
+            "next": {"exit": "log.enter"}, "inputs": {"key": {"from": "get.language"}}},
+            "get": {"type": "Ostwick.Localization.LocalizationSystemGetSelectedLanguage"},
+            "log": {"type": "Test.Log", "inputs": {"value": "set"}})",
+         "", "ru_RU.UTF-8", Bare, "set", "Russian", "Hello", "Hello"},
         {"change to Russian", "node.enter", changing(R"("language": "Russian")"), "German", "C.UTF-8", Own, "Russian",
          "Russian", "Привет", "Привет"},
     };

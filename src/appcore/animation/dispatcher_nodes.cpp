@@ -23,7 +23,7 @@ class ViewAnimationEventDispatcherPlay final : public MultipleCustomEventUnit {
         auto layer = ValueInput<int>("layer", Animator::AnyLayer);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const Ref<Dispatcher> target = ResolveDispatcher(flow.Get(dispatcher));
-            const std::string name = flow.Get(eventName).value_or("");
+            const OptionalText name = flow.Get(eventName);
             const float normalizedTime = std::max(flow.Get(elapsedTime), 0.0f);
             const int layerIndex = flow.Get(layer);
 

@@ -77,9 +77,10 @@ const Registration Dispatcher::registered =
         .Field("_playCurrentAnimationOnEnable", &Dispatcher::_playCurrentAnimationOnEnable)
         .Field("_playCurrentAnimationElapsedTimeOnEnable", &Dispatcher::_playCurrentAnimationElapsedTimeOnEnable)
         .Field("_currentAnimationNameInProcess", &Dispatcher::_currentAnimationNameInProcess)
-        .Method("Play", static_cast<void (Dispatcher::*)(std::string, int, float)>(&Dispatcher::Play))
-        .Method("Play", static_cast<void (Dispatcher::*)(std::string, int, float, NameCallback, NameCallback)>(
-                            &Dispatcher::Play))
+        .Method("Play", static_cast<void (Dispatcher::*)(std::optional<std::string>, int, float)>(&Dispatcher::Play))
+        .Method("Play",
+                static_cast<void (Dispatcher::*)(std::optional<std::string>, int, float, NameCallback, NameCallback)>(
+                    &Dispatcher::Play))
         .Method(startFunction, &Dispatcher::AnimationStartHandler)
         .Method(completeFunction, &Dispatcher::AnimationCompleteHandler)
         .Method("OnEvent", &Dispatcher::OnEvent)
@@ -111,7 +112,7 @@ void Dispatcher::PrepareAnimator() {
 
 void Dispatcher::OnEnable() {
     if (_playCurrentAnimationOnEnable) {
-        PlayName(_currentAnimationNameInProcess, Animator::AnyLayer, _playCurrentAnimationElapsedTimeOnEnable);
+        Play(_currentAnimationNameInProcess, Animator::AnyLayer, _playCurrentAnimationElapsedTimeOnEnable);
     }
 }
 
@@ -119,11 +120,7 @@ void Dispatcher::OnAfterDeserialize() {
     _currentAnimationNameInProcess = _currentAnimationNameInProcess.value_or("");
 }
 
-void Dispatcher::Play(std::string animationName, int layer, float normalizedTime) {
-    PlayName(std::move(animationName), layer, normalizedTime);
-}
-
-void Dispatcher::PlayName(std::optional<std::string> animationName, int layer, float normalizedTime) {
+void Dispatcher::Play(std::optional<std::string> animationName, int layer, float normalizedTime) {
     // A component that wakes before this one, in the same activation, may already play: without the animator, taken
     // here, the play would complete at once and its state would never run.
     if (!HasWoken() && GetGameObject()->ActiveInHierarchy())
@@ -141,9 +138,9 @@ void Dispatcher::PlayName(std::optional<std::string> animationName, int layer, f
     }
 }
 
-void Dispatcher::Play(std::string animationName, int layer, float normalizedTime, NameCallback onComplete,
-                      NameCallback onInterrupted) {
-    New<PlayListener>(*this, animationName, std::move(onComplete), std::move(onInterrupted))->Listen();
+void Dispatcher::Play(std::optional<std::string> animationName, int layer, float normalizedTime,
+                      NameCallback onComplete, NameCallback onInterrupted) {
+    New<PlayListener>(*this, animationName.value_or(""), std::move(onComplete), std::move(onInterrupted))->Listen();
     Play(std::move(animationName), layer, normalizedTime);
 }
 

@@ -15,11 +15,12 @@ public:
     /// Raised with the previous name whenever another is played, even if the previous play had completed.
     Ref<ZendraAnimationEvent> OnAnimationInterrupted = New<ZendraAnimationEvent>();
 
-    /// Without an animator the play starts and completes inside the call.
-    void Play(std::string animationName, int layer, float normalizedTime);
-    /// Runs one of the callbacks, once, when that name completes or is interrupted.
-    void Play(std::string animationName, int layer, float normalizedTime, Callback<std::string> onComplete,
-              Callback<std::string> onInterrupted);
+    /// Without an animator the play starts and completes inside the call. None plays no name.
+    void Play(std::optional<std::string> animationName, int layer, float normalizedTime);
+    /// Runs one of the callbacks, once, when that name completes or is interrupted. Like the events' listeners, they
+    /// hear no name as the empty one.
+    void Play(std::optional<std::string> animationName, int layer, float normalizedTime,
+              Callback<std::string> onComplete, Callback<std::string> onInterrupted);
 
     // The clips' events call these three, and a play without an animator the first two, with none for no name.
     void AnimationStartHandler(const std::optional<std::string>& name);
@@ -45,8 +46,6 @@ private:
     void OnEnable() override;
     void OnAfterDeserialize() override;
     void PrepareAnimator();
-    /// `Play` of a name that may be none, as is the replay of a dispatcher that has not played yet.
-    void PlayName(std::optional<std::string> animationName, int layer, float normalizedTime);
 
     CallbacksByName OnEvent_;
     CallbacksByName OnAnimationStart_;

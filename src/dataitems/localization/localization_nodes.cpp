@@ -23,7 +23,11 @@ class LocalizationTextComponentSetKey final : public Unit {
     void Definition() override {
         auto component = SelfInput<Ref<LocalizationTextComponent>>("component");
         auto key = ValueInput<std::string>("key", "");
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(component)->SetKey(flow.Get(key)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const Ref<LocalizationTextComponent> label = flow.Get(component);
+            std::string given = flow.Get(key);
+            label->SetKey(std::move(given));
+        });
     }
 };
 

@@ -45,8 +45,11 @@ class ClientDataDeserializeChanges final : public Unit {
     void Definition() override {
         auto json = ValueInput<JsonNode>("jsonNode");
         auto clientData = ValueInput<Ref<ClientData>>("clientData");
-        GuardedAction("enter", "exit",
-                      [=](Flow& flow) { flow.Get(clientData)->DeserializeChanges(flow.Get(json), true); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const Ref<ClientData> target = flow.Get(clientData);
+            const JsonNode changes = flow.Get(json);
+            target->DeserializeChanges(changes, true);
+        });
     }
 };
 

@@ -224,6 +224,10 @@ TEST_F(ViewAnimatorTest, APlayReplayedAsItsViewAppearsReachesAnAnimatorThatWakes
         "children": [{"name": "Body", "components": [{"type": "Zendra.Animator", "controller": {"asset": "States"}},
             {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher"}]}]}]})");
     const auto view = root->GetTransform()->Find("View")->GetComponent<ViewAnimator>();
+    // Before its object appears, the dispatcher has taken no animator, so that a play on it ends at once.
+    const auto dispatcher = root->GetTransform()->Find("View/Body")->GetComponent<ViewAnimationEventDispatcher>();
+    dispatcher->Play("Hide", 0, 0, [](const std::string& name) { Log::Info(name + " ended at once"); }, {});
+    EXPECT_THAT(TakeInfos(), ElementsAre("Hide ended at once"));
     Play(view, "Show");
     root->SetActive(true);
     EXPECT_EQ(view->GetAnimator()->CurrentState().name, "Show");
@@ -269,6 +273,21 @@ TEST_F(ViewAnimatorTest, ThePlayNodeReplacesEarlierPlaysByEventType) {
                  SpawnView()->GetGameObject());
         EXPECT_EQ(InfosAfter(0.7f), expected) << eventType << " " << second;
     }
+}
+
+TEST_F(ViewAnimatorTest, ThePlayNodeGivenNoNamePlaysNone) {
+    const auto host = Spawn(R"({"name": "Host", "components": [{"type": "Test.NameProbe"},
+        {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcher", "OnAnimationComplete": {"calls": [
+            {"target": {"object": "Host", "component": "Test.NameProbe"}, "method": "Note"}]}}]})");
+    RunGraph(R"({"start": {"type": "Zendra.Start", "next": {"trigger": "play.enter"}},
+        "this": {"type": "Zendra.This"},
+        "play": {"type": "Ostwick.ApplicationCore.ViewAnimationEventDispatcherPlay",
+            "inputs": {"dispatcher": {"from": "this.self"}}, "next": {"onComplete": "complete.enter"}},
+        "complete": {"type": "Test.Log", "inputs": {"value": "complete"}}})",
+             host);
+    // Without an animator, the play completes at once: the content's call hears no name, and the node goes on.
+    Step();
+    EXPECT_THAT(TakeInfos(), ElementsAre("none", "complete"));
 }
 
 TEST_F(ViewAnimatorTest, TheRegisterNodesFollowAName) {

@@ -238,6 +238,13 @@ TEST_F(ViewsTest, TabsTappedDuringAShowLeaveOnlyTheLastOpen) {
         EXPECT_EQ(IsShown(first), test.taps.front() == last);
         EXPECT_FALSE(SceneManager::FindObject(std::string(test.neverShown) + "Part"));
         EXPECT_TRUE(IsShown(Load(last)));
+        if (test.allowSwitchOff) {
+            // With no tab on, the view shown last stays.
+            tab(last)->SetIsOn(false);
+            Step(clipFrames);
+            EXPECT_FALSE(betterGroup->GetActiveToggle());
+            EXPECT_TRUE(IsShown(Load(last)));
+        }
     }
 }
 
@@ -306,6 +313,38 @@ TEST_F(ViewsTest, AToggleOpensAndClosesEachKindOfTarget) {
     find("Closer")->GetComponent<ToggleViewControllerComponent>()->Hide(Note("closed"), 0);
     EXPECT_THAT(notes, ElementsAre("hidden", "closed"));
     EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
+TEST_F(ViewsTest, AToggleThatNoGroupGovernsOpensItsOwnTargetsAndStaysLockedWhileOn) {
+    struct Case {
+        const char* name;
+        bool inGroup;
+        bool waitsForGroup;
+    };
+    const Case cases[] = {
+        {"set to wait for a group it is not in", false, true},
+        {"in a group, not set to wait for it", true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto root =
+            Spawn(Qualified(fmt::format(R"({{"name": "Root", "components": [
+                {{"type": "~BetterToggleGroup", "allowSwitchOff": true}}], "children": [{{"name": "Lamp", "active": false}},
+            {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false{}}},
+                {{"type": "~ToggleViewControllerComponent", "_waitViewAnimationEndOtherToggle": {},
+                    "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Lamp"}}]}}]}}]}})",
+                                        test.inGroup ? R"(, "group": {"object": "Root"})" : "", test.waitsForGroup)));
+        const auto lamp = root->GetTransform()->Find("Lamp")->GetGameObject();
+        const auto tab = root->GetTransform()->Find("Tab")->GetComponent<Toggle>();
+        // With no view child among the targets, nothing but the change itself locks the toggle.
+        tab->SetIsOn(true);
+        EXPECT_TRUE(lamp->ActiveSelf());
+        EXPECT_FALSE(tab->Interactable());
+        tab->SetIsOn(false);
+        EXPECT_FALSE(lamp->ActiveSelf());
+        EXPECT_TRUE(tab->Interactable());
+        EXPECT_THAT(TakeFailures(), IsEmpty());
+    }
 }
 
 TEST_F(ViewsTest, AToggleLoadsItsViewAgainOnceItIsGoneAndFollowsAHideFromElsewhere) {
@@ -645,13 +684,16 @@ TEST_F(ViewsTest, AButtonOnAToggledTargetShowsAndHidesThroughItsControllers) {
     EXPECT_TRUE(open->Interactable());
     EXPECT_FALSE(tab->IsOn());
 
-    // Without a list, the button closes only its own target's views.
+    // Without a list, the button closes only its own target's views, and the closing frees the toggle that the show
+    // locked.
+    EXPECT_FALSE(tab->Interactable());
     close->onClick();
     EXPECT_FALSE(close->Interactable());
     Step(clipFrames);
     EXPECT_FALSE(part->ActiveSelf());
     EXPECT_TRUE(otherPart->ActiveSelf());
     EXPECT_TRUE(close->Interactable());
+    EXPECT_TRUE(tab->Interactable());
 
     // Once the controller is gone, the button plays on its target itself, and is usable again when that ends.
     DestroyImmediate(find("Tab")->GetComponent<ToggleViewControllerComponent>());
