@@ -9,7 +9,7 @@ using testing::ElementsAre;
 using JsonKeyPathTest = Zendra::Testing::EngineTest;
 
 TEST_F(JsonKeyPathTest, ReadsWithoutChangingTheTree) {
-    const std::string text = R"({"list":[1,[2,3],{"name":"x"}],"n":5})";
+    const std::string text = R"({"list":[1,[2,3],{"name":"x"}],"n":5,"o":{"k":9}})";
     const JsonNode root = JsonNode::Parse(text);
     const std::pair<const char*, const char*> found[] = {
         {"", text.c_str()}, {"list.2.name", R"("x")"}, {"list[2].name", R"("x")"}, {"list[1][0]", "2"}};
@@ -22,7 +22,7 @@ TEST_F(JsonKeyPathTest, ReadsWithoutChangingTheTree) {
     EXPECT_EQ(FlatJSONExt::GetValueByKeyPath(JsonNode::Parse(R"({"":[7]})"), "[][0]").ToString(), "7");
 
     const std::pair<const char*, const char*> failing[] = {
-        {"list.x", "x"}, {"n.x.y.z", "z"}, {"list[1", "[1"}, {"n[0].k", "k"}};
+        {"list.x", "x"}, {"n.x.y.z", "z"}, {"list[1", "[1"}, {"n[0].k", "k"}, {"o[0]", ""}};
     for (const auto& [path, rest] : failing) {
         EXPECT_TRUE(FlatJSONExt::GetValueByKeyPath(root, path).IsAbsent()) << path;
         EXPECT_THAT(TakeInfos(), ElementsAre(std::string("Нет поля по пути keyPath = ") + rest, testing::_));
