@@ -77,6 +77,8 @@ TEST_F(ReflectionTest, FindsTypesAndTheirBases) {
     EXPECT_THAT(ToVector(GetAllInterfaces(named)), ElementsAre(&TypeOf<Ref<ITagged>>()));
     EXPECT_THAT(ToVector(GetTypesHierarchy(TypeOf<Ref<ITagged>>())), ElementsAre(&TypeOf<Ref<ITagged>>()));
     EXPECT_TRUE(GetDefaultValue(link).IsNone());
+    EXPECT_TRUE(GetDefaultValue(TypeOf<std::string>()).IsNone());
+    EXPECT_TRUE(GetDefaultValue(TypeOf<Callback<>>()).IsNone());
     EXPECT_EQ(GetDefaultValue(TypeOf<Vector2>()), Value(Vector2::Zero));
     EXPECT_THROW(GetDefaultValue(TypeOf<Ref<ITagged>>()), NotSupportedError);
     EXPECT_EQ(GetAttributeValue<Mark>(named, &Mark::number, 0), 7);
