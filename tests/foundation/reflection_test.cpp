@@ -169,6 +169,8 @@ TEST_F(ReflectionTest, ReachesMembersThroughTheBases) {
     EXPECT_FALSE(copy.IsSameAs(link));
     EXPECT_TRUE(call("FieldEquals", {copy, link, 0}).As<bool>());
     EXPECT_THAT(GetEventMethodInfo(*FindEventInfo(type, "onChanged"))->parameters, ElementsAre(&TypeOf<int>()));
+    for (const char* noEvent : {"name", "nothing"})
+        EXPECT_EQ(FindEventInfo(type, noEvent), nullptr) << noEvent;
     EXPECT_THROW(FindMethodInfo(*LoadType("MathUtils"), "ClampAngle"), InvalidOperationError);
 
     const Member& twice = *FindMethodInfo(type, "Twice");
