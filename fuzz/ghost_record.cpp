@@ -38,7 +38,7 @@ bool Load(const Ref<ReadingFrameDataController>& reader, uint8_t flags, std::spa
             reader->Load(ToBase64(record), flags & OtherVersion ? RecordData::Version - 1 : RecordData::Version,
                          flags & TestMode);
         else
-            reader->LoadFromBytes(record, flags & TestMode);
+            reader->LoadFromBytes({record.begin(), record.end()}, flags & TestMode);
         return true;
     } catch (const FormatError&) {
         return false; // Malformed: logged and raised.
