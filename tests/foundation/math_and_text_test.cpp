@@ -185,6 +185,8 @@ TEST_F(MathAndTextTest, TextHelpersWorkOnCharacters) {
     const std::pair<std::string, const char*> cases[] = {
         {DecodeEncodedNonAsciiCharacters(R"(\u0416\\u0041 \ud83d\ude00)"), "Ж\\A 😀"},
         {DecodeEncodedNonAsciiCharacters(R"(C:\users\u12)"), R"(C:\users\u12)"},
+        // An escape that the end of the text cuts short is plain text, whatever follows in memory.
+        {DecodeEncodedNonAsciiCharacters(std::string_view(R"(\u0041)").substr(0, 4)), R"(\u00)"},
         {RemoveSymbols("Жук-жук", "у-"), "Жкжк"},
         {ClearText("\uFEFF a\t\u00A0\u00A0\nb "), "a b"},
         {ClearText("   "), ""},

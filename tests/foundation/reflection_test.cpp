@@ -230,6 +230,15 @@ TEST_F(ReflectionTest, ClonesAndComparesBySerializableFields) {
     };
     EXPECT_TRUE(FieldEquals(chain(1000), chain(1000), 0));
     EXPECT_THROW(FieldEquals(chain(1001), chain(1001), 0), StackOverflowError);
+    // A list's elements are cloned a level deeper too.
+    const auto nested = [](int lists) {
+        Value innermost = List::Of({1});
+        for (int list = 1; list < lists; ++list)
+            innermost = List::Of({innermost});
+        return innermost;
+    };
+    EXPECT_NO_THROW(CloneField(nested(1000), 0));
+    EXPECT_THROW(CloneField(nested(1001), 0), StackOverflowError);
 }
 
 TEST_F(ReflectionTest, PrintsListsOnceAndOnlyWhenAsked) {
