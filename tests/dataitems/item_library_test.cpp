@@ -1,5 +1,6 @@
 #include "dataitems/binding/data_item_ui.h"
 #include "dataitems/data_items_test.h"
+#include "support/reading_passes.h"
 
 namespace Ostwick::DataItemSystem {
 namespace {
@@ -10,6 +11,7 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using Zendra::Testing::ReadingThroughPasses;
 
 /// A short text for what a port gave: an item by its key ("root" for a root, "item" for one without a key), a
 /// component by its object's name, a list in brackets, JSON as its text, anything else as its own text.
@@ -51,34 +53,7 @@ class ShowNode final : public Unit {
     }
 };
 
-/// "Test.Pass" (value; value) gives its input as it is, and logs "read" and what it gave each time it is read.
-class PassNode final : public Unit {
-    void Definition() override {
-        auto value = ValueInput<Value>("value", Value());
-        ValueOutput("value", [=](Flow& flow) {
-            const Value given = flow.Get(value);
-            Log::Info("read " + Describe(given));
-            return given;
-        });
-    }
-};
-
-const Registration registered[] = {Node<ShowNode>("Test.Show"), Node<PassNode>("Test.Pass")};
-
-/// The node "node" of this type, entered at "node.enter", with each input read through a "Test.Pass" named as the
-/// port, so that the log shows the order of the reads. Each pair is a port and what its pass is given (nothing: none).
-std::string ReadingThroughPasses(std::string_view type,
-                                 const std::vector<std::pair<std::string, std::string>>& inputs) {
-    std::vector<std::string> links;
-    std::vector<std::string> passes;
-    for (const auto& [port, given] : inputs) {
-        links.push_back(fmt::format(R"("{}": {{"from": "{}.value"}})", port, port));
-        passes.push_back(fmt::format(R"("{}": {{"type": "Test.Pass", "inputs": {{{}}}}})", port,
-                                     given.empty() ? "" : R"("value": )" + given));
-    }
-    return fmt::format(R"("node": {{"type": "~{}", "inputs": {{{}}}}}, {})", type, Text::Join(links, ", "),
-                       Text::Join(passes, ", "));
-}
+const Registration registered[] = {Node<ShowNode>("Test.Show")};
 
 /// A small graph: the custom event "go" hands the row's item and object to `first` as "go.argument_0" and
 /// "go.argument_1"; `seen` is what it logs before "go" returns, `later` what it logs in the next frame.
@@ -93,6 +68,8 @@ struct Row {
 
 class ItemLibraryTest : public DataItemsTest {
 protected:
+    ItemLibraryTest() { Zendra::Testing::DescribePassesWith(Describe); }
+
     Ref<GameObject> Build(std::string_view first, std::string_view nodes, Ref<GameObject> host = nullptr) {
         return RunGraph(fmt::format(R"({{"go": {{"type": "Zendra.CustomEvent", "settings": {{"argumentCount": 2}},
             "inputs": {{"name": "go"}}, "next": {{"trigger": "{}"}}}}, {}}})",
@@ -133,9 +110,9 @@ protected:
 TEST_F(ItemLibraryTest, RootNodesGiveTheRootAndMergeOrFlushWhenAsked) {
     const char* merged = R"({"b":{"key":"b","type":"T"}})";
     const std::string sendWithoutCommand = ReadingThroughPasses(
-        "CommandItemDataSendCommand", {{"commandItemData", ""}, {"commandData", R"({"json": {"n": 1}})"}});
+        "~CommandItemDataSendCommand", {{"commandItemData", ""}, {"commandData", R"({"json": {"n": 1}})"}});
     const std::string mergeWithoutRoot =
-        ReadingThroughPasses("ClientDataDeserializeChanges", {{"clientData", ""}, {"jsonNode", R"({"json": {}})"}});
+        ReadingThroughPasses("~ClientDataDeserializeChanges", {{"clientData", ""}, {"jsonNode", R"({"json": {}})"}});
     const Row rows[] = {
         {"node.enter",
          R"("node": {"type": "~ClientDataNode", "inputs": {"clientData": {"from": "go.argument_0"}},
@@ -258,14 +235,14 @@ TEST_F(ItemLibraryTest, QueriesListFindAndSplitItems) {
         from("GetItemDataArrayByListKeysNode", R"("listKeys": ["a"])"),
         from("GetItemDataArrayByTypeNode", R"("itemData": {"from": "list.itemData_"}, "type": "T")"),
         // Each reads the item first, and every other input before it fails on a missing item.
-        ReadingThroughPasses("GetLastDataItemInKeyPathAndHisLocalJsonPath",
+        ReadingThroughPasses("~GetLastDataItemInKeyPathAndHisLocalJsonPath",
                              {{"itemData", R"({"from": "go.argument_0"})"}, {"keyPath", R"("loose.a")"}}),
-        ReadingThroughPasses("GetAllItemDataArrayWithIntegerSortingInJsonField",
+        ReadingThroughPasses("~GetAllItemDataArrayWithIntegerSortingInJsonField",
                              {{"itemData", ""}, {"fieldKeyPath", R"("rank")"}}),
-        ReadingThroughPasses("GetItemDataArrayByField",
+        ReadingThroughPasses("~GetItemDataArrayByField",
                              {{"itemData", ""}, {"fieldKey", R"("tag")"}, {"fieldValue", R"("x")"}}),
-        ReadingThroughPasses("GetItemDataArrayByListKeysNode", {{"itemData", ""}, {"listKeys", R"(["a"])"}}),
-        ReadingThroughPasses("GetItemDataArrayByTypeNode", {{"itemData", ""}, {"type", R"("T")"}}),
+        ReadingThroughPasses("~GetItemDataArrayByListKeysNode", {{"itemData", ""}, {"listKeys", R"(["a"])"}}),
+        ReadingThroughPasses("~GetItemDataArrayByTypeNode", {{"itemData", ""}, {"type", R"("T")"}}),
     };
     const auto logsKeys = [](std::vector<std::string> keys, std::string last) {
         for (std::string& key : keys)
@@ -382,7 +359,7 @@ TEST_F(ItemLibraryTest, MutationsChangeTheTreeAndNotifyAtTheFlush) {
             "inputs": {"itemData": {"from": "go.argument_0"}, "jsonNode": {"json": {}}}})"),
         then(R"("node": {"type": "~ItemDataDeserializeNode", "next": {"exit": "view.enter"},
             "inputs": {"itemData": {"from": "go.argument_0"}, "jsonNode": {"json": {"meta": {"data": {"p": {"k": 3}}}}}}})"),
-        ReadingThroughPasses("ItemDataDeserializeNode",
+        ReadingThroughPasses("~ItemDataDeserializeNode",
                              {{"jsonNode", R"({"json": {}})"}, {"itemData", R"({"from": "go.argument_0"})"}}),
     };
     struct Case {
@@ -425,10 +402,11 @@ TEST_F(ItemLibraryTest, MutationsChangeTheTreeAndNotifyAtTheFlush) {
 
 TEST_F(ItemLibraryTest, HolderAndBindingNodesReadAndWriteTheirComponents) {
     Merge(R"({"a": {"type": "T", "stats": {"n": 3}}})");
-    const std::string expose = ReadingThroughPasses("DataItemUIExpose", {{"dataItemUI", R"({"from": "go.argument_1"})"},
-                                                                         {"dataItem", R"({"from": "go.argument_0"})"}});
+    const std::string expose =
+        ReadingThroughPasses("~DataItemUIExpose", {{"dataItemUI", R"({"from": "go.argument_1"})"},
+                                                   {"dataItem", R"({"from": "go.argument_0"})"}});
     const std::string bind = ReadingThroughPasses(
-        "DataItemBindingComponentSetData",
+        "~DataItemBindingComponentSetData",
         {{"dataBindingComponent", R"({"from": "go.argument_1"})"}, {"data", R"({"from": "go.argument_0"})"}});
     const Row rows[] = {
         {"node.enter",
@@ -581,8 +559,8 @@ TEST_F(ItemLibraryTest, ItemFollowersGiveTheReportedItemAndItsJson) {
 
     // It reads its register object before its item.
     const std::string follow =
-        ReadingThroughPasses("ItemDataOnChangeNode", {{"itemData", R"({"from": "go.argument_0"})"},
-                                                      {"registerObject", R"({"from": "go.argument_1"})"}});
+        ReadingThroughPasses("~ItemDataOnChangeNode", {{"itemData", R"({"from": "go.argument_0"})"},
+                                                       {"registerObject", R"({"from": "go.argument_1"})"}});
     Play({"node.enter", follow.c_str(), {"read Other (Zendra.GameObject)", "read a"}}, Item("a"),
          Spawn(R"({"name": "Other"})"));
 }

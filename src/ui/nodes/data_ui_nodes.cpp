@@ -17,8 +17,10 @@ class DataUIExpose final : public Unit {
         HolderOutput("valueByKeyPath", &DataUI::ValueByKeyPath);
         GuardedAction("enter", "exit", [=, this](Flow& flow) {
             const auto holder = _dataUI = flow.Get(dataUI);
-            if (data.IsConnected())
-                holder->SetData(flow.Get(data));
+            if (data.IsConnected()) {
+                const Value given = flow.Get(data);
+                holder->SetData(given);
+            }
         });
     }
 

@@ -75,7 +75,8 @@ class ListViewBindListDataNode final : public Unit {
             const auto list = flow.Get(listView);
             const Value elements = flow.Get(data);
             const Value shared = flow.Get(sharedData);
-            list->Bind(elements, shared, flow.Get(selectedItemIndex));
+            const int selected = flow.Get(selectedItemIndex);
+            list->Bind(elements, shared, selected);
         });
     }
 };
@@ -84,7 +85,11 @@ class ListViewSetContainerNode final : public Unit {
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
         auto container = ValueInput<Ref<Transform>>("container");
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(listView)->SetContainer(flow.Get(container)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const auto list = flow.Get(listView);
+            const auto items = flow.Get(container);
+            list->SetContainer(items);
+        });
     }
 };
 
@@ -92,8 +97,11 @@ class ListViewSetDisableAutomaticTogglesControl final : public Unit {
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
         auto disable = ValueInput<bool>("disableAutomaticTogglesControl", false);
-        GuardedAction("enter", "exit",
-                      [=](Flow& flow) { flow.Get(listView)->SetDisableAutomaticTogglesControl(flow.Get(disable)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const auto list = flow.Get(listView);
+            const bool disabled = flow.Get(disable);
+            list->SetDisableAutomaticTogglesControl(disabled);
+        });
     }
 };
 
@@ -102,8 +110,11 @@ class ListViewSelectItem final : public Unit {
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
         auto itemIndex = ValueInput<int>("itemIndex", 0);
-        auto exit =
-            GuardedAction("setIndex", "exit", [=](Flow& flow) { flow.Get(listView)->SelectItem(flow.Get(itemIndex)); });
+        auto exit = GuardedAction("setIndex", "exit", [=](Flow& flow) {
+            const auto list = flow.Get(listView);
+            const int index = flow.Get(itemIndex);
+            list->SelectItem(index);
+        });
         GuardedAction("changeIndexToLeft", exit, [=](Flow& flow) { Step(flow.Get(listView), -1); });
         GuardedAction("changeIndexToRight", exit, [=](Flow& flow) { Step(flow.Get(listView), 1); });
     }
@@ -138,11 +149,16 @@ class ListViewGetItem final : public Unit {
     void Definition() override {
         auto listView = ValueInput<Ref<ListView>>("listView");
         auto itemIndex = ValueInput<int>("itemIndex", 0);
-        GuardedOutput("itemData", Value(),
-                      [=](Flow& flow) { return flow.Get(listView)->DataItems()->Get(flow.Get(itemIndex)); });
+        GuardedOutput("itemData", Value(), [=](Flow& flow) {
+            const auto list = flow.Get(listView);
+            const int index = flow.Get(itemIndex);
+            return list->DataItems()->Get(index);
+        });
         GuardedOutput("itemView", Ref<ListItemView>(), [=](Flow& flow) {
-            const auto views = flow.Get(listView)->ViewItems();
-            return At(views, flow.Get(itemIndex));
+            const auto list = flow.Get(listView);
+            const int index = flow.Get(itemIndex);
+            const auto views = list->ViewItems();
+            return At(views, index);
         });
     }
 };

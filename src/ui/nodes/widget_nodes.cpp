@@ -54,7 +54,11 @@ class RectTransformFullSizeSliderSetProgress final : public Unit {
     void Definition() override {
         auto target = SelfInput<Ref<RectTransformFullSizeSlider>>("target");
         auto progress = ValueInput<float>("progress", 0);
-        Action("enter", "exit", [=](Flow& flow) { flow.Get(target)->SetProgress(flow.Get(progress)); });
+        Action("enter", "exit", [=](Flow& flow) {
+            const auto slider = flow.Get(target);
+            const float given = flow.Get(progress);
+            slider->SetProgress(given);
+        });
     }
 };
 
@@ -78,16 +82,20 @@ private:
             const auto flying = flow.Get(source);
             const auto destination = flow.Get(target);
             const Vector3 finalScale = flow.Get(scale);
+            const bool bySpeed = movementType == MovementType::BySpeed;
+            // Only the port of the movement type is read.
+            const float pace = flow.Get(bySpeed ? speed : seconds);
+            const auto parent = flow.Get(setParent);
             const auto point = ListenPerCall(flow, "RectTransformMovementTo_", _onFinish);
 
             const auto movement = flying->GetGameObject()->AddComponent<MovementToComponent>();
             movement->target = destination;
             movement->movementType = movementType;
-            if (movementType == MovementType::BySpeed)
-                movement->movementSpeed = flow.Get(speed);
+            if (bySpeed)
+                movement->movementSpeed = pace;
             else
-                movement->movementForSeconds = flow.Get(seconds);
-            movement->setParent = flow.Get(setParent);
+                movement->movementForSeconds = pace;
+            movement->setParent = parent;
             movement->localScaleMoveAtScale = finalScale;
 
             const auto finish = [=, this, reference = flow.Reference()] {
@@ -134,7 +142,11 @@ class RectTransformProgressSetProgress final : public Unit {
     void Definition() override {
         auto bar = SelfInput<Ref<RectTransformProgress>>("rectTransformProgress");
         auto value = ValueInput<float>("progressValue", 0);
-        GuardedAction("enter", "exit", [=](Flow& flow) { flow.Get(bar)->SetProgress(flow.Get(value)); });
+        GuardedAction("enter", "exit", [=](Flow& flow) {
+            const auto progressBar = flow.Get(bar);
+            const float given = flow.Get(value);
+            progressBar->SetProgress(given);
+        });
     }
 };
 

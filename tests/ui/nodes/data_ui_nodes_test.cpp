@@ -91,22 +91,34 @@ TEST_F(DataUINodesTest, ReadsFindTheHolderAndShowWhatItHas) {
         std::string graph;
         Value argument;
         bool onHolder;
-        std::string shown;
+        std::vector<std::string> logged;
         int failures;
     };
     const Case cases[] = {
         {ReadGraph(R"("type": "Ostwick.UI.DataUIGet", "inputs": {"target": {"from": "enter.argument_0"}})", "dataUI"),
-         withHolder, false, shownHolder, 0},
-        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), true, shownHolder, 0},
-        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), false, "", 0},
+         withHolder,
+         false,
+         {shownHolder},
+         0},
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), true, {shownHolder}, 0},
+        {ReadGraph(R"("type": "Ostwick.UI.DataUIGet")", "dataUI"), Value(), false, {""}, 0},
         {ReadGraph(R"("type": "Ostwick.UI.DataUIGet", "inputs": {"target": {"from": "enter.argument_0"}})", "dataUI"),
-         "no object", false, "", 1},
-        {expose("data_"), holder, false, "7", 0},
-        {expose("keyPath"), holder, false, "", 0},
+         "no object",
+         false,
+         {""},
+         1},
+        {expose("data_"), holder, false, {"7"}, 0},
+        {expose("keyPath"), holder, false, {""}, 0},
+        // The data is read before the missing holder fails.
+        {PassingGraph("Ostwick.UI.DataUIExpose", {{"dataUI", ""}, {"data", "7"}}),
+         Value(),
+         false,
+         {"read none", "read 7"},
+         1},
     };
     for (const Case& test : cases) {
         Enter(RunGraph(test.graph, test.onHolder ? withHolder : nullptr), test.argument);
-        EXPECT_THAT(TakeInfos(), ElementsAre(test.shown)) << test.graph;
+        EXPECT_EQ(TakeInfos(), test.logged) << test.graph;
         EXPECT_THAT(TakeFailures(), SizeIs(test.failures)) << test.graph;
     }
 }

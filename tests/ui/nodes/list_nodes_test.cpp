@@ -157,6 +157,30 @@ TEST_F(ListNodesTest, ReadsShowTheBindAndTheSelection) {
     EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
+TEST_F(ListNodesTest, ActionsReadEveryInputBeforeAMissingListFails) {
+    SpawnList();
+    const std::string readContainer = "read " + Value(list->GetTransform()).ToString();
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {PassingGraph("Ostwick.UI.ListViewBindListDataNode",
+                      {{"listView", ""}, {"data", R"(["a"])"}, {"sharedData", R"("s")"}, {"selectedItemIndex", "1"}}),
+         {"read none", "read List<object>", "read s", "read 1"}},
+        {PassingGraph("Ostwick.UI.ListViewSetContainerNode",
+                      {{"listView", ""}, {"container", R"({"from": "enter.argument_0"})"}}),
+         {"read none", readContainer}},
+        {PassingGraph("Ostwick.UI.ListViewSetDisableAutomaticTogglesControl",
+                      {{"listView", ""}, {"disableAutomaticTogglesControl", "true"}}),
+         {"read none", "read True"}},
+        {PassingGraph("Ostwick.UI.ListViewSelectItem", {{"listView", ""}, {"itemIndex", "1"}}, {}, "node.setIndex"),
+         {"read none", "read 1"}},
+    };
+    // A container comes as the event's argument.
+    for (const auto& [graph, reads] : cases) {
+        RunAndEnter(graph, list->GetTransform());
+        EXPECT_EQ(TakeInfos(), reads) << graph;
+        EXPECT_THAT(TakeFailures(), SizeIs(1)) << graph;
+    }
+}
+
 TEST_F(ListNodesTest, SteppingWrapsAndSurvivesEmptyAndShrunkenLists) {
     struct Case {
         int selected;
@@ -238,15 +262,25 @@ TEST_F(ListNodesTest, SelectionsMadeWhileTheObjectIsInactiveKeepTheirItems) {
 TEST_F(ListNodesTest, ReadsOfAMissingListOrItemGiveTheFallbacks) {
     SpawnList();
     Bind(3, 2);
-    const std::tuple<std::string, const char*, const char*, const char*> cases[] = {
-        {OnList("ListViewGetData"), "length", "3", "0"},
-        {OnList("ListViewGetData"), "selectedItemIndex", "2", "-1"},
-        {OnList("ListViewGetSelectedItem"), "itemData", "x", ""},
-        {OnList("ListViewGetItem", R"(, "itemIndex": 1)"), "itemData", "x", ""},
+    const std::string readList = "read " + Value(list).ToString();
+    const auto getItem = [](const char* output) {
+        return PassingGraph("Ostwick.UI.ListViewGetItem",
+                            {{"listView", R"({"from": "enter.argument_0"})"}, {"itemIndex", "1"}}, output, "log.enter");
     };
-    for (const auto& [node, output, value, fallback] : cases) {
-        Enter(RunAndEnter(ReadGraph(node, output), list));
-        EXPECT_THAT(TakeInfos(), ElementsAre(value, fallback)) << output;
+    // Each logs what it gives with the list, and then without.
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {ReadGraph(OnList("ListViewGetData"), "length"), {"3", "0"}},
+        {ReadGraph(OnList("ListViewGetData"), "selectedItemIndex"), {"2", "-1"}},
+        {ReadGraph(OnList("ListViewGetSelectedItem"), "itemData"), {"x", ""}},
+        {ReadGraph(OnList("ListViewGetItem", R"(, "itemIndex": 1)"), "itemData"), {"x", ""}},
+        // The position is read before the missing list fails.
+        {getItem("itemData"), {readList, "read 1", "x", "read none", "read 1", ""}},
+        {getItem("itemView"),
+         {readList, "read 1", Value(list->ViewItems().at(1)).ToString(), "read none", "read 1", ""}},
+    };
+    for (const auto& [graph, logged] : cases) {
+        Enter(RunAndEnter(graph, list));
+        EXPECT_EQ(TakeInfos(), logged) << graph;
         EXPECT_THAT(TakeFailures(), SizeIs(1));
     }
     RunAndEnter(ReadGraph(OnList("ListViewGetItem", R"(, "itemIndex": 3)"), "itemView"), list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/prelude.h"
+#include "support/reading_passes.h"
 #include "support/ui_test.h"
 
 namespace Ostwick::UI {
@@ -12,12 +13,14 @@ protected:
     /// an output of the node or, when empty, "fired".
     static std::string Graph(std::string_view node, std::string_view shown = {},
                              std::string_view entrance = "node.enter") {
-        const std::string value = shown.empty() ? R"("fired")" : Format(R"({{"from": "node.{0}"}})", shown);
-        const std::string next = entrance.empty() ? "" : Format(R"("trigger": "{0}")", entrance);
-        return Format(R"({{"node": {{{0}}}, "log": {{"type": "Test.Log", "inputs": {{"value": {1}}}}},
-            "enter": {{"type": "Zendra.CustomEvent", "settings": {{"argumentCount": 1}}, "inputs": {{"name": "enter"}},
-                      "next": {{{2}}}}}}})",
-                      node, value, next);
+        return WithNode(Format(R"("node": {{{0}}})", node), shown, entrance);
+    }
+
+    /// As `Graph`, for the node of this type with its inputs read through passes (see `ReadingThroughPasses`).
+    static std::string PassingGraph(std::string_view type,
+                                    const std::vector<std::pair<std::string, std::string>>& inputs,
+                                    std::string_view shown = {}, std::string_view entrance = "node.enter") {
+        return WithNode(Testing::ReadingThroughPasses(type, inputs), shown, entrance);
     }
 
     /// For a node without control ports: the event logs one of its outputs.
@@ -34,6 +37,17 @@ protected:
         const auto machine = RunGraph(nodes);
         Enter(machine, argument);
         return machine;
+    }
+
+private:
+    /// The graph of these nodes, among them "node", with "log" and "enter".
+    static std::string WithNode(std::string_view nodes, std::string_view shown, std::string_view entrance) {
+        const std::string value = shown.empty() ? R"("fired")" : Format(R"({{"from": "node.{0}"}})", shown);
+        const std::string next = entrance.empty() ? "" : Format(R"("trigger": "{0}")", entrance);
+        return Format(R"({{{0}, "log": {{"type": "Test.Log", "inputs": {{"value": {1}}}}},
+            "enter": {{"type": "Zendra.CustomEvent", "settings": {{"argumentCount": 1}}, "inputs": {{"name": "enter"}},
+                      "next": {{{2}}}}}}})",
+                      nodes, value, next);
     }
 };
 

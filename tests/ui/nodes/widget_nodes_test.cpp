@@ -72,6 +72,45 @@ TEST_F(WidgetNodesTest, OneGraphSetsABarAndAnotherHearsIt) {
     EXPECT_EQ(bar->Progress(), 1);
 }
 
+TEST_F(WidgetNodesTest, SettersReadEveryInputBeforeAMissingWidgetFails) {
+    struct Case {
+        std::string graph;
+        std::vector<std::string> reads;
+        /// Whether the node reports the failure itself, rather than passing it on.
+        bool reported;
+    };
+    const Case cases[] = {
+        {PassingGraph("Ostwick.UI.RectTransformFullSizeSliderSetProgress", {{"target", ""}, {"progress", "0.5"}}),
+         {"read none", "read 0.5"},
+         false},
+        {PassingGraph("Ostwick.UI.RectTransformProgressSetProgress",
+                      {{"rectTransformProgress", ""}, {"progressValue", "0.5"}}),
+         {"read none", "read 0.5"},
+         true},
+        // By time, the speed is not read.
+        {PassingGraph("Ostwick.UI.RectTransformMovementTo",
+                      {{"source", ""},
+                       {"target", ""},
+                       {"localScaleMoveAtScale", R"({"from": "enter.argument_0"})"},
+                       {"movementSpeed", "400"},
+                       {"movementForSeconds", "0.5"},
+                       {"setParent", ""}}),
+         {"read none", "read none", "read (2.00, 2.00, 2.00)", "read 0.5", "read none"},
+         true},
+    };
+    // A scale comes as the event's argument.
+    const Vector3 scale(2, 2, 2);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.graph);
+        if (test.reported)
+            RunAndEnter(test.graph, scale);
+        else
+            EXPECT_THROW(RunAndEnter(test.graph, scale), NullReferenceError);
+        EXPECT_EQ(TakeInfos(), test.reads);
+        EXPECT_THAT(TakeFailures(), SizeIs(test.reported ? 1 : 0));
+    }
+}
+
 TEST_F(WidgetNodesTest, TheRaycastCameraIsReadWhenAsked) {
     const std::string read = ReadGraph(R"("type": "Ostwick.UI.GetActiveCameraForRaycast")", "camera");
     RunAndEnter(read);
