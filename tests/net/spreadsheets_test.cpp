@@ -73,9 +73,10 @@ TEST_F(SpreadsheetsThreadTest, CellsWithoutKeysAreSkippedAndOnlyKeyedParsesFinis
                           ->Invoke(Value(), text)
                           .As<Ref<Table>>();
     rows->RegisterForParseLikeRows(listen(rows, {0, 0, 2, 2}, Table::Area::Type::Row));
+    rows->RegisterForParseLikeRows(listen(rows, {1, 0, 1, 2}, Table::Area::Type::Row));
     heard.clear();
     rows->Parse();
-    EXPECT_THAT(heard, ElementsAre("a|b", "c|d"));
+    EXPECT_THAT(heard, ElementsAre("a|b", "b", "c|d", "d"));
 }
 
 } // namespace
