@@ -26,13 +26,24 @@ TEST_F(RigTest, HelpersPointThePiecesAtTheirTargets) {
                                            "_begin": {"object": "R/Roll"}, "_end": {"object": "R/Target"}}]},
         {"name": "HalfSpring", "components": [{"type": "Karvo.Vehicle.NewVehicle_RearDamper_SpringScalerComponent",
                                                "_begin": {"object": "R/Roll"}}]},
-        {"name": "Aid", "components": [{"type": "Karvo.Vehicle.DesignOnly"}]}]})")
+        {"name": "Aid", "components": [{"type": "Karvo.Vehicle.DesignOnly"}]},
+        {"name": "Up", "rotation": [0, 90, 0]},
+        {"name": "LookAtUp", "components": [
+            {"type": "Karvo.Vehicle.LookAt", "_target": {"object": "R/Target"}, "_up": {"object": "R/Up"}}]},
+        {"components": [{"type": "Karvo.Vehicle.Arm", "arm": {"object": "R/Limb"}}]},
+        {"components": [{"type": "Karvo.Vehicle.RotationY", "forward": {"object": "R"}}]}]})")
                           ->GetTransform();
+    const auto loose = Spawn(R"({"components": [{"type": "Karvo.Vehicle.LookAt"}]})")->GetComponent<Scriptlet>();
+    loose->GetType().FindMember("_target")->Set(loose, root->Find("Target"));
     Step(3);
     const auto points = [&](const char* name, Vector3 forward, Vector3 up) {
         return Quaternion::Approximately(root->Find(name)->LocalRotation(), Quaternion::LookRotation(forward, up));
     };
     EXPECT_TRUE(points("LookAt", Vector3::Up, Vector3::Right));
+    // An up object of its own comes before the body's; without a parent, the world's right is the axle.
+    EXPECT_TRUE(points("LookAtUp", Vector3::Up, Vector3::Back));
+    EXPECT_TRUE(Quaternion::Approximately(loose->GetTransform()->Rotation(),
+                                          Quaternion::LookRotation(Vector3::Up, Vector3::Right)));
     EXPECT_TRUE(points("Limb", Vector3::Right, Vector3::Back));
     EXPECT_TRUE(points("Roll", Vector3::Forward, Vector3::Left));
     EXPECT_NEAR(root->Find("Treadle")->LocalEulerAngles().x, 30, 0.01f);
