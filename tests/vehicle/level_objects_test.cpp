@@ -64,18 +64,20 @@ TEST_F(LevelTest, PropsThatWaitForATriggerContactStartWithTheFirst) {
 }
 
 TEST_F(LevelTest, ZonesChangeTheSpeedOfABodyInside) {
-    const std::pair<const char*, float> cases[] = {
-        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 0.1})", 0.364f},
-        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 10})", 0.364f},
-        {R"({"type": "Karvo.Levels.Damping", "_angularDamping": 1})", 1},
-        {R"({"type": "Karvo.Levels.Stream", "localForse": [0.5, 0, 0]})", 1.5f},
+    const std::tuple<const char*, float, float> cases[] = {
+        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 0.1})", 0.364f, 1.9f},
+        {R"({"type": "Karvo.Levels.Damping", "_linearDamping": 10})", 0.364f, 1.9f},
+        {R"({"type": "Karvo.Levels.Damping", "_angularDamping": 1})", 1, 0.69f},
+        {R"({"type": "Karvo.Levels.Stream", "localForse": [0.5, 0, 0]})", 1.5f, 1.9f},
     };
-    for (const auto& [zone, speed] : cases) {
+    for (const auto& [zone, speed, spin] : cases) {
         const auto prop = Prop(zone);
         prop->GetComponent<Collider>()->SetTrigger(true);
         const auto ball = Ball({-1, 0, 0}, {1, 0, 0});
+        ball->SetAngularVelocity({0, 2, 0});
         StepSeconds(1);
         EXPECT_NEAR(ball->Velocity().x, speed, 0.03f) << zone;
+        EXPECT_NEAR(ball->AngularVelocity().y, spin, 0.03f) << zone;
         DestroyImmediate(prop);
         DestroyImmediate(ball->GetGameObject());
     }
