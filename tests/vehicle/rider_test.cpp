@@ -63,9 +63,12 @@ TEST_F(RiderTest, TheRagdollIsThrownFromTheRidersPoseAndComesToRestInOnePiece) {
     EXPECT_NEAR(ragdoll->Root()->Velocity().x, Speed() * 1.3f, 2.5f);
     bike->GetGameObject()->SetActive(false);
     ragdoll->GetGameObject()->SetActive(true);
+    // A bone gone meanwhile is skipped.
+    DestroyImmediate(Below(rig, "RightHand")->GetGameObject());
     ComponentCalls::Run(ComponentCalls::LateUpdate);
     for (const char* bone : {"Head", "LeftHand", "RightFoot"})
         EXPECT_LT(Vector3::Distance(Below(ragdoll, bone)->Position(), Below(rig, bone)->Position()), 1e-3f) << bone;
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
 
     const float start = ragdoll->Root()->Position().x;
     StepSeconds(6);
