@@ -51,6 +51,15 @@ TEST_P(DrivingTest, AcceleratesAndBrakesToALastingStop) {
     }
 }
 
+TEST_P(DrivingTest, BackingLocksAStillWheelOnlyOnTheGround) {
+    bike->GetTransform()->SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(0, 90, 0));
+    bike->GetComponentInParent<Vehicle>()->ResetForces();
+    // Until the ground that it left has let go of it.
+    StepSeconds(0.2f);
+    Hold(&VehicleInputData::backwardThrotlle, 1, 0.5f);
+    EXPECT_FALSE(bike->RearWheel()->GetComponent<FixedJoint>());
+}
+
 TEST_P(DrivingTest, TheBrakeHoldsOnASlope) {
     Physics::SetGravity(Quaternion::Euler(0, 0, -15) * Physics::Gravity());
     Hold(&VehicleInputData::backwardThrotlle, 1, 2);
