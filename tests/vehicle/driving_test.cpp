@@ -306,6 +306,15 @@ TEST_F(BikeTest, AWheelTellsTheNormalOfWhatItTouches) {
     EXPECT_FALSE(wheel->ContactNormal());
 }
 
+TEST_F(BikeTest, AWheelWithASourceButNoSoundKeepsItSilent) {
+    const auto source = Spawn(R"({"components": [{"type": "Zendra.Rigidbody", "useGravity": false},
+        {"type": "Zendra.SphereCollider"}, {"type": "Zendra.AudioSource", "volume": 1}, {"type": "Karvo.Vehicle.Wheel"}]})")
+                            ->GetComponent<AudioSource>();
+    StepSeconds(0.5f);
+    EXPECT_EQ(source->volume, 0);
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+}
+
 TEST_F(BikeTest, WithoutItsFrameOrTwoWheelsTheModelSwitchesItselfOff) {
     Mount(MakeBike("Trial"));
     const Member& frame = *bike->GetType().FindMember("_bike");
