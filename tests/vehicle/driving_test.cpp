@@ -154,9 +154,10 @@ TEST_P(DrivingTest, TheEngineSoundsLoadedOnlyUnderThrottleOnTheGround) {
 
 TEST_F(BikeTest, TheEngineSoundGoesBackToTheLoopsBeginningOnceItReachesTheEnd) {
     // It starts right on the end of its loop: a source set to a time reads exactly that time until it is next heard.
+    // Idle, it never seeks a throttle start, also when it picks a new pitch.
     const auto source = Spawn(R"({"components": [
         {"type": "Zendra.AudioSource", "clip": {"asset": "Engine@Clip"}, "loop": true},
-        {"type": "Karvo.Vehicle.Engine", "_idleInit": 1.5, "_idleBegin": 0.25, "_idleEnd": 1.5}]})")
+        {"type": "Karvo.Vehicle.Engine", "_idleInit": 1.5, "_idleBegin": 0.25, "_idleEnd": 1.5, "_throttleInit": [0.9]}]})")
                             ->GetComponent<AudioSource>();
     Step();
     EXPECT_EQ(source->Time(), 0.25f);
@@ -167,6 +168,7 @@ TEST_F(BikeTest, TheEngineSoundGoesBackToTheLoopsBeginningOnceItReachesTheEnd) {
         const float before = source->Time();
         Step();
         ASSERT_LT(source->Time(), 1.5f + mostInAFrame) << "frame " << frame;
+        ASSERT_LE(source->Time(), before + mostInAFrame) << "frame " << frame;
         if (source->Time() < before) {
             ASSERT_GE(before, 1.5f) << "frame " << frame;
             ASSERT_EQ(source->Time(), 0.25f) << "frame " << frame;
