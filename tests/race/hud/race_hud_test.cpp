@@ -4,6 +4,7 @@
 #include "race/hud/track_progress_view.h"
 #include "race/hud/track_timer_view.h"
 #include "race/racer/racer.h"
+#include "race/racer/track_rail_follow.h"
 #include "race/track/check_point.h"
 #include "race/track/track.h"
 #include "race/volumes/track_test_racer.h"
@@ -219,6 +220,55 @@ TEST_F(RaceHudTest, TheProgressBarMarksCheckPointsAndEveryRacer) {
     player->Spawn(track->GetCheckPoints()[1]->GetTransform(), true);
     Step(2);
     EXPECT_THAT(playerMark->GetValue(), FloatNear(0.25f, 0.01f));
+}
+
+TEST_F(RaceHudTest, OnARailTheMarkersShowTheFollowersProgress) {
+    AddContent("GhostMaterial", R"({"asset": {"type": "Zendra.Material"}})");
+    AddContent("GhostNameView", R"({"template": {"name": "Tag", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Zendra.Image"}, {"type": "Zendra.Label"}, {"type": "Karvo.Vehicle.Code.GhostNameView",
+         "_iconImage": {"object": ""}, "_nameText": {"object": ""}}]}})");
+    Spawn(R"({"name": "Tags", "components": [{"type": "Zendra.RectTransform"},
+        {"type": "Karvo.Vehicle.Code.BeforeGameLayerContainerComponent"}]})");
+    // From x = -100 to 100, so that the middle checkpoint lies at 0.625 of the rail and at 0.25 of the x distance.
+    Spawn(R"({"name": "Rail", "components": [{"type": "Zendra.Spline", "points": [[-100, 0, 0], [100, 0, 0]]},
+        {"type": "Karvo.Track.TrackRail", "_spline": {"object": "Rail"}}]})");
+    const Ref<Racer> player = AddRacer();
+    const Ref<Racer> ghost = AddRacer();
+    ASSERT_TRUE(Finish(Racer::ConvertToGhost(ghost, "Ghost", "")));
+    const Ref<TrackRailFollow> ghostFollower = ghost->GetComponentInChildren<TrackRailFollow>();
+    // What its replay does.
+    ghostFollower->SetProgress(0.6f);
+    const Ref<Racer> withoutFollower = Finish(Racer::Create("Sam", "", "Trial"));
+    DestroyImmediate(withoutFollower->GetVehicle()->GetDynamic()->GetTrackRailFollow());
+    Finish(track->AddRacer(withoutFollower));
+    System("Karvo.Track.TrackProgressSystem")->SetEnabled(true);
+    Finish(track->Spawn(false));
+    player->Spawn(track->GetCheckPoints()[1]->GetTransform(), true);
+    Step(2);
+
+    const auto marks = SceneManager::FindComponents<TrackProgressMark>();
+    ASSERT_EQ(marks.size(), 4u);
+    ASSERT_FALSE(ghostFollower->CurrentRailItem()) << "switched off, it never looks for one";
+    const auto shows = [&](size_t mark) { return marks[mark]->GetComponent<Slider>()->GetValue(); };
+    const struct {
+        const char* name;
+        size_t mark;
+        float progress;
+    } cases[] = {
+        {"the middle checkpoint", 0, 0.625f},
+        {"the player on the rail", 1, 0.625f},
+        {"a ghost", 2, 0.6f},
+        {"a racer without a follower", 3, 0},
+    };
+    for (const auto& [name, mark, progress] : cases)
+        EXPECT_THAT(shows(mark), FloatNear(progress, 0.01f)) << name;
+    EXPECT_THAT(TakeFailures(), IsEmpty());
+
+    // A player whose follower lets go of the rail without a crash (a racer event from a graph) keeps its marker.
+    player->SendRacerEvent(Vehicle::Code::RacerEvents::Die);
+    ASSERT_FALSE(player->crashed || player->GetVehicle()->GetDynamic()->GetTrackRailFollow()->CurrentRailItem());
+    Step(2);
+    EXPECT_THAT(shows(1), FloatNear(0.625f, 0.01f));
 }
 
 TEST_F(RaceHudTest, EachHeldButtonAddsItsOwnInput) {

@@ -129,6 +129,18 @@ TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff)
     EXPECT_EQ(follower->Progress(), 0.9f);
 }
 
+TEST_F(RacerComponentsTest, AFollowerWithoutABodyOfItsOwnDoesNothingOnItsSteps) {
+    // Content may put one on a bike's view, where the ghost builder looks first: it finds the rail, but no body.
+    const auto racer = AddRacer();
+    const auto follower = racer->GetVehicle()->View()->AddComponent<TrackRailFollow>();
+    racer->Spawn(true);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(follower->Enabled()) << "it took every step";
+    EXPECT_FALSE(follower->CurrentRailItem());
+    EXPECT_EQ(follower->Progress(), 0);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+}
+
 TEST_F(RacerComponentsTest, ACrashBeforeAnyCheckPointIsRecordedAsARespawnAtTheStart) {
     const auto racer = AddRacer();
     const auto recorder = track->GetGameObject()->AddComponent<TrackRecordingRacer>();
