@@ -113,6 +113,10 @@ TEST_F(RacerComponentsTest, TheFollowerLetsGoInACrashAndStaysOffOnceSwitchedOff)
         follower->OnRacerEvent(track, racer, e);
         EXPECT_TRUE(follower->Enabled() && follower->CurrentRailItem()) << static_cast<int>(e);
     }
+    // Nor does an event that comes without its track or its racer.
+    follower->OnRacerEvent(nullptr, racer, RacerEvents::Die);
+    follower->OnRacerEvent(track, nullptr, RacerEvents::Alive);
+    EXPECT_TRUE(follower->Enabled() && follower->CurrentRailItem());
 
     racer->Kill(false);
     EXPECT_FALSE(follower->Enabled());
