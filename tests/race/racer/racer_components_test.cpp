@@ -225,6 +225,15 @@ TEST_F(RacerComponentsTest, ABoostCutShortLeavesNoEffectAndNoSecondPush) {
     EXPECT_TRUE(flame->ActiveSelf());
 }
 
+TEST_F(RacerComponentsTest, ABoostWhoseEffectIsGoneMeanwhileStillEndsAndPushesTwice) {
+    const auto booster = Booster();
+    booster->Run();
+    DestroyImmediate(flame);
+    StepSeconds(1.2f);
+    EXPECT_NEAR(booster->GetComponent<Rigidbody>()->Velocity().z, 6, 0.01f);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+}
+
 TEST_F(RacerComponentsTest, AFailedBoostHoldsOffTheNextUntilTheComponentIsEnabledAgain) {
     const auto booster = Booster();
     DestroyImmediate(booster->GetComponent<Rigidbody>());
