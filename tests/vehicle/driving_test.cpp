@@ -317,6 +317,17 @@ TEST_F(BikeTest, AWheelWithASourceButNoSoundKeepsItSilent) {
     EXPECT_THAT(TakeFailures(), IsEmpty());
 }
 
+TEST_F(BikeTest, ABikeMissingItsRailFollowerOrItsRiderJointRidesWithoutErrors) {
+    for (const char* missing : {"_rail", "_characterJoint"}) {
+        SCOPED_TRACE(missing);
+        Mount(MakeBike("Trial"));
+        bike->GetType().FindMember(missing)->Set(bike, Value());
+        Hold(throttle, 1, 0.5f);
+        EXPECT_THAT(TakeFailures(), IsEmpty());
+        DestroyImmediate(bike->GetGameObject());
+    }
+}
+
 TEST_F(BikeTest, WithoutItsFrameOrTwoWheelsTheModelSwitchesItselfOff) {
     Mount(MakeBike("Trial"));
     const Member& frame = *bike->GetType().FindMember("_bike");
