@@ -41,6 +41,30 @@ protected:
         return racer->GetVehicle()->GetDynamic()->GetTrackRailFollow();
     }
 
+    /// Replays on the racer's visual object a record of a frame a second, with the given alive values and a progress
+    /// that grows by a quarter a second. Gives the switched-off follower put on that object, which shows the progress.
+    Ref<TrackRailFollow> Replay(const Ref<Racer>& racer, std::initializer_list<int> crashedEachSecond) {
+        Follower(racer)->Disable();
+        for (const auto& pose : racer->GetComponentsInChildren<Quarnel::Recording::GameObjectRecordDataComponent>())
+            DestroyImmediate(pose);
+        const auto shown = racer->GetVehicle()->View()->AddComponent<TrackRailFollow>();
+        shown->Disable();
+        const auto record = New<RecordData>();
+        for (int second = 0; const int crashed : crashedEachSecond) {
+            ByteWriter frame(12);
+            frame.WriteFloat(0.25f * static_cast<float>(second));
+            frame.WriteInt32(crashed);
+            frame.WriteInt32(0);
+            record->AddFrame({second, static_cast<float>(second), frame.Bytes()});
+            ++second;
+        }
+        ByteWriter block(record->Size());
+        record->Serialize(block);
+        racer->SetRecord(ToBase64(block.Bytes()), RecordData::Version);
+        track->GetComponent<TrackReadingRacer>()->Run();
+        return shown;
+    }
+
     /// A weightless modular bike without parts, facing +Z, whose boost adds 4 to its speed and lasts a second.
     Ref<RacerBoostComponent> Booster() {
         const auto object = Spawn(R"({"name": "Bike", "active": false, "position": [0, 50, 0], "components": [
@@ -162,29 +186,13 @@ TEST_F(RacerComponentsTest, ACrashBeforeAnyCheckPointIsRecordedAsARespawnAtTheSt
 
 TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLargerCount) {
     const auto racer = AddRacer();
-    Follower(racer)->Disable();
-    for (const auto& pose : racer->GetComponentsInChildren<Quarnel::Recording::GameObjectRecordDataComponent>())
-        DestroyImmediate(pose);
-    racer->GetVehicle()->View()->AddComponent<TrackRailFollow>()->Disable();
-    const auto record = New<RecordData>();
-    for (int second = 0; const int crashed : {0, 0, 1000, 0, 0, 0}) {
-        ByteWriter frame(12);
-        frame.WriteFloat(0.25f * static_cast<float>(second));
-        frame.WriteInt32(crashed);
-        frame.WriteInt32(0);
-        record->AddFrame({second, static_cast<float>(second), frame.Bytes()});
-        ++second;
-    }
-    ByteWriter block(record->Size());
-    record->Serialize(block);
-    racer->SetRecord(ToBase64(block.Bytes()), RecordData::Version);
-    track->GetComponent<TrackReadingRacer>()->Run();
+    const auto shown = Replay(racer, {0, 0, 1000, 0, 0, 0});
 
     StepSeconds(0.5f);
     EXPECT_FALSE(racer->crashed);
     StepSeconds(1);
     EXPECT_TRUE(racer->crashed);
-    EXPECT_NEAR(racer->GetVehicle()->View()->GetComponent<TrackRailFollow>()->Progress(), 0.375f, 0.01f);
+    EXPECT_NEAR(shown->Progress(), 0.375f, 0.01f);
     ASSERT_TRUE(StepUntil([&] { return !racer->crashed; }, 40));
     EXPECT_NEAR(racer->GetVehicle()->GetDynamic()->GetTransform()->Position().x, 20, 0.1f);
 
@@ -195,6 +203,23 @@ TEST_F(RacerComponentsTest, AReplayCrashesAndRespawnsAtTheLastCheckPointForAnyLa
         ASSERT_TRUE(StepUntil([&] { return reader->ElapsedTime() > time; }, 200));
         EXPECT_EQ(racer->GetGameObject()->ActiveSelf(), time < 4) << time;
     }
+}
+
+TEST_F(RacerComponentsTest, AResurrectionRestartsTheReplayedBlendFromWhereTheRacerIsOnlyWhileItRuns) {
+    const auto racer = AddRacer();
+    const auto shown = Replay(racer, {0, 0, 0});
+    racer->SetToStart();
+    StepSeconds(0.5f);
+    shown->SetProgress(0.9f);
+    racer->Spawn(true);
+    StepSeconds(0.2f);
+    EXPECT_NEAR(shown->Progress(), 0.18f, 0.01f) << "not running, it goes on with the record's blend";
+
+    racer->Run();
+    shown->SetProgress(0.9f);
+    racer->Spawn(true);
+    StepSeconds(0.2f);
+    EXPECT_EQ(shown->Progress(), 0.9f) << "running, it blends on from its new place, with no jump back";
 }
 
 TEST_F(RacerComponentsTest, ABoostPushesTwiceAndShowsItsEffectForItsDuration) {

@@ -131,6 +131,9 @@ TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     recorder->Run();
     StepPhysics(10);
     EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.2f, 0.5f}));
+    // A jump to the very time of a frame drops that frame too.
+    recorder->ResetElapsedTimeTo(Times(recorder).back());
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.2f}));
 
     recorder->ResetElapsedTimeTo(0);
     recorder->SetFPS(0);
@@ -142,6 +145,16 @@ TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     recorder->SetFPS(5);
     StepPhysics(10);
     EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f, 0.2f}));
+}
+
+TEST_F(RecordTest, AnInstantHalfwayBetweenTwoStepsIsSampledOnTheLaterOne) {
+    // At a time scale of 0.8 the step is 0.016 s, and 0.2 s lies halfway between the twelfth step and the thirteenth.
+    Time::SetFixedDeltaTime(0.016f);
+    const auto recorder = Control<RecordingFrameDataController>(Recorded(R"("_positionX": true)"));
+    recorder->Run();
+    for (const double end = Time::FixedNow() + 0.3; Time::FixedNow() < end;)
+        Step();
+    EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-4f), {0.0f, 0.208f}));
 }
 
 TEST_F(RecordTest, AFailedSampleStopsTheRecorderAndDropsItsFrames) {
@@ -162,6 +175,8 @@ TEST_F(RecordTest, ALiveReplayTrailsTheRecordByItsLastInterval) {
     const auto reader = Control<ReadingFrameDataController>(ghost);
     // Running before the record is there, as a replay of the player's own run does.
     ASSERT_TRUE(reader->Run());
+    // Without a record, a start is ignored and leaves it running.
+    reader->SetToStart();
     const auto record = New<RecordData>();
     const std::vector<uint8_t> block = Block({{0, 0}, {1, 10}, {2, 20}, {2.5f, 25}});
     ByteReader bytes(block);
