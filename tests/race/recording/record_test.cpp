@@ -212,6 +212,18 @@ TEST_F(RecordTest, ReplayBlendsJumpsAndHoldsTheLastPose) {
     EXPECT_NEAR(ghost->LocalPosition().x, 0.2, 1e-2);
 }
 
+TEST_F(RecordTest, APairOfFramesAtOneInstantHoldsTheFirstPose) {
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    // Steps that land on the instant exactly, after the start.
+    Time::SetFixedDeltaTime(0.25f);
+    reader->LoadFromBytes(Block({{0.5f, 10}, {0.5f, 20}, {1, 30}}), false);
+    ASSERT_TRUE(reader->Run());
+    while (Time::FixedNow() < 0.5)
+        StepPhysics(1);
+    EXPECT_EQ(ghost->LocalPosition().x, 10);
+}
+
 TEST_F(RecordTest, ADelayedOrSkippingReplayStartsFromItsOwnPair) {
     const auto ghost = Recorded(R"("_positionX": true)");
     const auto reader = Control<ReadingFrameDataController>(ghost);
