@@ -319,9 +319,11 @@ TEST_F(GeneralNodesTest, SceneNodes) {
     EXPECT_EQ(Output("TransformFindInHierarchy", R"("inputs": {"name": "Nope"})", "child", true, host), "");
     EXPECT_THAT(TakeFailures(), IsEmpty());
 
-    // A field that is not there, or no object, fails the read and leaves the output as it was.
+    // A field that is not there, a property that stores nothing, or no object, fails the read and leaves the output as
+    // it was.
     const std::pair<const char*, const char*> missing[] = {
         {R"("inputs": {"object": [1], "fieldName": "nope"})", "has no field \"nope\""},
+        {R"("inputs": {"object": [1], "fieldName": "Count"})", "has no field \"Count\""},
         {R"("inputs": {"fieldName": "enabled"})", "NullReferenceError"},
     };
     for (const auto& [body, failure] : missing) {
