@@ -407,6 +407,13 @@ TEST_F(ActiveCameraTest, CamerasAreStackedAndHandedOverWhenTheyAppear) {
     // A rectangle without height is left where it is.
     EXPECT_EQ(Find<Transform>("Flat")->LocalScale(), Vector3::One);
     EXPECT_EQ(Find<Transform>("Flat")->LocalPosition(), Vector3::Zero);
+    // So is one seen by a camera without a field of view.
+    Find<Camera>("World")->fieldOfView = 0;
+    Find<Transform>("Plane")->SetLocalScale(Vector3::One);
+    Find<PlaneDistanceRectTransformComponent>("Plane")->Execute();
+    Step(2);
+    EXPECT_EQ(Find<Transform>("Plane")->LocalScale(), Vector3::One);
+    Find<Camera>("World")->fieldOfView = 60;
 
     const auto overlay =
         Spawn(R"({"components": [{"type": "Zendra.Camera"}, {"type": "Packages.Quarnel.UI.ActiveCameraUI"}]})")
