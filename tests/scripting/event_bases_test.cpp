@@ -148,6 +148,16 @@ TEST_F(EventBasesTest, EntriesReplaceEachOtherByEventType) {
         DestroyImmediate(object);
         EXPECT_EQ(Deliveries(), 0) << type << settings;
     }
+    // A keyed node's hook for one event on the object is aimed at the object and named from the key.
+    const auto object = Follow("Test.KeyedFollow", R"("eventType": 1)");
+    SendCustomEvent(object, "enter");
+    const auto machine = object->GetComponent<Machine>();
+    const auto points =
+        machine->Reference()->GetData<EventPointUnit::Data>(*machine->Graph()->FindUnit("node"))->eventPoints;
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points.front()->hook.target, Ref<Object>(object));
+    EXPECT_TRUE(points.front()->hook.name.starts_with("Follow_"));
+    DestroyImmediate(object);
 }
 
 TEST_F(EventBasesTest, EachEntryRegistersAPointOfItsOwnInstance) {
