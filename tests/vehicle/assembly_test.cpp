@@ -135,6 +135,10 @@ TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
     auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
     Assemble(vehicle, items);
+    const Ref<VehiclePart> frame = vehicle->GetVehiclePartByType("Frame");
+    // The same scheme again keeps each slot with its part.
+    vehicle->SetScheme(Scheme());
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Frame"), frame);
     bool called = false;
     vehicle->SetDataByScheme(items, Scheme(), [&] { called = true; });
     EXPECT_TRUE(called);
@@ -146,6 +150,11 @@ TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     EXPECT_FALSE(called);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
+
+    // No items at all still rebuild the bike and call back.
+    called = false;
+    vehicle->SetDataByScheme({}, {}, [&] { called = true; });
+    EXPECT_TRUE(StepUntil([&] { return called; }));
 }
 
 TEST_F(AssemblyTest, ABikeDestroyedWhileLoadingOnlyCallsBack) {
