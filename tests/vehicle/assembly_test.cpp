@@ -113,6 +113,13 @@ TEST_F(AssemblyTest, ATemplateThatIsNoPartIsReportedAndTheSlotKeepsItsPart) {
     EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
     EXPECT_EQ(std::ranges::count(SceneManager::FindComponents<Transform>(true), "Plain", &Transform::Name), 0)
         << "no copy is made of it";
+
+    // A key the content lacks loads nothing and leaves the part as it is.
+    called = false;
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("Missing", "Fork", [&] { called = true; }, false, true));
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_THAT(TakeFailures(), ElementsAre("No catalog has the key \"Missing\"."));
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
 }
 
 TEST_F(AssemblyTest, TheScriptedCreateTakesAKeyOrTheVehiclesData) {
