@@ -157,6 +157,7 @@ TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     EXPECT_FALSE(called);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
+    EXPECT_EQ(SceneManager::FindComponents<VehiclePart>(true).size(), Scheme().size()) << "the old frame is gone";
 
     // No items at all still rebuild the bike and call back.
     called = false;
