@@ -78,6 +78,15 @@ TEST_F(AssemblyTest, APartsFirstPointTakesTheSlotsTypeOnlyWhenItNamesNoSlot) {
     };
     EXPECT_EQ(joined("Fork"), "Swingarm") << "a point that names its slot keeps it";
     EXPECT_EQ(joined("Swingarm"), "Swingarm");
+    EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), vehicle->GetVehiclePartByType("RearWheel")->GetComponent<Wheel>());
+
+    // The driven wheel is the one that plugs into the rear wheel's slot, whatever its type.
+    const auto rear = Files::Read(std::filesystem::path(KARVO_SOURCE_FOLDER) /
+                                  "sample/content/vehicles/modular/rear_wheel_stock.json");
+    AddContent("RearWheel@Keyed", Text::Replace(rear, R"("connectWithVehiclePartType": "Swingarm")",
+                                                R"("connectWithVehiclePartType": "Swingarm", "connectWithSlotKey": "Hub")"));
+    Assemble(vehicle, Items({{"Fork", "Fork@Keyed"}, {"RearWheel", "RearWheel@Keyed"}}));
+    EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), nullptr);
 }
 
 TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
