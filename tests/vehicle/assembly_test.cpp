@@ -83,8 +83,9 @@ TEST_F(AssemblyTest, APartsFirstPointTakesTheSlotsTypeOnlyWhenItNamesNoSlot) {
     // The driven wheel is the one that plugs into the rear wheel's slot, whatever its type.
     const auto rear = Files::Read(std::filesystem::path(KARVO_SOURCE_FOLDER) /
                                   "sample/content/vehicles/modular/rear_wheel_stock.json");
-    AddContent("RearWheel@Keyed", Text::Replace(rear, R"("connectWithVehiclePartType": "Swingarm")",
-                                                R"("connectWithVehiclePartType": "Swingarm", "connectWithSlotKey": "Hub")"));
+    AddContent("RearWheel@Keyed",
+               Text::Replace(rear, R"("connectWithVehiclePartType": "Swingarm")",
+                             R"("connectWithVehiclePartType": "Swingarm", "connectWithSlotKey": "Hub")"));
     Assemble(vehicle, Items({{"Fork", "Fork@Keyed"}, {"RearWheel", "RearWheel@Keyed"}}));
     EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), nullptr);
 }
