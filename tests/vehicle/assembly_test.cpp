@@ -80,7 +80,7 @@ TEST_F(AssemblyTest, APartsFirstPointTakesTheSlotsTypeOnlyWhenItNamesNoSlot) {
     EXPECT_EQ(joined("Swingarm"), "Swingarm");
     EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), vehicle->GetVehiclePartByType("RearWheel")->GetComponent<Wheel>());
 
-    // The driven wheel is the one that plugs into the rear wheel's slot, whatever its type.
+    // The driven wheel is the one that plugs into the rear wheel's slot, not the one of that type.
     const auto rear = Files::Read(std::filesystem::path(KARVO_SOURCE_FOLDER) /
                                   "sample/content/vehicles/modular/rear_wheel_stock.json");
     AddContent("RearWheel@Keyed",
