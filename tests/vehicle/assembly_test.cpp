@@ -329,6 +329,16 @@ TEST_F(AssemblyTest, SlotsAndPointsNameTheFirstPartAboveThemInactiveOrNot) {
     }
 }
 
+TEST_F(AssemblyTest, APointWithoutABodyThatHasATargetButNoSlotStaysPut) {
+    // A stored template may hold the target body but no slot.
+    const auto point =
+        Spawn(R"({"name": "P", "position": [1, 2, 3], "components": [{"type": "Zendra.Rigidbody", "isKinematic": true},
+        {"type": "Karvo.Vehicle.VehicleConnectionPointWithoutRigidbody", "target": {"object": "P"}}]})");
+    Step(2);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+    EXPECT_EQ(point->GetTransform()->Position(), Vector3(1, 2, 3));
+}
+
 TEST_F(AssemblyTest, AVisualHandedToItsPointGoesWithTheSlotsBodyAndThePoint) {
     const auto socket = Spawn(R"({"position": [0, 9, 0], "components": [
         {"type": "Zendra.Rigidbody", "isKinematic": true}, {"type": "Karvo.Vehicle.VehicleConnectionSlot"}]})")
