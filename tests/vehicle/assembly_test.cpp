@@ -78,6 +78,16 @@ TEST_F(AssemblyTest, APartsFirstPointTakesTheSlotsTypeOnlyWhenItNamesNoSlot) {
     };
     EXPECT_EQ(joined("Fork"), "Swingarm") << "a point that names its slot keeps it";
     EXPECT_EQ(joined("Swingarm"), "Swingarm");
+    EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), vehicle->GetVehiclePartByType("RearWheel")->GetComponent<Wheel>());
+
+    // The driven wheel is the one that plugs into the rear wheel's slot, not the one of that type.
+    const auto rear = Files::Read(std::filesystem::path(KARVO_SOURCE_FOLDER) /
+                                  "sample/content/vehicles/modular/rear_wheel_stock.json");
+    AddContent("RearWheel@Keyed",
+               Text::Replace(rear, R"("connectWithVehiclePartType": "Swingarm")",
+                             R"("connectWithVehiclePartType": "Swingarm", "connectWithSlotKey": "Hub")"));
+    Assemble(vehicle, Items({{"Fork", "Fork@Keyed"}, {"RearWheel", "RearWheel@Keyed"}}));
+    EXPECT_EQ(vehicle->GetDynamic()->RearWheel(), nullptr);
 }
 
 TEST_F(AssemblyTest, CallsTakeTurnsAndOutliveAFailedOne) {
@@ -113,6 +123,13 @@ TEST_F(AssemblyTest, ATemplateThatIsNoPartIsReportedAndTheSlotKeepsItsPart) {
     EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
     EXPECT_EQ(std::ranges::count(SceneManager::FindComponents<Transform>(true), "Plain", &Transform::Name), 0)
         << "no copy is made of it";
+
+    // A key the content lacks loads nothing and leaves the part as it is.
+    called = false;
+    EXPECT_TRUE(vehicle->SetItemDataToSlot("Missing", "Fork", [&] { called = true; }, false, true));
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_THAT(TakeFailures(), ElementsAre("No catalog has the key \"Missing\"."));
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Fork"), fork);
 }
 
 TEST_F(AssemblyTest, TheScriptedCreateTakesAKeyOrTheVehiclesData) {
@@ -135,6 +152,10 @@ TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     const auto vehicle = BareBike();
     auto items = JsonNode::Parse(Content::LoadNow("VehicleItems").Cast<TextAsset>()->text).Elements();
     Assemble(vehicle, items);
+    const Ref<VehiclePart> frame = vehicle->GetVehiclePartByType("Frame");
+    // The same scheme again keeps each slot with its part.
+    vehicle->SetScheme(Scheme());
+    EXPECT_EQ(vehicle->GetVehiclePartByType("Frame"), frame);
     bool called = false;
     vehicle->SetDataByScheme(items, Scheme(), [&] { called = true; });
     EXPECT_TRUE(called);
@@ -146,6 +167,12 @@ TEST_F(AssemblyTest, OnlyTheSameItemsCallBackAtOnce) {
     EXPECT_FALSE(called);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(vehicle->GetVehiclePartByType("Frame")->Name(), "Frame Blue");
+    EXPECT_EQ(SceneManager::FindComponents<VehiclePart>(true).size(), Scheme().size()) << "the old frame is gone";
+
+    // No items at all still rebuild the bike and call back.
+    called = false;
+    vehicle->SetDataByScheme({}, {}, [&] { called = true; });
+    EXPECT_TRUE(StepUntil([&] { return called; }));
 }
 
 TEST_F(AssemblyTest, ABikeDestroyedWhileLoadingOnlyCallsBack) {
@@ -300,6 +327,16 @@ TEST_F(AssemblyTest, SlotsAndPointsNameTheFirstPartAboveThemInactiveOrNot) {
         member->GetTransform()->SetParent(other->GetTransform());
         EXPECT_EQ(read("vehiclePartType").As<std::string>(), "Fork") << path << " looks its part up once";
     }
+}
+
+TEST_F(AssemblyTest, APointWithoutABodyThatHasATargetButNoSlotStaysPut) {
+    // A stored template may hold the target body but no slot.
+    const auto point =
+        Spawn(R"({"name": "P", "position": [1, 2, 3], "components": [{"type": "Zendra.Rigidbody", "isKinematic": true},
+        {"type": "Karvo.Vehicle.VehicleConnectionPointWithoutRigidbody", "target": {"object": "P"}}]})");
+    Step(2);
+    EXPECT_THAT(TakeFailures(), testing::IsEmpty());
+    EXPECT_EQ(point->GetTransform()->Position(), Vector3(1, 2, 3));
 }
 
 TEST_F(AssemblyTest, AVisualHandedToItsPointGoesWithTheSlotsBodyAndThePoint) {

@@ -138,6 +138,15 @@ TEST_P(DrivingTest, OnlyAContactAboveTheRidersWaistKills) {
     EXPECT_EQ(touch(Vector3::Up), 0);
     bike->Alive();
     EXPECT_GT(touch(Vector3::Up), 0);
+
+    // Each point level with the waist or above it counts once.
+    const Ref<Transform> waist = collider->GetTransform()->Find("Waist");
+    const Vector3 level = waist->Position();
+    Collision collision{.contacts = {{.point = level, .otherCollider = obstacle->GetComponent<SphereCollider>()},
+                                     {.point = waist->TransformPoint(Vector3::Down)},
+                                     {.point = waist->TransformPoint(Vector3::Up)}}};
+    static_cast<IContactListener&>(*bike->GetCharacterCollider()).OnCollisionEnter(collision);
+    EXPECT_EQ(deaths, 2);
 }
 
 TEST_P(DrivingTest, TheEngineSoundsLoadedOnlyUnderThrottleOnTheGround) {
