@@ -145,6 +145,11 @@ TEST_F(RecordTest, TheRecorderKeepsItsRateThroughPausesAndJumps) {
     recorder->SetFPS(5);
     StepPhysics(10);
     EXPECT_THAT(Times(recorder), Pointwise(FloatNear(1e-3f), {0.0f, 0.0f, 0.02f, 0.04f, 0.2f}));
+
+    // The smallest positive time still counts as the start: the next run takes a new first frame.
+    recorder->ResetElapsedTimeTo(Math::Epsilon);
+    recorder->Run();
+    EXPECT_THAT(Times(recorder), ElementsAre(0, 0, 0));
 }
 
 TEST_F(RecordTest, AnInstantHalfwayBetweenTwoStepsIsSampledOnTheLaterOne) {
@@ -202,6 +207,9 @@ TEST_F(RecordTest, ReplayBlendsJumpsAndHoldsTheLastPose) {
     const auto reader = Control<ReadingFrameDataController>(ghost);
     ghost->SetLocalPosition({0, 7, 0});
     reader->LoadFromBytes(Block({{0, 10}, {0, 10}, {1, 20}, {2.01f, 0}}), false);
+    // A loaded record waits for the run.
+    StepPhysics(2);
+    EXPECT_EQ(ghost->LocalPosition(), Vector3(0, 7, 0));
     ASSERT_TRUE(reader->Run());
     EXPECT_EQ(ghost->LocalPosition(), Vector3(10, 7, 0));
     StepPhysics(25);
@@ -269,6 +277,7 @@ TEST_F(RecordTest, SingleAnglesTakeTheShortTurn) {
 TEST_F(RecordTest, BrokenRecordsAreRefused) {
     const auto ghost = Recorded(R"("_positionX": true)");
     const auto reader = Control<ReadingFrameDataController>(ghost);
+    reader->SetRecordData(nullptr);
     EXPECT_NO_THROW(reader->ResetElapsedTimeTo(1)) << "without a record";
     // A refused load keeps the record before it, and the reader never moves the ghost through it.
     const std::vector<uint8_t> sound = Block({{0, 1}, {1, 2}});
@@ -304,6 +313,9 @@ TEST_F(RecordTest, HostileValuesNeverSpoilThePose) {
         Block({{nan, 1}, {0.2f, 2}, {nan, 3}}),
         Block({{-Math::Infinity, 1}, {Math::Infinity, 2}}),
         Block({{0.5f, 1}, {0, 2}, {0.9f, 3}, {0.1f, 4}, {2, 5}}),
+        // The start replays the first step, 0.02 s: only the last frame lies that early.
+        Block({{5, 1}, {6, 2}, {0.02f, 3}}),
+        Block({}),
     };
     for (const char* settings :
          {R"("_positionX": true)", R"("_rotation": "AngleZ")", R"("_rotation": "FullRotation")"}) {
@@ -351,6 +363,25 @@ TEST_F(RecordTest, ARecordOfAnotherLayoutIsRefusedOnceAndMovesNothing) {
                         testing::ElementsAre(testing::HasSubstr("frames hold 4 bytes, and the objects read 16")));
         }
     }
+    // A later frame of another layout stops the pair that reaches it, though its first frame fits.
+    ByteWriter writer(100);
+    writer.WriteInt32(5);
+    writer.WriteInt32(2);
+    for (const std::vector<float>& values : {std::vector<float>{1}, std::vector<float>{2, 3}}) {
+        writer.WriteInt32(0);
+        writer.WriteFloat(values.size() - 1.0f);
+        writer.WriteInt32(static_cast<int>(values.size() * 4));
+        for (const float value : values)
+            writer.WriteFloat(value);
+    }
+    const auto ghost = Recorded(R"("_positionX": true)");
+    const auto reader = Control<ReadingFrameDataController>(ghost);
+    reader->LoadFromBytes(writer.Bytes(), false);
+    EXPECT_TRUE(reader->Run());
+    StepPhysics(10);
+    EXPECT_EQ(ghost->LocalPosition().x, 0);
+    EXPECT_THAT(TakeFailures(),
+                testing::ElementsAre(testing::HasSubstr("frames hold 8 bytes, and the objects read 4")));
 }
 
 TEST_F(RecordTest, TheRevisionOfTheFieldsCountsWithinOneBoot) {
