@@ -13,10 +13,11 @@ using testing::IsEmpty;
 class ListViewTest : public Testing::UiTest {
 protected:
     /// The settings are JSON members, each followed by a comma.
-    void MakeList(const std::string& settings = "", const std::string& itemSettings = "") {
+    void MakeList(const std::string& settings = "", const std::string& itemSettings = "", bool itemToggle = true) {
         AddContent("Item", R"({"template": {"name": "Item", "components": [{"type": "Zendra.RectTransform"},
-            {"type": "Zendra.Image"}, {"type": "Zendra.Toggle"}, {"type": "Zendra.ScriptMachine"},
-            {)" + itemSettings +
+            {"type": "Zendra.Image"}, )" +
+                               std::string(itemToggle ? R"({"type": "Zendra.Toggle"}, )" : "") +
+                               R"({"type": "Zendra.ScriptMachine"}, {)" + itemSettings +
                                R"("type": "Ostwick.UI.ListItemView"}]}})");
         SpawnCanvas(
             R"([{"name": "List", "children": [{"name": "Junk"}], "components": [{"type": "Zendra.RectTransform"},
@@ -152,6 +153,17 @@ TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {
         EXPECT_EQ(view->GetToggle()->Group(), group);
     EXPECT_TRUE(views[1]->GetToggle()->IsOn());
     EXPECT_FALSE(views[0]->GetToggle()->IsOn() || views[2]->GetToggle()->IsOn());
+}
+
+TEST_F(ListViewTest, ItemsWithoutAToggleAreSelectedAllTheSame) {
+    MakeList(R"("_disableAutomaticTogglesControl": true,)", "", false);
+    LogEvents();
+    Bind("AB", 0);
+    Step(2);
+    EXPECT_FALSE(list->ViewItems().at(0)->GetToggle());
+    list->SetDisableAutomaticTogglesControl(false);
+    list->SelectItem(1);
+    EXPECT_THAT(TakeInfos(), ElementsAre("select A", "item A", "item B", "done", "select B"));
 }
 
 TEST_F(ListViewTest, SurvivesItsOwnListeners) {
