@@ -223,6 +223,18 @@ TEST_F(EventBasesTest, ANodeForgetsTheObjectsThatAreGone) {
     }
 }
 
+TEST_F(EventBasesTest, AnEntrysRecordGoesWithItsOwnPoint) {
+    const auto object = Follow("Test.Follow", R"("eventType": 0)");
+    SendCustomEvent(object, "enter");
+    SendCustomEvent(object, "enter");
+    const auto machine = object->GetComponent<Machine>();
+    const Ref<Unit> node = machine->Graph()->FindUnit("node");
+    EXPECT_EQ(Records::Count(node, "_unregisterActionsByObject"), 1);
+    machine->Reference()->GetData<EventPointUnit::Data>(*node)->eventPoints.back()->Unregister();
+    EXPECT_EQ(Records::Count(node, "_unregisterActionsByObject"), 0);
+    EXPECT_EQ(Deliveries(), 0);
+}
+
 TEST_F(EventBasesTest, TwoMachinesOnOneObjectReplaceEachOtherOnlyByObject) {
     // Both machines run one graph asset, and so share its node; one custom event enters each once.
     const std::pair<int, size_t> cases[] = {{0, 2}, {1, 1}, {2, 2}};

@@ -305,6 +305,27 @@ TEST_F(ContentLoadingTest, ASceneNodeReportsItsDownloadAndAFailingCompletion) {
     EXPECT_FALSE(SceneManager::FindScene("Level"));
 }
 
+TEST_F(ContentLoadingTest, OnlyTheCallThatStartsASceneLoadReportsItsDownload) {
+    Finish(Content::LoadCatalog(Zendra::Testing::ServeCatalog(server, {{"Level", "l.json", R"({"scene": [{}]})"}})));
+    const auto reference = New<AssetReference>("Level");
+    std::vector<std::string> heard;
+    const auto load = [&](const std::string& caller) {
+        AssetReferenceExt::PerfectLoadSceneWithBundleDownloadProgressAsync(
+            reference, LoadSceneMode::Additive,
+            [&heard, caller](const Ref<Scene>& scene) { heard.push_back(caller + " has " + scene->Name()); },
+            [&heard, caller](float total) { heard.push_back(fmt::format("{} starts {}", caller, total)); },
+            [&heard, caller](float) {
+                if (heard.back() != caller + " goes on")
+                    heard.push_back(caller + " goes on");
+            });
+    };
+    load("first");
+    load("joined");
+    ASSERT_TRUE(StepUntil([&] { return !reference->IsLoading(); }));
+    Step(2);
+    EXPECT_THAT(heard, ElementsAre("first starts 15", "first goes on", "first has Level", "joined has Level"));
+}
+
 TEST_F(ContentLoadingTest, TheAssetNodeLoadsAsTheKindItsSettingNames) {
     AddContent("Box", R"({"template": {"name": "Box"}})");
     AddContent("Note", "text", ".txt");

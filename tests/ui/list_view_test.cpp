@@ -155,6 +155,20 @@ TEST_F(ListViewTest, TogglesJoinTheGroupWhenTheListTakesThemOver) {
     EXPECT_FALSE(views[0]->GetToggle()->IsOn() || views[2]->GetToggle()->IsOn());
 }
 
+TEST_F(ListViewTest, OnlyAListInControlSwitchesTheSelectedToggleOnAgainAtTheEndOfABind) {
+    for (const bool inControl : {true, false}) {
+        Reboot();
+        MakeList(inControl ? "" : R"("_disableAutomaticTogglesControl": true,)");
+        // A later item's listener switches the selected toggle off.
+        list->OnBindItem = [&](const auto&, const auto&, int index) {
+            if (index == 1)
+                list->ViewItems().at(0)->GetToggle()->SetIsOn(false);
+        };
+        Bind("AB", 0);
+        EXPECT_EQ(list->ViewItems().at(0)->GetToggle()->IsOn(), inControl) << inControl;
+    }
+}
+
 TEST_F(ListViewTest, ItemsWithoutAToggleAreSelectedAllTheSame) {
     MakeList(R"("_disableAutomaticTogglesControl": true,)", "", false);
     LogEvents();

@@ -38,6 +38,42 @@ TEST_F(LevelTest, ABreakableBreaksOnceAfterItsDelayAndItsDebrisGoes) {
     EXPECT_THAT(TakeFailures(), testing::ElementsAre("Не установлен звук для этого объекта"));
 }
 
+TEST_F(LevelTest, DebrisFliesAtUpToNineAndSpinsAtUpToFour) {
+    AddContent("Chip", R"({"template": {"name": "Chip", "components": [{"type": "Karvo.Levels.Fragment"}]}})");
+    Random::Seed(5);
+    for (int crate = 0; crate < 10; ++crate) {
+        Prop(R"({"type": "Karvo.Levels.Breakable", "_audioAsset": {"asset": "Sound"},
+            "fragments": [{"asset": "Chip"}]})")
+            ->GetComponent<Collider>()
+            ->SetTrigger(true);
+    }
+    Ball({});
+    StepSeconds(0.5f);
+
+    // Each speed is a factor drawn from whole numbers times a point inside the unit ball, so the fastest of a
+    // hundred shows the largest factor.
+    float fastest = 0;
+    float fastestSpin = 0;
+    int chips = 0;
+    for (const Ref<Transform>& chip : SceneManager::FindComponents<Transform>()) {
+        if (chip->Name() != "Chip")
+            continue;
+        ++chips;
+        for (const Ref<Component>& component : chip->GetGameObject()->Components()) {
+            if (const auto velocity = component->GetType().FindMember("velocity")) {
+                fastest = std::max(fastest, velocity->Get(component).As<Vector3>().Magnitude());
+                const auto spin = component->GetType().FindMember("angularVelocity")->Get(component);
+                fastestSpin = std::max(fastestSpin, spin.As<Vector3>().Magnitude());
+            }
+        }
+    }
+    EXPECT_EQ(chips, 100);
+    EXPECT_GT(fastest, 8);
+    EXPECT_LE(fastest, 9);
+    EXPECT_GT(fastestSpin, 3);
+    EXPECT_LE(fastestSpin, 4);
+}
+
 TEST_F(LevelTest, PropsThatWaitForATriggerContactStartWithTheFirst) {
     const auto turned = [](const Ref<Transform>& part) { return part && part->EulerAngles().y > 1; };
     const std::pair<const char*, std::function<bool(const Ref<GameObject>&)>> cases[] = {

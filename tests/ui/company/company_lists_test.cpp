@@ -54,6 +54,21 @@ TEST_F(SimpleListViewTest, AViewThatOthersDestroyedIsMadeUpForAtTheEnd) {
     EXPECT_EQ(list->ItemViews()[1], before[2]);
 }
 
+TEST_F(SimpleListViewTest, AnUnbindHandlerThatSetsTheDataAgainLeavesTheListWhole) {
+    bool again = true;
+    list->UnbindItem = [&](int index, const Value& element, const Ref<Transform>&) {
+        Log::Info(Format("unbind {0}{1}", index, element));
+        if (std::exchange(again, false))
+            list->SetData(List::Of({"x", "y"}));
+    };
+    list->SetData(List::Of({"x", "y"}));
+    // The inner update drops the surplus view, and the outer one finds nothing left to drop.
+    EXPECT_THAT(TakeInfos(), ElementsAre("unbind 2c", "unbind 2c", "bind 0x", "bind 1y", "bind 0x", "bind 1y"));
+    Step();
+    EXPECT_EQ(list->ItemViews().size(), 2U);
+    EXPECT_EQ(container->Children(), list->ItemViews());
+}
+
 TEST_F(SimpleListViewTest, ClearedHandlersLeaveViewsAsTheyAreAndNoMaker) {
     list->ClearEvents();
     list->SetData(List::Of({"p", "q"}));
