@@ -259,6 +259,16 @@ std::string AnimatedObject(std::string_view name, std::string_view path, bool wi
                        name, path, viewChild);
 }
 
+/// "Root" with the part "Root/Part" and a tab whose toggle controller shows and hides it; `setting` is one more member
+/// of the controller.
+std::string TabOverAPart(bool isOn, std::string_view setting) {
+    return Qualified(fmt::format(R"({{"name": "Root", "children": [{},
+        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": {}}},
+            {{"type": "~ToggleViewControllerComponent", {},
+                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
+                                 AnimatedObject("Part", "Root/Part", true), isOn, setting));
+}
+
 TEST_F(ViewsTest, AToggleOpensAndClosesEachKindOfTarget) {
     const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [
         {{"name": "Plain", "active": false}}, {}, {},
@@ -425,11 +435,7 @@ TEST_F(ViewsTest, AToggleReappliesItsStateOnEnableFromItsSetTimes) {
 }
 
 TEST_F(ViewsTest, AToggleTriesAFailedReapplyAgainInTheNextFrame) {
-    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
-        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": true}},
-            {{"type": "~ToggleViewControllerComponent", "_changeByOnEnableIgnoreInitialize": true,
-                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
-                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto root = Spawn(TabOverAPart(true, R"("_changeByOnEnableIgnoreInitialize": true)"));
     const auto part = root->GetTransform()->Find("Part")->GetComponent<ViewChild>();
     bool failed = false;
     part->RegisterOnAnimationStart([&](const std::string&) {
@@ -445,11 +451,7 @@ TEST_F(ViewsTest, AToggleTriesAFailedReapplyAgainInTheNextFrame) {
 }
 
 TEST_F(ViewsTest, AToggleThatWaitsForItsShowIgnoresATurnOffMeanwhile) {
-    const auto root = Spawn(Qualified(fmt::format(R"({{"name": "Root", "children": [{},
-        {{"name": "Tab", "components": [{{"type": "Zendra.Toggle", "isOn": false}},
-            {{"type": "~ToggleViewControllerComponent", "_waitViewShownBeforeEnableInteractable": true,
-                "_viewChildOrViewAnimatorTargets": [{{"object": "Root/Part"}}]}}]}}]}})",
-                                                  AnimatedObject("Part", "Root/Part", true))));
+    const auto root = Spawn(TabOverAPart(false, R"("_waitViewShownBeforeEnableInteractable": true)"));
     const auto part = root->GetTransform()->Find("Part")->GetComponent<ViewChild>();
     const auto tab = root->GetTransform()->Find("Tab")->GetComponent<Toggle>();
     tab->SetIsOn(true);
